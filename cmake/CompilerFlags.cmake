@@ -1,0 +1,23 @@
+# Warnings and sanitizer flags for every target of the project, in one place.
+add_compile_options(-Wall -Wextra -Wpedantic)
+
+if(DORLIX_SANITIZE)
+  set(_dorlix_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(${_dorlix_san})
+  add_link_options(${_dorlix_san})
+endif()
+
+if(DORLIX_BUILD_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "The fuzz targets need clang (configure with CXX=clang++ CC=clang)")
+endif()
+
+
+# One way to declare a GoogleTest program: sources, libraries, and the tests
+# registered with CTest one by one (so a failure names its case).
+function(dorlix_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "${ARG_ENV}")
+endfunction()
