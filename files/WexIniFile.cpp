@@ -1,0 +1,288 @@
+// INI (profile) file reader/writer with Windows profile-file rules.
+#include "WexIniFile.h"
+
+#include "WexShared.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool HasLineBreak(const QString& s)
+{
+    return s.contains(u'\n') || s.contains(u'\r');
+}
+
+QString DecodeText(QByteArray bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromStdString(Windows1252ToUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+}
+
+QString Unquote(const QString& value)
+{
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == u'"' || first == u'\'') && value.back() == first)
+            return value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+} // namespace
+
+TWexIniFile::TWexIniFile(QString fileName)
+    : m_fileName(std::move(fileName))
+{
+    const QFileInfo info(m_fileName);
+    if (!info.exists())
+        return;
+    QFile file(m_fileName);
+    if (info.isDir() || info.size() > MaxFileSize || !file.open(QIODevice::ReadOnly)) {
+        m_readable = false;
+        return;
+    }
+    // Read one byte beyond the limit so a file that grew meanwhile is caught too.
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize) {
+        m_readable = false;
+        return;
+    }
+    Parse(bytes);
+}
+
+TWexIniFile TWexIniFile::FromBytes(QString fileName, const QByteArray& bytes)
+{
+    TWexIniFile ini;
+    ini.m_fileName = std::move(fileName);
+    ini.Parse(bytes);
+    return ini;
+}
+
+void TWexIniFile::Parse(const QByteArray& bytes)
+{
+    m_lines.clear();
+    const int firstBreak = bytes.indexOf('\n');
+    m_crlf = firstBreak > 0 && bytes.at(firstBreak - 1) == '\r';
+
+    QStringList texts = DecodeText(bytes).split(u'\n');
+    if (!texts.isEmpty() && texts.back().isEmpty())
+        texts.pop_back(); // the final line break ends the last line, it starts none
+    m_lines.reserve(static_cast<std::size_t>(texts.size()));
+    for (QString& text : texts) {
+        if (text.endsWith(u'\r'))
+            text.chop(1);
+        TLine line;
+        line.Text = text;
+        const QString trimmed = text.trimmed();
+        if (trimmed.startsWith(u'[')) {
+            const auto close = trimmed.indexOf(u']');
+            line.Kind = TLineKind::Section;
+            line.Name = (close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1)).trimmed();
+        } else if (!trimmed.startsWith(u';')) {
+            const auto eq = trimmed.indexOf(u'=');
+            if (eq > 0) {
+                line.Kind = TLineKind::Key;
+                line.Name = trimmed.left(eq).trimmed();
+                line.Value = trimmed.mid(eq + 1).trimmed();
+            }
+        }
+        m_lines.push_back(std::move(line));
+    }
+}
+
+std::optional<std::size_t> TWexIniFile::FindSection(const QString& section) const
+{
+    const QString name = section.trimmed();
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].Kind == TLineKind::Section && SameName(m_lines[i].Name, name))
+            return i;
+    return std::nullopt;
+}
+
+std::size_t TWexIniFile::SectionEnd(std::size_t sectionLine) const
+{
+    std::size_t i = sectionLine + 1;
+    while (i < m_lines.size() && m_lines[i].Kind != TLineKind::Section)
+        ++i;
+    return i;
+}
+
+std::optional<std::size_t> TWexIniFile::FindKey(std::size_t sectionLine, const QString& key) const
+{
+    const QString name = key.trimmed();
+    const std::size_t end = SectionEnd(sectionLine);
+    for (std::size_t i = sectionLine + 1; i < end; ++i)
+        if (m_lines[i].Kind == TLineKind::Key && SameName(m_lines[i].Name, name))
+            return i;
+    return std::nullopt;
+}
+
+QString TWexIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const auto s = FindSection(section);
+    if (!s)
+        return defaultValue;
+    const auto k = FindKey(*s, key);
+    return k ? Unquote(m_lines[*k].Value) : defaultValue;
+}
+
+int32_t TWexIniFile::ReadInteger(const QString& section, const QString& key, int32_t defaultValue) const
+{
+    const auto s = FindSection(section);
+    const auto k = s ? FindKey(*s, key) : std::nullopt;
+    if (!k)
+        return defaultValue;
+    return TextToInt(Unquote(m_lines[*k].Value).toStdString(), defaultValue, true);
+}
+
+bool TWexIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool TWexIniFile::SectionExists(const QString& section) const
+{
+    return FindSection(section).has_value();
+}
+
+bool TWexIniFile::ValueExists(const QString& section, const QString& key) const
+{
+    const auto s = FindSection(section);
+    return s && FindKey(*s, key).has_value();
+}
+
+QStringList TWexIniFile::ReadSections() const
+{
+    QStringList names;
+    for (const TLine& line : m_lines)
+        if (line.Kind == TLineKind::Section && !names.contains(line.Name, Qt::CaseInsensitive))
+            names.push_back(line.Name);
+    return names;
+}
+
+QStringList TWexIniFile::ReadSection(const QString& section) const
+{
+    QStringList keys;
+    const auto s = FindSection(section);
+    if (!s)
+        return keys;
+    const std::size_t end = SectionEnd(*s);
+    for (std::size_t i = *s + 1; i < end; ++i)
+        if (m_lines[i].Kind == TLineKind::Key && !keys.contains(m_lines[i].Name, Qt::CaseInsensitive))
+            keys.push_back(m_lines[i].Name);
+    return keys;
+}
+
+bool TWexIniFile::WriteString(const QString& section, const QString& key, const QString& value)
+{
+    const QString sectionName = section.trimmed();
+    const QString keyName = key.trimmed();
+    if (sectionName.isEmpty() || sectionName.contains(u']') || HasLineBreak(sectionName) || keyName.isEmpty()
+        || keyName.contains(u'=') || keyName.startsWith(u'[') || keyName.startsWith(u';') || HasLineBreak(keyName)
+        || HasLineBreak(value))
+        return false;
+
+    TLine line;
+    line.Kind = TLineKind::Key;
+    line.Name = keyName;
+    line.Value = value.trimmed();
+    line.Text = keyName + u'=' + value;
+
+    auto s = FindSection(sectionName);
+    if (!s) {
+        TLine header;
+        header.Kind = TLineKind::Section;
+        header.Name = sectionName;
+        header.Text = u'[' + sectionName + u']';
+        m_lines.push_back(std::move(header));
+        m_lines.push_back(std::move(line));
+        return true;
+    }
+    if (const auto k = FindKey(*s, keyName)) {
+        line.Name = m_lines[*k].Name; // keep the spelling the file already has
+        line.Text = line.Name + u'=' + value;
+        m_lines[*k] = std::move(line);
+        return true;
+    }
+    // After the section's last non-blank line, so blank lines between sections stay where they are.
+    std::size_t at = SectionEnd(*s);
+    while (at > *s + 1 && m_lines[at - 1].Text.trimmed().isEmpty())
+        --at;
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    return true;
+}
+
+bool TWexIniFile::WriteInteger(const QString& section, const QString& key, int32_t value)
+{
+    return WriteString(section, key, QString::number(value));
+}
+
+bool TWexIniFile::WriteBool(const QString& section, const QString& key, bool value)
+{
+    return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TWexIniFile::EraseSection(const QString& section)
+{
+    while (const auto s = FindSection(section)) {
+        const std::size_t end = SectionEnd(*s);
+        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*s),
+                      m_lines.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+}
+
+void TWexIniFile::DeleteKey(const QString& section, const QString& key)
+{
+    const QString sectionName = section.trimmed();
+    const QString keyName = key.trimmed();
+    bool inSection = false;
+    std::erase_if(m_lines, [&](const TLine& line) {
+        if (line.Kind == TLineKind::Section)
+            inSection = SameName(line.Name, sectionName);
+        return inSection && line.Kind == TLineKind::Key && SameName(line.Name, keyName);
+    });
+}
+
+QByteArray TWexIniFile::ToBytes() const
+{
+    const QString lineEnd = m_crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QString text;
+    for (const TLine& line : m_lines) {
+        text += line.Text;
+        text += lineEnd;
+    }
+    return text.toUtf8();
+}
+
+bool TWexIniFile::UpdateFile(QString* errorText) const
+{
+    const auto fail = [errorText](const QString& reason) {
+        if (errorText)
+            *errorText = reason;
+        return false;
+    };
+    if (!m_readable)
+        return fail(QStringLiteral("The file %1 could not be read, so it is not replaced.").arg(m_fileName));
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    const QByteArray bytes = ToBytes();
+    if (file.write(bytes) != bytes.size())
+        return fail(file.errorString());
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}

@@ -1,0 +1,111 @@
+// The program's one INI (profile) file reader/writer: recent documents, the
+// update hand-over file "WUPDATE.INI", installation lists and the settings store.
+//
+// Usage:
+//     TWexIniFile ini(fileName);                       // a missing file is simply empty
+//     QString log = ini.ReadString("CONFIG", "LOGFILENAME", "WUPDATE.LOG");
+//     int count = ini.ReadInteger("FILES", "COUNT", 0);
+//     ini.WriteString("CONFIG", "LOGFILENAME", "update.log");   // in memory
+//     ini.EraseSection("RecentPaths");
+//     QString error;
+//     if (!ini.UpdateFile(&error)) { /* the old file is untouched */ }
+//
+// Rules (those of Windows profile files):
+// - section and key names compare without regard to case; the first matching
+//   section and, inside it, the first matching key win;
+// - names and values are trimmed; a value enclosed in a pair of matching single
+//   or double quotes is read without them;
+// - lines starting with ';', blank lines and lines without '=' are kept as they
+//   are but never read as keys; lines before the first section are not read;
+// - writing a key replaces the value of that key in place, or adds the key at
+//   the end of its section, or adds the section at the end of the file: all
+//   other lines keep their text and order.
+//
+// Encoding: text is Unicode inside. A file is read as UTF-8 when its bytes are
+// valid UTF-8 (a byte-order mark is skipped), otherwise as Windows-1252, so files
+// written by the Windows code page open too. Files are written as UTF-8 without
+// a byte-order mark, because file names (recent documents, installation targets)
+// may hold characters Windows-1252 lacks. CR LF and LF line ends are read; a
+// written file keeps the line end of the file it was read from (LF when new).
+//
+// Saving is atomic: the text goes to a temporary file in the same folder that
+// then replaces the file, so a failed save leaves the previous file whole.
+// Nothing that cannot be read back is ever written: names and values holding a
+// line break, keys holding '=' or starting with '[' or ';', and sections holding
+// ']' are refused (the write returns false and changes nothing).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class TWexIniFile {
+public:
+    // Reads the file. A missing file gives an empty object; an unreadable one
+    // (no permission, a folder, larger than MaxFileSize) gives an empty object
+    // that refuses UpdateFile, so the file it could not read is never replaced.
+    explicit TWexIniFile(QString fileName);
+
+    // Parses bytes that the caller read itself (same encoding rules).
+    static TWexIniFile FromBytes(QString fileName, const QByteArray& bytes);
+
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+
+    const QString& FileName() const { return m_fileName; }
+    // False when the file existed but could not be read (see the constructor).
+    bool IsReadable() const { return m_readable; }
+
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    // Decimal integer text, independent of the locale; the default when the
+    // value is missing or not an integer.
+    int32_t ReadInteger(const QString& section, const QString& key, int32_t defaultValue) const;
+    // An integer value other than 0 is true; the default as for ReadInteger.
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    // Section names in file order, each name once (its first spelling).
+    QStringList ReadSections() const;
+    // Key names of the (first) section in file order, each once.
+    QStringList ReadSection(const QString& section) const;
+
+    bool WriteString(const QString& section, const QString& key, const QString& value);
+    bool WriteInteger(const QString& section, const QString& key, int32_t value);
+    bool WriteBool(const QString& section, const QString& key, bool value); // "1" / "0"
+
+    // Removes every section of that name with all its lines.
+    void EraseSection(const QString& section);
+    // Removes the key from every section of that name.
+    void DeleteKey(const QString& section, const QString& key);
+
+    // The file's text as it would be saved.
+    QByteArray ToBytes() const;
+    // Saves atomically; false (with a reason) when the file could not be read
+    // before or the save failed, in which case the previous file is unchanged.
+    bool UpdateFile(QString* errorText = nullptr) const;
+
+private:
+    TWexIniFile() = default;
+    void Parse(const QByteArray& bytes);
+
+    enum class TLineKind { Other, Section, Key };
+    struct TLine {
+        TLineKind Kind = TLineKind::Other;
+        QString Text;  // the line as it stands in the file
+        QString Name;  // section or key name, trimmed
+        QString Value; // key value, trimmed, quotes kept
+    };
+
+    std::optional<std::size_t> FindSection(const QString& section) const;
+    std::optional<std::size_t> FindKey(std::size_t sectionLine, const QString& key) const;
+    std::size_t SectionEnd(std::size_t sectionLine) const;
+
+    QString m_fileName;
+    std::vector<TLine> m_lines;
+    bool m_crlf = false;
+    bool m_readable = true;
+};
