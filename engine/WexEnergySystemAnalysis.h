@@ -51,6 +51,12 @@ enum TWexEnergySystemAnalysisValue : int32_t {
     savValueCount
 };
 
+// Payback time in years from the saved cost per year and the cumulative
+// positions at the start and after five years: where the straight line through
+// the two positions crosses zero; 0 when the start is already paid, 6 when not
+// paid within five years, +infinity when nothing is saved.
+double PaybackTime(double savedCostPerYear, double start, double afterFiveYears);
+
 using TWexEnergySystemAnalysisResetEvent = TWexEvent<TWexEnergySystemAnalysis&>;
 
 class TWexEnergySystemAnalysis : public TWexEnergySystem {

@@ -1,0 +1,492 @@
+// TWexEnergyProjectAnalysis: slots, shared settings and cached project totals.
+#include "WexEnergyProjectAnalysis.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+constexpr int Years = PaybackYearHigh;
+} // namespace
+
+TWexEnergyProjectAnalysis::TWexEnergyProjectAnalysis() = default;
+
+TWexEnergyProjectAnalysis::~TWexEnergyProjectAnalysis() { Destroy(); }
+
+bool TWexEnergyProjectAnalysis::Create()
+{
+    m_bcsClassState = Initializing;
+    m_bsaSystemAnalysis = std::make_unique<TWexEnergySystemAnalysis[]>(SystemSlotCount);
+    for (int i = 0; i < SystemSlotCount; ++i) {
+        TWexEnergySystemAnalysis& slot = m_bsaSystemAnalysis[static_cast<std::size_t>(i)];
+        slot.SetUnitSettings(&m_unitSettings);
+        if (!slot.Create() ||
+            !slot.AddChangeEventHandler(
+                TWexEnergySystemChangeEvent::Bind<&TWexEnergyProjectAnalysis::SystemChanged>(this))) {
+            m_bcsClassState = Uninitialized;
+            return false;
+        }
+        slot.SetOnReset(TWexEnergySystemAnalysisResetEvent::Bind<&TWexEnergyProjectAnalysis::SystemReset>(this));
+    }
+    ClearTotals();
+    m_bcsClassState = Initialized;
+    return true;
+}
+
+void TWexEnergyProjectAnalysis::Destroy()
+{
+    m_bsaSystemAnalysis.reset();
+    m_bcsClassState = Uninitialized;
+}
+
+TWexEnergySystemAnalysis* TWexEnergyProjectAnalysis::Items(int index)
+{
+    if (m_bcsClassState != Initialized || index < 1 || index > SystemSlotCount)
+        return nullptr;
+    return &m_bsaSystemAnalysis[static_cast<std::size_t>(index - 1)];
+}
+
+const TWexEnergySystemAnalysis* TWexEnergyProjectAnalysis::Items(int index) const
+{
+    return const_cast<TWexEnergyProjectAnalysis*>(this)->Items(index);
+}
+
+void TWexEnergyProjectAnalysis::SetSystemCount(int32_t count)
+{
+    count = std::clamp(count, 0, SystemSlotCount);
+    if (count == m_intSystemCount)
+        return;
+    m_intSystemCount = count;
+    ClearTotals();
+}
+
+bool TWexEnergyProjectAnalysis::IsValidSystemIndex(int index) const
+{
+    return index >= 1 && index <= SystemSlotCount && index <= m_intSystemCount;
+}
+
+void TWexEnergyProjectAnalysis::Clear(TWexEnergyProjectAnalysisSettings& settings) { settings = {}; }
+
+bool TWexEnergyProjectAnalysis::Initialize(const TWexEnergyProjectAnalysisSettings& settings)
+{
+    if (m_bcsClassState != Initialized || !IsValidSystemIndex(settings.SystemIndex))
+        return false;
+    TWexEnergySystemAnalysis& slot = *Items(settings.SystemIndex);
+    const int app = slot.GetApplication_Type() + 1;
+    const int curve = slot.GetFlow_Control() + 3;
+    if (!IsApplicationIndex(app) || curve < 3 || curve > 7)
+        return false;
+
+    TWexEnergySystemAnalysisSettings s;
+    s.Carbon_Foot_Print_Selection = m_intCo2Emissions_Selection;
+    s.Cfp_Lbs = m_relCo2Emissions_Custom;
+    s.Cfp_Lbs1 = m_relCo2Emissions_Coal;
+    s.Cfp_Lbs2 = m_relCo2Emissions_NaturalGas;
+    s.Cfp_Lbs3 = m_relCo2Emissions_Oil;
+    s.CompatibilityMode = m_unitSettings.CompatibilityMode;
+    s.Kva_Conversion = m_relKvaPowerFactor;
+    s.L3s = m_blnPaybackPerYear_Cumulative;
+    s.Power_Kw_Selected = m_unitSettings.Power_Kw_Selected;
+    const TWexCaseEfficiencies& curves = m_baaApplication[app - 1];
+    s.Efficiency[1] = curves[1];
+    s.Efficiency[2] = curves[2]; // the slot runs this case across the line (1.0)
+    s.Efficiency[3] = curves[curve];
+    return slot.Initialize(s);
+}
+
+bool TWexEnergyProjectAnalysis::InitializeAll()
+{
+    if (m_bcsClassState != Initialized || m_intSystemCount <= 0)
+        return false;
+    ClearTotals();
+    TWexEnergyProjectAnalysisSettings settings;
+    for (int i = 1; i <= m_intSystemCount; ++i) {
+        settings.SystemIndex = i;
+        if (!Initialize(settings))
+            return false;
+    }
+    return true;
+}
+
+void TWexEnergyProjectAnalysis::SystemChanged(TWexEnergySystem& sender, TWexEnergySystemValue value)
+{
+    if ((value != esvApplication_Type && value != esvFlow_Type) || m_intSystemCount <= 0)
+        return;
+    ClearTotals();
+    for (int i = 1; i <= m_intSystemCount; ++i) {
+        if (Items(i) == &sender) {
+            TWexEnergyProjectAnalysisSettings settings;
+            settings.SystemIndex = i;
+            Initialize(settings);
+            return;
+        }
+    }
+}
+
+void TWexEnergyProjectAnalysis::SystemReset(TWexEnergySystemAnalysis&)
+{
+    if (m_pavCalculatedValues.any())
+        ClearTotals();
+}
+
+// ---------------------------------------------------------------------------
+// Shared settings.
+
+double TWexEnergyProjectAnalysis::GetEfficiency(int application, int curve, int point) const
+{
+    if (m_bcsClassState != Initialized || !IsApplicationIndex(application) || !IsFlowControlIndex(curve) ||
+        !IsFlowPercentIndex(point))
+        return 0;
+    return m_baaApplication[application - 1][curve][point];
+}
+
+void TWexEnergyProjectAnalysis::SetEfficiency(int application, int curve, int point, double value)
+{
+    // Curve 2 (across the line) is never stored: systems use 1.0 there.
+    if (m_bcsClassState != Initialized || !IsApplicationIndex(application) || !IsFlowControlIndex(curve) ||
+        curve == 2 || !IsFlowPercentIndex(point))
+        return;
+    double& stored = m_baaApplication[application - 1][curve][point];
+    if (stored == value)
+        return;
+    stored = value;
+    InitializeAll();
+}
+
+bool TWexEnergyProjectAnalysis::CloneEfficiency(int applicationTo, int flowControlIndex, int applicationFrom)
+{
+    if (m_bcsClassState != Initialized || !IsApplicationIndex(applicationTo) ||
+        !IsApplicationIndex(applicationFrom) || !IsFlowControlIndex(flowControlIndex))
+        return false;
+    if (applicationTo != applicationFrom)
+        for (int p = FlowPercentLow; p <= FlowPercentHigh; ++p)
+            SetEfficiency(applicationTo, flowControlIndex, p, GetEfficiency(applicationFrom, flowControlIndex, p));
+    return true;
+}
+
+template <typename Setter>
+void TWexEnergyProjectAnalysis::ChangeSetting(Setter&& apply)
+{
+    if (m_bcsClassState == Initialized && apply())
+        InitializeAll();
+}
+
+namespace {
+template <typename T>
+bool Store(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+} // namespace
+
+int32_t TWexEnergyProjectAnalysis::GetCarbon_Foot_Print_Selection() const { return m_intCo2Emissions_Selection; }
+void TWexEnergyProjectAnalysis::SetCarbon_Foot_Print_Selection(int32_t v)
+{
+    ChangeSetting([&] { return Store(m_intCo2Emissions_Selection, v); });
+}
+double TWexEnergyProjectAnalysis::GetCfp_Lbs() const { return m_relCo2Emissions_Custom; }
+void TWexEnergyProjectAnalysis::SetCfp_Lbs(double v) { ChangeSetting([&] { return Store(m_relCo2Emissions_Custom, v); }); }
+double TWexEnergyProjectAnalysis::GetCfp_Lbs1() const { return m_relCo2Emissions_Coal; }
+void TWexEnergyProjectAnalysis::SetCfp_Lbs1(double v) { ChangeSetting([&] { return Store(m_relCo2Emissions_Coal, v); }); }
+double TWexEnergyProjectAnalysis::GetCfp_Lbs2() const { return m_relCo2Emissions_NaturalGas; }
+void TWexEnergyProjectAnalysis::SetCfp_Lbs2(double v)
+{
+    ChangeSetting([&] { return Store(m_relCo2Emissions_NaturalGas, v); });
+}
+double TWexEnergyProjectAnalysis::GetCfp_Lbs3() const { return m_relCo2Emissions_Oil; }
+void TWexEnergyProjectAnalysis::SetCfp_Lbs3(double v) { ChangeSetting([&] { return Store(m_relCo2Emissions_Oil, v); }); }
+TWexCompatibilityMode TWexEnergyProjectAnalysis::GetCompatibilityMode() const { return m_unitSettings.CompatibilityMode; }
+void TWexEnergyProjectAnalysis::SetCompatibilityMode(TWexCompatibilityMode v)
+{
+    ChangeSetting([&] { return Store(m_unitSettings.CompatibilityMode, v); });
+}
+double TWexEnergyProjectAnalysis::GetKva_Conversion() const { return m_relKvaPowerFactor; }
+void TWexEnergyProjectAnalysis::SetKva_Conversion(double v)
+{
+    ChangeSetting([&] { return v > 0 && Store(m_relKvaPowerFactor, v); });
+}
+bool TWexEnergyProjectAnalysis::GetL3s() const { return m_blnPaybackPerYear_Cumulative; }
+void TWexEnergyProjectAnalysis::SetL3s(bool v) { ChangeSetting([&] { return Store(m_blnPaybackPerYear_Cumulative, v); }); }
+bool TWexEnergyProjectAnalysis::GetPower_Kw_Selected() const { return m_unitSettings.Power_Kw_Selected; }
+void TWexEnergyProjectAnalysis::SetPower_Kw_Selected(bool v)
+{
+    ChangeSetting([&] { return Store(m_unitSettings.Power_Kw_Selected, v); });
+}
+
+float TWexEnergyProjectAnalysis::GetUtility_Rebate() const { return m_sngUtility_IncentiveRebate; }
+void TWexEnergyProjectAnalysis::SetUtility_Rebate(float v)
+{
+    if (m_bcsClassState == Initialized && v >= 0 && Store(m_sngUtility_IncentiveRebate, v))
+        ClearTotals();
+}
+uint16_t TWexEnergyProjectAnalysis::GetUtility_IncentiveRebateInterval() const
+{
+    return m_wrdUtility_IncentiveRebateInterval;
+}
+void TWexEnergyProjectAnalysis::SetUtility_IncentiveRebateInterval(uint16_t v)
+{
+    if (m_bcsClassState == Initialized && Store(m_wrdUtility_IncentiveRebateInterval, v))
+        ClearTotals();
+}
+
+// ---------------------------------------------------------------------------
+// Totals: sums over the slots in use of each slot's value x its number of
+// identical systems, read straight from the slots' caches.
+
+void TWexEnergyProjectAnalysis::SumCases(TWexEnergySystemAnalysisValue slotValue, SlotCaseValues member,
+                                         CaseValues& total)
+{
+    total.fill(0);
+    for (int i = 0; i < m_intSystemCount; ++i) {
+        TWexEnergySystemAnalysis& slot = m_bsaSystemAnalysis[static_cast<std::size_t>(i)];
+        if (slot.AnalysisState() != Initialized)
+            continue;
+        slot.Ensure(slotValue);
+        const double n = slot.Multiplicity();
+        const CaseValues& v = slot.m_bepParameters.*member;
+        for (int c = 0; c < Cases; ++c)
+            total[c] += v[c] * n;
+    }
+}
+
+void TWexEnergyProjectAnalysis::SumYears(TWexEnergySystemAnalysisValue slotValue, SlotYearValues member,
+                                         CaseYearValues& total)
+{
+    for (auto& row : total)
+        row.fill(0);
+    for (int i = 0; i < m_intSystemCount; ++i) {
+        TWexEnergySystemAnalysis& slot = m_bsaSystemAnalysis[static_cast<std::size_t>(i)];
+        if (slot.AnalysisState() != Initialized)
+            continue;
+        slot.Ensure(slotValue);
+        const double n = slot.Multiplicity();
+        const CaseYearValues& v = slot.m_bepParameters.*member;
+        for (int c = 0; c < Cases; ++c)
+            for (int y = 0; y < Years; ++y)
+                total[c][y] += v[c][y] * n;
+    }
+}
+
+void TWexEnergyProjectAnalysis::CalcUtilityIncentive()
+{
+    const double r = m_sngUtility_IncentiveRebate;
+    auto& t = m_bepParameters.UtilityIncentive;
+    t[0].fill(0);
+    for (int c = 1; c < Cases; ++c) {
+        if (m_wrdUtility_IncentiveRebateInterval == 1)
+            t[c] = {r, r, 0, 0, 0, 0, r};
+        else
+            t[c] = {0, r, r, r, r, r, 5 * r};
+    }
+}
+
+// Adds the incentive as a running position: R in every column when paid once,
+// 0, R, 2R .. 5R, 5R when paid every year.
+void TWexEnergyProjectAnalysis::AddRunningIncentive(CaseYearValues& total)
+{
+    Ensure(pavPaybackPerYear_UtilityIncentiveTotal);
+    const auto& incentive = m_bepParameters.UtilityIncentive;
+    for (int c = 1; c < Cases; ++c) {
+        double q = 0;
+        for (int y = 1; y <= Years; ++y) {
+            if (y == 7 || (y == 2 && m_wrdUtility_IncentiveRebateInterval == 1))
+                q = 0;
+            q += incentive[c][y - 1];
+            total[c][y - 1] += q;
+        }
+    }
+}
+
+void TWexEnergyProjectAnalysis::CalcPaybackTime()
+{
+    Ensure(pavFlowControl_SavedCostPerYearTotal);
+    Ensure(pavPaybackPerYear_CumulativePaybackTotal);
+    auto& P = m_bepParameters;
+    P.PaybackTime[0] = std::numeric_limits<double>::infinity();
+    for (int c = 1; c < Cases; ++c)
+        P.PaybackTime[c] = PaybackTime(P.SavedCostPerYear[c], P.CumulativePayback[c][0], P.CumulativePayback[c][5]);
+}
+
+void TWexEnergyProjectAnalysis::Ensure(TWexEnergyProjectAnalysisValue value)
+{
+    if (m_pavCalculatedValues.test(value))
+        return;
+    using S = TWexEnergySystemAnalysis::Parameters;
+    auto& P = m_bepParameters;
+    switch (value) {
+    case pavFlowControl_OperatingPowerPerYearTotal:
+        SumCases(savFlowControl_OperatingPowerPerYear, &S::CaseOperatingPowerPerYear, P.OperatingPowerPerYear);
+        break;
+    case pavFlowControl_SavedOperatingPowerPerYearTotal:
+        SumCases(savFlowControl_SavedOperatingPowerPerYear, &S::CaseSavedOperatingPowerPerYear,
+                 P.SavedOperatingPowerPerYear);
+        break;
+    case pavFlowControl_SavedCostPerYearTotal:
+        SumCases(savFlowControl_SavedCostPerYear, &S::CaseSavedCostPerYear, P.SavedCostPerYear);
+        break;
+    case pavFlowControl_SavedOperatingCostPerYearTotal:
+        SumCases(savFlowControl_SavedOperatingCostPerYear, &S::CaseSavedOperatingCostPerYear,
+                 P.SavedOperatingCostPerYear);
+        break;
+    case pavFlowControl_Co2WeightPerYearTotal:
+        SumCases(savFlowControl_Co2WeightPerYear, &S::CaseCo2WeightPerYear, P.Co2WeightPerYear);
+        break;
+    case pavFlowControl_SavedCo2WeightPerYearTotal:
+        SumCases(savFlowControl_SavedCo2WeightPerYear, &S::CaseSavedCo2WeightPerYear, P.SavedCo2WeightPerYear);
+        break;
+    case pavFlowControl_PaybackTime:
+        CalcPaybackTime();
+        break;
+    case pavPaybackPerYear_SavedOperatingCostTotal:
+        SumYears(savPaybackPerYear_SavedOperatingCost, &S::YearSavedOperatingCost, P.SavedOperatingCost);
+        break;
+    case pavPaybackPerYear_SavedUtilityDemandChargeTotal:
+        SumYears(savPaybackPerYear_SavedUtilityDemandCharge, &S::YearSavedUtilityDemandCharge,
+                 P.SavedUtilityDemandCharge);
+        break;
+    case pavPaybackPerYear_EquipmentCostTotal:
+        SumYears(savPaybackPerYear_EquipmentCost, &S::YearEquipmentCost, P.EquipmentCost);
+        break;
+    case pavPaybackPerYear_InstallationCostTotal:
+        SumYears(savPaybackPerYear_InstallationCost, &S::YearInstallationCost, P.InstallationCost);
+        break;
+    case pavPaybackPerYear_ExpensesTotal:
+        SumYears(savPaybackPerYear_Expenses, &S::YearExpenses, P.Expenses);
+        break;
+    case pavPaybackPerYear_SavedCostTotal:
+        SumYears(savPaybackPerYear_SavedCost, &S::YearSavedCost, P.SavedCost);
+        break;
+    case pavPaybackPerYear_UtilityIncentiveTotal:
+        CalcUtilityIncentive();
+        break;
+    case pavPaybackPerYear_UtilityRebateTotal:
+        SumYears(savPaybackPerYear_UtilityRebate, &S::YearUtilityRebate, P.UtilityRebate);
+        Ensure(pavPaybackPerYear_UtilityIncentiveTotal);
+        for (int c = 1; c < Cases; ++c)
+            for (int y = 0; y < Years; ++y)
+                P.UtilityRebate[c][y] += P.UtilityIncentive[c][y];
+        break;
+    case pavPaybackPerYear_PaybackTotal:
+        SumYears(savPaybackPerYear_Payback, &S::YearPayback, P.Payback);
+        AddRunningIncentive(P.Payback);
+        break;
+    case pavPaybackPerYear_CumulativePaybackTotal:
+        SumYears(savPaybackPerYear_CumulativePayback, &S::YearCumulativePayback, P.CumulativePayback);
+        AddRunningIncentive(P.CumulativePayback);
+        break;
+    case pavValueCount:
+        return;
+    }
+    m_pavCalculatedValues.set(value);
+}
+
+double TWexEnergyProjectAnalysis::CaseTotal(TWexEnergyProjectAnalysisValue value, const CaseValues Totals::*member,
+                                            int c)
+{
+    if (m_bcsClassState != Initialized || !IsFlowControlIndex(c))
+        return 0;
+    Ensure(value);
+    return (m_bepParameters.*member)[static_cast<std::size_t>(c - 1)];
+}
+
+double TWexEnergyProjectAnalysis::YearTotal(TWexEnergyProjectAnalysisValue value,
+                                            const CaseYearValues Totals::*member, int c, int y)
+{
+    if (m_bcsClassState != Initialized || !IsFlowControlIndex(c) || !IsPaybackYearIndex(y))
+        return 0;
+    Ensure(value);
+    return (m_bepParameters.*member)[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(y - 1)];
+}
+
+double TWexEnergyProjectAnalysis::GetFlowControl_Co2WeightPerYearTotal(int c)
+{
+    return CaseTotal(pavFlowControl_Co2WeightPerYearTotal, &Totals::Co2WeightPerYear, c);
+}
+double TWexEnergyProjectAnalysis::GetFlowControl_OperatingPowerPerYearTotal(int c)
+{
+    return CaseTotal(pavFlowControl_OperatingPowerPerYearTotal, &Totals::OperatingPowerPerYear, c);
+}
+double TWexEnergyProjectAnalysis::GetFlowControl_PaybackTime(int c)
+{
+    return CaseTotal(pavFlowControl_PaybackTime, &Totals::PaybackTime, c);
+}
+double TWexEnergyProjectAnalysis::GetFlowControl_SavedCo2WeightPerYearTotal(int c)
+{
+    return CaseTotal(pavFlowControl_SavedCo2WeightPerYearTotal, &Totals::SavedCo2WeightPerYear, c);
+}
+double TWexEnergyProjectAnalysis::GetFlowControl_SavedCostPerYearTotal(int c)
+{
+    return CaseTotal(pavFlowControl_SavedCostPerYearTotal, &Totals::SavedCostPerYear, c);
+}
+double TWexEnergyProjectAnalysis::GetFlowControl_SavedOperatingCostPerYearTotal(int c)
+{
+    return CaseTotal(pavFlowControl_SavedOperatingCostPerYearTotal, &Totals::SavedOperatingCostPerYear, c);
+}
+double TWexEnergyProjectAnalysis::GetFlowControl_SavedOperatingPowerPerYearTotal(int c)
+{
+    return CaseTotal(pavFlowControl_SavedOperatingPowerPerYearTotal, &Totals::SavedOperatingPowerPerYear, c);
+}
+double TWexEnergyProjectAnalysis::GetPaybackPerYear_CumulativePaybackTotal(int c, int y)
+{
+    return YearTotal(pavPaybackPerYear_CumulativePaybackTotal, &Totals::CumulativePayback, c, y);
+}
+double TWexEnergyProjectAnalysis::GetPaybackPerYear_EquipmentCostTotal(int c, int y)
+{
+    return YearTotal(pavPaybackPerYear_EquipmentCostTotal, &Totals::EquipmentCost, c, y);
+}
+double TWexEnergyProjectAnalysis::GetPaybackPerYear_ExpensesTotal(int c, int y)
+{
+    return YearTotal(pavPaybackPerYear_ExpensesTotal, &Totals::Expenses, c, y);
+}
+double TWexEnergyProjectAnalysis::GetPaybackPerYear_InstallationCostTotal(int c, int y)
+{
+    return YearTotal(pavPaybackPerYear_InstallationCostTotal, &Totals::InstallationCost, c, y);
+}
+double TWexEnergyProjectAnalysis::GetPaybackPerYear_PaybackTotal(int c, int y)
+{
+    return YearTotal(pavPaybackPerYear_PaybackTotal, &Totals::Payback, c, y);
+}
+double TWexEnergyProjectAnalysis::GetPaybackPerYear_SavedCostTotal(int c, int y)
+{
+    return YearTotal(pavPaybackPerYear_SavedCostTotal, &Totals::SavedCost, c, y);
+}
+double TWexEnergyProjectAnalysis::GetPaybackPerYear_SavedOperatingCostTotal(int c, int y)
+{
+    return YearTotal(pavPaybackPerYear_SavedOperatingCostTotal, &Totals::SavedOperatingCost, c, y);
+}
+double TWexEnergyProjectAnalysis::GetPaybackPerYear_SavedUtilityDemandChargeTotal(int c, int y)
+{
+    return YearTotal(pavPaybackPerYear_SavedUtilityDemandChargeTotal, &Totals::SavedUtilityDemandCharge, c, y);
+}
+double TWexEnergyProjectAnalysis::GetPaybackPerYear_UtilityIncentiveTotal(int c, int y)
+{
+    return YearTotal(pavPaybackPerYear_UtilityIncentiveTotal, &Totals::UtilityIncentive, c, y);
+}
+double TWexEnergyProjectAnalysis::GetPaybackPerYear_UtilityRebateTotal(int c, int y)
+{
+    return YearTotal(pavPaybackPerYear_UtilityRebateTotal, &Totals::UtilityRebate, c, y);
+}
+
+void TWexEnergyProjectAnalysis::PaybackPerYear_PaybackTotal_AsArray(int c, TPaybackYearArray_Single& values)
+{
+    if (!IsFlowControlIndex(c))
+        return;
+    for (int y = PaybackYearLow; y <= PaybackYearHigh; ++y)
+        values[y] = static_cast<float>(GetPaybackPerYear_PaybackTotal(c, y));
+}
+
+void SetProjectStartupValues(TWexEnergyProjectAnalysis& project)
+{
+    project.SetCarbon_Foot_Print_Selection(0);
+    project.SetCfp_Lbs(1.0);
+    project.SetCompatibilityMode(bcmTorveld);
+    for (int app = ApplicationLow; app <= ApplicationHigh; ++app)
+        for (int p = FlowPercentLow; p <= FlowPercentHigh; ++p)
+            project.SetEfficiency(app, 7, p, 1.0);
+    project.SetKva_Conversion(0.98);
+    project.SetL3s(true);
+    project.SetPower_Kw_Selected(false);
+    project.SetUtility_IncentiveRebateInterval(1);
+}
