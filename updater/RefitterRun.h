@@ -1,0 +1,70 @@
+// The updater's run: wait for the main program to end, take over the
+// hand-over file, install the downloaded files in their order and kind, and
+// start the main program again. No widgets here, so tests can call every
+// routine directly; the window (Mainform) only calls StartUpdate.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "RefitterSignature.h"
+
+// The folder with a "/" appended when it is not empty and does not end in one.
+std::string AddBackslash(std::string_view text);
+
+// A folder prepared for insertion in place of a folder macro: with a trailing
+// "/" removed, except that a short folder such as the root "/" becomes "/.",
+// so that a following "/Data" still forms a valid path.
+std::string RemoveBackslash(std::string_view folder);
+
+// The user's temporary folder with a trailing "/".
+std::string WinTempDir();
+// The user's Documents folder; empty when it cannot be determined.
+std::string UserDocDir();
+
+// Where the log goes: a bare name in the Documents folder, any name with
+// "\", "/" or ":" unchanged.
+std::string PlaceLogFile(const std::string& name, const std::string& docDir);
+
+// Dependencies of a run, given by the program (and by tests).
+struct TRefitterSettings {
+    TPublicKey Key = ReleasePublicKey(); // the maker's key files must be signed with
+    std::string OwnFolder;               // the updater's own folder, searched first for the patch tool
+    std::chrono::milliseconds Pause{500};
+};
+
+class TRefitter {
+public:
+    explicit TRefitter(TRefitterSettings settings);
+
+    // The whole run over the command-line arguments (argument 1 first). Does
+    // nothing when argument 1 is not a process id. Throws TRefitterError when
+    // the run cannot go on (the log cannot be written); files not yet handled
+    // stay and there is no restart.
+    void StartUpdate(const std::vector<std::string>& args);
+
+    // Installs one downloaded file F from download folder D into target folder
+    // T (both folders end with "/" or are empty).
+    void DoExpand(const std::string& F, const std::string& D, const std::string& T);
+
+    // Replaces the folder macros of a target and appends a "/".
+    std::string ExpandPath(const std::string& target) const;
+    // The folder of a macro name (upper case); empty when it is not known.
+    std::string ConvertPrefix(const std::string& name) const;
+
+    void SetLog(std::string logfilename, bool logging);
+    const std::string& LogFileName() const { return m_strLogFileName; }
+    bool Logging() const { return m_blnLogging; }
+
+private:
+    void Note(std::string_view message) const;
+    void InstallList(const std::string& F, const std::string& D);
+    void Restart(const std::vector<std::string>& args) const;
+
+    TRefitterSettings m_settings;
+    std::string m_strLogFileName;
+    bool m_blnLogging = false;
+    std::vector<std::string> m_lstOpenLists; // installation lists being processed, upper case
+};

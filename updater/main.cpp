@@ -1,0 +1,29 @@
+// refitter: installs the files a download left for it once the main program
+// has ended, then starts the main program again.
+#include <cstdio>
+
+#include <QApplication>
+
+#include "Mainform.h"
+
+int main(int argc, char* argv[])
+{
+    // The arguments as the update client passed them, before Qt sees any.
+    std::vector<std::string> args(argv + 1, argv + argc);
+
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(true);
+
+    TRefitterSettings settings;
+    settings.Key = RefitterPublicKey();
+    settings.OwnFolder = QCoreApplication::applicationDirPath().toStdString();
+
+    TMainForm1 form(std::move(args), settings);
+    form.show();
+    app.exec();
+    if (!form.RunError().empty()) {
+        std::fprintf(stderr, "refitter: %s\n", form.RunError().c_str());
+        return 1;
+    }
+    return 0;
+}
