@@ -4,13 +4,18 @@
 
 #include "WexShared.h"
 
-#include <initializer_list>
 
 TWexFeatureSwitches TWexFeatureSwitches::BuiltIn()
 {
+    return WithDisabled({0, 3, 4, 5, 6, 9, 10, 13, 16, 19, 20, 21, 22, 23, 24, 25, 33, 36, 37, 40, 41, 42, 43, 48});
+}
+
+TWexFeatureSwitches TWexFeatureSwitches::WithDisabled(std::initializer_list<int> numbers)
+{
     TWexFeatureSwitches s;
-    for (int n : {0, 3, 4, 5, 6, 9, 10, 13, 16, 19, 20, 21, 22, 23, 24, 25, 33, 36, 37, 40, 41, 42, 43, 48})
-        s.m_set.set(static_cast<std::size_t>(n));
+    for (int n : numbers)
+        if (n >= 0 && n < FeatureCount)
+            s.m_set.set(static_cast<std::size_t>(n));
     return s;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bitset>
+#include <initializer_list>
 
 inline constexpr int FeatureCount = 56;
 
@@ -11,6 +12,8 @@ class TWexFeatureSwitches {
 public:
     // The built-in set, before the start-up sequence.
     static TWexFeatureSwitches BuiltIn();
+    // A set holding exactly the given numbers (for checking the rules).
+    static TWexFeatureSwitches WithDisabled(std::initializer_list<int> numbers);
 
     // True when the feature is in the set or one it depends on says so;
     // numbers above 55 are never disabled.
