@@ -1,0 +1,24 @@
+// Test helper: writes COUNT integer values "NAME0".."NAME<COUNT-1>" into one
+// section of the settings store (XDG_CONFIG_HOME chooses the store), plus the
+// shared value "LAST" after each of them.
+// usage: reg_writer NAME COUNT
+#include "uReg.h"
+
+#include <QString>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return 2;
+    const QString name = QString::fromLocal8Bit(argv[1]);
+    const int count = std::atoi(argv[2]);
+    TReg reg;
+    reg.SetPath(SetupRegistryPath);
+    for (int i = 0; i < count; ++i) {
+        reg.WriteInteger(QStringLiteral("Concurrent"), name + QString::number(i), i);
+        reg.WriteString(QStringLiteral("Concurrent"), QStringLiteral("LAST"), name);
+    }
+    return 0;
+}

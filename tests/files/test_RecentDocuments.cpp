@@ -1,0 +1,176 @@
+// Recent documents: list rules, the gallery model, and the list file.
+#include "RecentDocumentsController.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+class RecentDocumentsTest : public ::testing::Test {
+protected:
+    TBackstageGalleryModel documents, currentFolder, paths;
+    TRecentDocumentsController controller{documents, currentFolder, paths};
+    QTemporaryDir dir;
+
+    static QStringList Hints(const TBackstageGalleryModel& model)
+    {
+        QStringList hints;
+        for (const auto& item : model.Items())
+            hints << item.Hint;
+        return hints;
+    }
+    QString IniPath() const { return TRecentDocumentsController::RecentFileName(dir.path()); }
+    void PutIni(const QByteArray& text) const
+    {
+        QFile f(IniPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+};
+
+TEST_F(RecentDocumentsTest, CreateSetsGroupsAndTags)
+{
+    EXPECT_EQ(documents.GroupCount(), 1);
+    EXPECT_EQ(paths.GroupCount(), 1);
+    EXPECT_EQ(currentFolder.GroupCount(), 0);
+    EXPECT_EQ(documents.Tag(), 0);
+    EXPECT_EQ(currentFolder.Tag(), 1);
+    EXPECT_EQ(paths.Tag(), 1);
+}
+
+TEST_F(RecentDocumentsTest, AddPutsFileAndFolderOnTopAsItems)
+{
+    controller.Add("/home/eng/Plant A/fans.DRLX5KProj");
+    ASSERT_EQ(documents.rowCount(), 1);
+    const auto& doc = documents.Items().front();
+    EXPECT_EQ(doc.Caption, "fans.DRLX5KProj");
+    EXPECT_EQ(doc.Hint, "/home/eng/Plant A/fans.DRLX5KProj");
+    EXPECT_EQ(doc.Description, QString::fromUtf8("home » eng » Plant A » fans.DRLX5KProj"));
+    EXPECT_EQ(doc.ImageIndex, 0);
+    EXPECT_FALSE(doc.Pinned);
+    ASSERT_EQ(paths.rowCount(), 1);
+    EXPECT_EQ(paths.Items().front().Caption, "Plant A");
+    EXPECT_EQ(paths.Items().front().Hint, "/home/eng/Plant A");
+    EXPECT_EQ(paths.Items().front().ImageIndex, 1);
+    EXPECT_EQ(documents.data(documents.index(0), Qt::DisplayRole).toString(), "fans.DRLX5KProj");
+    EXPECT_EQ(documents.data(documents.index(0), TBackstageGalleryModel::HintRole).toString(),
+              "/home/eng/Plant A/fans.DRLX5KProj");
+
+    // A file in the root folder adds the root itself.
+    controller.Add("/root.DRLX5KProj");
+    EXPECT_EQ(Hints(paths), (QStringList{"/", "/home/eng/Plant A"}));
+    EXPECT_EQ(paths.Items().front().Caption, "/");
+}
+
+TEST_F(RecentDocumentsTest, AKnownPathMovesToTheTopIgnoringAsciiCase)
+{
+    controller.Add("/p/a.DRLX5KProj");
+    controller.Add("/p/b.DRLX5KProj");
+    controller.Add("/p/c.DRLX5KProj");
+    documents.SetPinned(2, true); // a.DRLX5KProj, third in the list
+    QSignalSpy moved(&documents, &QAbstractItemModel::rowsMoved);
+
+    controller.Add("/P/A.drlx5kproj");
+    EXPECT_EQ(Hints(documents), (QStringList{"/P/A.drlx5kproj", "/p/c.DRLX5KProj", "/p/b.DRLX5KProj"}));
+    EXPECT_TRUE(documents.Items().front().Pinned);
+    EXPECT_EQ(moved.count(), 1);
+    EXPECT_EQ(Hints(paths), (QStringList{"/P"})); // "/p" and "/P" are one entry
+
+    // Only ASCII letters fold: these two are different entries.
+    controller.Add(QString::fromUtf8("/p/Ä.DRLX5KProj"));
+    controller.Add(QString::fromUtf8("/p/ä.DRLX5KProj"));
+    EXPECT_EQ(documents.rowCount(), 5);
+}
+
+TEST_F(RecentDocumentsTest, TheListKeepsNineteenEvenWhenTheOldestIsPinned)
+{
+    for (int i = 0; i < 19; ++i)
+        controller.Add(QString("/p%1/f%1.DRLX5KProj").arg(i));
+    ASSERT_EQ(documents.rowCount(), 19);
+    documents.SetPinned(18, true); // the oldest
+    controller.Add("/p19/f19.DRLX5KProj");
+    EXPECT_EQ(documents.rowCount(), 19);
+    EXPECT_EQ(documents.Items().front().Hint, "/p19/f19.DRLX5KProj");
+    EXPECT_FALSE(Hints(documents).contains("/p0/f0.DRLX5KProj"));
+    EXPECT_EQ(paths.rowCount(), 19);
+}
+
+TEST_F(RecentDocumentsTest, SaveAndLoadKeepOrderAndPinsAndTheRestOfTheFile)
+{
+    PutIni("[Other]\nKeep=me\n");
+    controller.Add("/a/one.DRLX5KProj");
+    controller.Add("/b/two.DRLX5KProj");
+    documents.SetPinned(1, true);
+    ASSERT_TRUE(controller.SaveToIniFile(IniPath()));
+
+    QFile f(IniPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[Other]\nKeep=me\n"
+                                      "[RecentDocuments]\nCount=2\n0=/b/two.DRLX5KProj\n0Pinned=0\n"
+                                      "1=/a/one.DRLX5KProj\n1Pinned=1\n"
+                                      "[RecentPaths]\nCount=2\n0=/b\n0Pinned=0\n1=/a\n1Pinned=0\n"));
+
+    TBackstageGalleryModel d2, c2, p2;
+    TRecentDocumentsController reloaded(d2, c2, p2);
+    QSignalSpy reset(&d2, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&d2, &QAbstractItemModel::rowsInserted);
+    reloaded.LoadFromIniFile(IniPath());
+    EXPECT_EQ(Hints(d2), (QStringList{"/b/two.DRLX5KProj", "/a/one.DRLX5KProj"}));
+    EXPECT_FALSE(d2.Items()[0].Pinned);
+    EXPECT_TRUE(d2.Items()[1].Pinned);
+    EXPECT_EQ(d2.Items()[1].ImageIndex, 0);
+    EXPECT_EQ(Hints(p2), (QStringList{"/b", "/a"}));
+    EXPECT_EQ(reset.count(), 1);    // one refresh for the whole load
+    EXPECT_EQ(inserted.count(), 0);
+}
+
+TEST_F(RecentDocumentsTest, LoadingToleratesMissingKeysAndOverlongLists)
+{
+    // Key "1" missing: an item with an empty path; no "Pinned" keys: not pinned.
+    PutIni("[RecentDocuments]\nCount=3\n0=/x/a\n2=/x/c\n2Pinned=1\n");
+    controller.LoadFromIniFile(IniPath());
+    EXPECT_EQ(Hints(documents), (QStringList{"/x/a", "", "/x/c"}));
+    EXPECT_TRUE(documents.Items()[2].Pinned);
+    EXPECT_EQ(paths.rowCount(), 0);
+
+    // More than 19 stored: the first 19 remain. A wild count is harmless.
+    QByteArray text = "[RecentPaths]\nCount=2000000000\n";
+    for (int i = 0; i < 25; ++i)
+        text += QByteArray::number(i) + "=/folder" + QByteArray::number(i) + "\n";
+    PutIni(text);
+    controller.LoadFromIniFile(IniPath());
+    ASSERT_EQ(paths.rowCount(), 19);
+    EXPECT_EQ(paths.Items().front().Hint, "/folder0");
+    EXPECT_EQ(paths.Items().back().Hint, "/folder18");
+    EXPECT_EQ(documents.rowCount(), 0);
+
+    controller.LoadFromIniFile(dir.filePath("missing.ini"));
+    EXPECT_EQ(paths.rowCount(), 0);
+}
+
+TEST_F(RecentDocumentsTest, CurrentFolderLinksAndFileName)
+{
+    controller.SetCurrentFileName("/work/p/x.DRLX5KProj");
+    ASSERT_EQ(currentFolder.GroupCount(), 1);
+    EXPECT_EQ(currentFolder.Items().front().Hint, "/work/p");
+    EXPECT_EQ(currentFolder.Items().front().ImageIndex, 1);
+    controller.SetCurrentFileName("nofolder.DRLX5KProj");
+    EXPECT_EQ(currentFolder.GroupCount(), 0);
+
+    TBackstageInfo info;
+    controller.SetLinks(info);
+    EXPECT_EQ(info.ProgramName, "Torveld Enervisor - Medium Voltage");
+    EXPECT_EQ(info.Version, "2.2.0.8");
+    EXPECT_EQ(info.Links[0].Caption, "Visit us on the web");
+    EXPECT_EQ(info.Links[1].Caption, "Torveld MV Products");
+    EXPECT_TRUE(info.Links[1].Url.endsWith("/products/drives/medium-voltage-drives"));
+    EXPECT_EQ(info.Links[2].Caption, "Torveld Software Tools");
+    EXPECT_EQ(info.Links[2].Url, info.Links[1].Url + "/software-tools");
+
+    EXPECT_EQ(TRecentDocumentsController::RecentFileName("/tmp"), "/tmp/DRLDX5KZ_Recent.ini");
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+// Settings store: typed reads and writes with defaults, the key layout, and the
+// file's safety (damaged, truncated and unreadable files, two writing programs).
+#include "uReg.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+protected:
+    QTemporaryDir config;
+    QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
+    TReg reg;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        reg.SetPath(SetupRegistryPath);
+    }
+    void TearDown() override
+    {
+        if (savedXdg.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", savedXdg);
+    }
+    QString Store() const { return config.filePath("DORLIX5KZ/registry.ini"); }
+    void PutStore(const QByteArray& bytes) const
+    {
+        QDir().mkpath(QFileInfo(Store()).path());
+        QFile f(Store());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray StoreBytes() const
+    {
+        QFile f(Store());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(RegistryTest, TheStoreLivesUnderXdgConfigHomeAndIsPrivate)
+{
+    EXPECT_EQ(TCustomRegistry::StoreFileName(rHKEY_CURRENT_USER), Store());
+    reg.WriteString("PROGRAM", "PROGRAMVERSION", "2.2.0.8");
+    ASSERT_TRUE(QFileInfo::exists(Store()));
+    EXPECT_EQ(QFileInfo(Store()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_TRUE(StoreBytes().contains("[SOFTWARE\\TORVELD\\DORLIX5K\\SETUP\\PROGRAM]"));
+    EXPECT_EQ(reg.GetRoot(), rHKEY_CURRENT_USER);
+}
+
+TEST_F(RegistryTest, BooleansAndIntegersAreReadFromTheirText)
+{
+    struct Case {
+        const char* stored;
+        bool withFalseDefault, withTrueDefault;
+        int32_t integer; // default 42
+    };
+    const Case cases[] = {
+        {"1", true, true, 1},       {"2", true, true, 2},       {"0", false, false, 0},
+        {"-1", false, false, -1},   {"yes", false, true, 42},   {"", false, true, 42},
+        {"1.5", false, true, 42},   {" 7 ", true, true, 7},
+    };
+    for (const Case& c : cases) {
+        reg.WriteString("PROGRAM", "L4", c.stored);
+        EXPECT_EQ(reg.ReadBoolean("PROGRAM", "L4", false), c.withFalseDefault) << c.stored;
+        EXPECT_EQ(reg.ReadBoolean("PROGRAM", "L4", true), c.withTrueDefault) << c.stored;
+        EXPECT_EQ(reg.ReadInteger("PROGRAM", "L4", 42), c.integer) << c.stored;
+    }
+    reg.WriteBoolean("PROGRAM", "L1", true);
+    reg.WriteBoolean("PROGRAM", "L2", false);
+    EXPECT_EQ(reg.ReadString("PROGRAM", "L1", "x"), "1");
+    EXPECT_EQ(reg.ReadString("PROGRAM", "L2", "x"), "0");
+}
+
+TEST_F(RegistryTest, ClampedIntegersAndIntegerText)
+{
+    reg.WriteIntegerAsString("PROGRAM", "CS", 10, 0, "12a");
+    EXPECT_EQ(reg.ReadString("PROGRAM", "CS", "none"), "none");
+    reg.WriteIntegerAsString("PROGRAM", "CS", 10, 0, "12");
+    EXPECT_EQ(reg.ReadString("PROGRAM", "CS", "none"), "10");
+    reg.WriteInteger("PROGRAM", "CS", 3, 0, -4);
+    EXPECT_EQ(reg.ReadString("PROGRAM", "CS", "none"), "0");
+
+    reg.WriteString("PROGRAM", "CS", "7");
+    EXPECT_EQ(reg.ReadInteger("PROGRAM", "CS", 3, 0, 1), 3);
+    EXPECT_EQ(reg.ReadIntegerAsString("PROGRAM", "CS", 3, 0, 1), "3");
+    reg.WriteString("PROGRAM", "CS", "-7");
+    EXPECT_EQ(reg.ReadInteger("PROGRAM", "CS", 3, 0, 1), 0);
+    // The default passes through the limits too.
+    EXPECT_EQ(reg.ReadInteger("PROGRAM", "missing", 3, 0, 9), 3);
+
+    const TKeyValueSettings_Integer port{8080, 1, 65535, "PORT"};
+    EXPECT_EQ(reg.ReadInteger("AutomaticUpdate\\ProxySettings", port), 8080);
+    reg.WriteInteger("AutomaticUpdate\\ProxySettings", port, 70000);
+    EXPECT_EQ(reg.ReadIntegerAsString("AutomaticUpdate\\ProxySettings", port), "65535");
+    reg.WriteIntegerAsString("AutomaticUpdate\\ProxySettings", port, "3128");
+    EXPECT_EQ(reg.ReadInteger("AutomaticUpdate\\ProxySettings", port), 3128);
+
+    const TKeyValueSettings_Boolean use{true, "USE"};
+    EXPECT_TRUE(reg.ReadBoolean("AutomaticUpdate\\ProxySettings", use));
+    reg.WriteBoolean("AutomaticUpdate\\ProxySettings", use, false);
+    EXPECT_FALSE(reg.ReadBoolean("AutomaticUpdate\\ProxySettings", use));
+    const TKeyValueSettings_String address{"none", "ADDR"};
+    reg.WriteString("AutomaticUpdate\\ProxySettings", address, "proxy:1");
+    EXPECT_EQ(reg.ReadString("AutomaticUpdate\\ProxySettings", address), "proxy:1");
+}
+
+TEST_F(RegistryTest, KeysAreJoinedFromPathAndSectionWithoutRegardToCase)
+{
+    reg.WriteString("AutomaticUpdate\\ProxySettings", "UN", "someone");
+    TReg other;
+    other.SetPath("software\\torveld\\dorlix5k\\setup\\"); // trailing separator, other case
+    EXPECT_EQ(other.ReadString("automaticupdate\\proxysettings\\", "un", ""), "someone");
+    EXPECT_TRUE(other.Open());
+    other.Close();
+    // The nested section is its own key: its parent holds no such value.
+    EXPECT_EQ(other.ReadString("AutomaticUpdate", "UN", "d"), "d");
+    other.SetPath("SOFTWARE\\ELSEWHERE");
+    EXPECT_FALSE(other.Open());
+}
+
+TEST_F(RegistryTest, StringsComeBackExactly)
+{
+    const QString values[] = {
+        "line one\r\nline two\r\n",      "  blanks at both ends  ", "C:\\Path\\with\\backslashes\\",
+        "\"quoted\"",                    "",                        QString::fromUtf8("€ £ Größe"),
+        "a=b; [c]",                      "ends with \\",            QString("nul") + QChar(0) + "inside",
+    };
+    int i = 0;
+    for (const QString& v : values)
+        reg.WriteString("USER", "V" + QString::number(i++), v);
+    i = 0;
+    for (const QString& v : values)
+        EXPECT_EQ(reg.ReadString("USER", "V" + QString::number(i++), "default"), v);
+}
+
+TEST_F(RegistryTest, ReadingCreatesNothingAndAMissingSectionGivesTheDefault)
+{
+    EXPECT_EQ(reg.ReadString("FHIS", "H1", "d"), "d");
+    EXPECT_FALSE(reg.Open());
+    EXPECT_FALSE(QFileInfo::exists(config.filePath("DORLIX5KZ")));
+
+    reg.WriteString("PROGRAM", "CC", "-");
+    const QByteArray before = StoreBytes();
+    EXPECT_EQ(reg.ReadInteger("NOSUCHSECTION", "X", 5), 5);
+    EXPECT_EQ(StoreBytes(), before);
+}
+
+TEST_F(RegistryTest, ABinaryDamagedFileReadsAsDefaultsAndIsKeptAsideOnTheNextWrite)
+{
+    QByteArray garbage("[SOFTWARE\\TORVELD\\DORLIX5K\\SETUP\\PROGRAM]\nCS=\"3\"\n");
+    garbage.append('\0');
+    garbage.append("\xff\xfe binary \x01\x02\n");
+    PutStore(garbage);
+    EXPECT_EQ(reg.ReadInteger("PROGRAM", "CS", 1), 1);
+
+    reg.WriteString("PROGRAM", "CC", "kr");
+    EXPECT_EQ(reg.ReadString("PROGRAM", "CC", "-"), "kr");
+    EXPECT_EQ(reg.ReadInteger("PROGRAM", "CS", 1), 1);
+    QFile kept(Store() + ".corrupt");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), garbage);
+    EXPECT_FALSE(StoreBytes().contains('\0'));
+}
+
+TEST_F(RegistryTest, ATruncatedFileKeepsItsWholeLines)
+{
+    PutStore("[SOFTWARE\\TORVELD\\DORLIX5K\\SETUP\\EFF]\nDE100=\"1.11\"\nDE90=\"1.0");
+    EXPECT_EQ(reg.ReadString("EFF", "DE100", "d"), "1.11");
+    EXPECT_EQ(reg.ReadString("EFF", "DE90", "d"), "d"); // cut off: not "1.0"
+
+    reg.WriteString("EFF", "DE80", "1.04");
+    EXPECT_EQ(reg.ReadString("EFF", "DE100", "d"), "1.11");
+    EXPECT_EQ(reg.ReadString("EFF", "DE80", "d"), "1.04");
+    EXPECT_TRUE(StoreBytes().endsWith('\n'));
+    EXPECT_TRUE(QFileInfo::exists(Store() + ".corrupt"));
+}
+
+TEST_F(RegistryTest, AnUnreadableStoreGivesDefaultsAndIsNeverReplaced)
+{
+    ASSERT_TRUE(QDir().mkpath(Store())); // a folder where the file should be
+    EXPECT_EQ(reg.ReadString("PROGRAM", "CC", "-"), "-");
+    reg.WriteString("PROGRAM", "CC", "kr");
+    EXPECT_EQ(reg.ReadString("PROGRAM", "CC", "-"), "-");
+    EXPECT_TRUE(QFileInfo(Store()).isDir());
+}
+
+TEST_F(RegistryTest, TwoProgramsWritingAtOnceLoseNothing)
+{
+    constexpr int count = 60;
+    QProcess first, second;
+    for (QProcess* p : {&first, &second})
+        p->setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    first.start(REG_WRITER, {"A", QString::number(count)});
+    second.start(REG_WRITER, {"B", QString::number(count)});
+    for (QProcess* p : {&first, &second}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_EQ(p->exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(p->exitCode(), 0);
+    }
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(reg.ReadInteger("Concurrent", "A" + QString::number(i), -1), i);
+        EXPECT_EQ(reg.ReadInteger("Concurrent", "B" + QString::number(i), -1), i);
+    }
+    const QString last = reg.ReadString("Concurrent", "LAST", "");
+    EXPECT_TRUE(last == "A" || last == "B") << last.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Store() + ".corrupt"));
+}
+
+} // namespace
