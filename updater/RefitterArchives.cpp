@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <fstream>
 #include <vector>
 
 #include <fcntl.h>
@@ -303,6 +304,19 @@ std::optional<TLzSource> LzOpen(const std::string& path, std::string_view name)
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return std::nullopt;
+    // Only a file that starts with an SZDD signature (normal or QBasic form)
+    // is compressed; any other file, however short, is copied as it is.
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    char magic[8] = {};
+    file.read(magic, sizeof magic);
+    const std::string_view head(magic, static_cast<std::size_t>(file.gcount()));
+    constexpr std::string_view normal("SZDD\x88\xF0\x27\x33", 8);
+    constexpr std::string_view qbasic("SZ \x88\xF0\x27\x33\xD1", 8);
+    if (head != normal && head != qbasic)
+        return TLzSource{false, std::string(name)};
+
     msszdd_decompressor* szdd = mspack_create_szdd_decompressor(nullptr);
     if (!szdd)
         return std::nullopt;
@@ -324,8 +338,6 @@ std::optional<TLzSource> LzOpen(const std::string& path, std::string_view name)
         }
         result = source;
         szdd->close(szdd, header);
-    } else if (szdd->last_error(szdd) == MSPACK_ERR_SIGNATURE) {
-        result = TLzSource{false, std::string(name)}; // not compressed: copied as it is
     }
     mspack_destroy_szdd_decompressor(szdd);
     return result;

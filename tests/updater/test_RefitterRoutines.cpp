@@ -1,0 +1,376 @@
+// The updater's routines called directly: folder macros, log lines, the
+// signature check, the path guard, archive and LZ extraction, processes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <regex>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDateTime>
+
+#include "RefitterArchives.h"
+#include "RefitterProcess.h"
+#include "RefitterRun.h"
+#include "RefitterTestSupport.h"
+#include "Ulog.h"
+
+using namespace refitter_test;
+
+namespace {
+
+// Runs the test body in a folder and comes back afterwards.
+class TCurrentFolder {
+public:
+    explicit TCurrentFolder(const fs::path& folder) : m_saved(fs::current_path()) { fs::current_path(folder); }
+    ~TCurrentFolder() { fs::current_path(m_saved); }
+    TCurrentFolder(const TCurrentFolder&) = delete;
+    TCurrentFolder& operator=(const TCurrentFolder&) = delete;
+
+private:
+    fs::path m_saved;
+};
+
+const std::vector<std::string> kEnv = CurrentEnvironment();
+
+TRefitter MakeRefitter() { return TRefitter(TRefitterSettings{}); }
+
+} // namespace
+
+TEST(RefitterFolders, AddAndRemoveBackslash)
+{
+    EXPECT_EQ(AddBackslash(""), "");
+    EXPECT_EQ(AddBackslash("a"), "a/");
+    EXPECT_EQ(AddBackslash("a/"), "a/");
+    // The root keeps a form that a following "/Data" extends to a valid path.
+    EXPECT_EQ(RemoveBackslash("/"), "/.");
+    EXPECT_EQ(RemoveBackslash("/opt/"), "/opt");
+    EXPECT_EQ(RemoveBackslash("/opt"), "/opt");
+}
+
+TEST(RefitterFolders, ExpandPathReplacesKnownMacrosAndKeepsOthers)
+{
+    TScratchFolder scratch;
+    const fs::path app = scratch.Path() / "app";
+    const fs::path tmp = scratch.Path() / "tmp";
+    fs::create_directories(app);
+    fs::create_directories(tmp);
+    TCurrentFolder inApp(app);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    const TRefitter refitter = MakeRefitter();
+
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{APP}/Data", app.string() + "/Data/"},
+        {"{app}/Data", app.string() + "/Data/"},
+        {"{TMP}", tmp.string() + "/"},
+        {"{pf}/Tool", "/opt/Tool/"},
+        {"{PF}/Tool", "/opt/Tool/"},
+        {"{WIN}/fonts", "/etc/fonts/"},
+        {"{SYS}", "/usr/lib/"},
+        {"{XYZ}/Data", "{XYZ}/Data/"},
+        {"{APP", "{APP/"},
+        {"{{APP}}", "{{APP}}/"}, // the inner brace is text of the open macro
+        {"", ""},
+        {"plain/dir/", "plain/dir/"},
+    };
+    for (const auto& [target, expected] : cases)
+        EXPECT_EQ(refitter.ExpandPath(target), expected) << target;
+    EXPECT_EQ(refitter.ConvertPrefix("app"), "") << "names arrive in upper case";
+    unsetenv("TMPDIR");
+}
+
+TEST(RefitterFolders, FolderHoldingAMacroNameIsExpandedOnce)
+{
+    TScratchFolder scratch;
+    const fs::path app = scratch.Path() / "{APP}";
+    fs::create_directories(app);
+    TCurrentFolder inApp(app);
+    EXPECT_EQ(MakeRefitter().ExpandPath("{APP}/x"), app.string() + "/x/");
+}
+
+TEST(RefitterLog, TimeFormsAndLines)
+{
+    const QDateTime time(QDate(2024, 3, 1), QTime(4, 5, 6, 7));
+    EXPECT_EQ(FormatLogTime(time, true, {"/", ":"}), "01/03/2024 04:05:06:007");
+    EXPECT_EQ(FormatLogTime(time, false, {".", ":"}), "01.03.2024 04:05:06");
+    EXPECT_EQ(LogLine(time, "Update v2.0.4.1 started", {"/", ":"}),
+              "01/03/2024 04:05:06 : [000] Update v2.0.4.1 started\r\n");
+}
+
+TEST(RefitterLog, AppendsWindows1252LinesAndCreatesTheFile)
+{
+    TScratchFolder scratch;
+    const std::string file = (scratch.Path() / "WUPDATE.LOG").string();
+    Log(file, "first");
+    Log(file, "price \xE2\x82\xAC"); // the euro sign is one byte in the code page
+    const std::string text = ReadText(file);
+    const std::regex lines(R"(\d\d.\d\d.\d{4} \d\d.\d\d.\d\d : \[000\] first\r\n)"
+                           R"(\d\d.\d\d.\d{4} \d\d.\d\d.\d\d : \[000\] price \x80\r\n)");
+    EXPECT_TRUE(std::regex_match(text, lines)) << text;
+}
+
+TEST(RefitterLog, UnwritableLogStopsTheRun)
+{
+    TScratchFolder scratch;
+    EXPECT_THROW(Log((scratch.Path() / "missing" / "x.log").string(), "line"), TRefitterError);
+}
+
+TEST(RefitterLog, BareNamesGoToDocuments)
+{
+    EXPECT_EQ(PlaceLogFile("UPDATE.LOG", "/home/u/Documents"), "/home/u/Documents/UPDATE.LOG");
+    EXPECT_EQ(PlaceLogFile("/var/log/x.log", "/home/u/Documents"), "/var/log/x.log");
+    EXPECT_EQ(PlaceLogFile("logs/x.log", "/home/u/Documents"), "logs/x.log");
+    EXPECT_EQ(PlaceLogFile("C:\\x.log", "/home/u/Documents"), "C:\\x.log");
+}
+
+TEST(RefitterSignature, AcceptsOnlyTheKeysOwnSignatureOfTheSameBytes)
+{
+    const TTestSigner signer;
+    const std::vector<unsigned char> message = {'r', 'e', 'f', 'i', 't'};
+    const auto signature = signer.Sign(message);
+    EXPECT_TRUE(VerifyDetached(message, signature, signer.PublicKey()));
+
+    auto tampered = message;
+    tampered[0] ^= 1;
+    EXPECT_FALSE(VerifyDetached(tampered, signature, signer.PublicKey()));
+    EXPECT_FALSE(VerifyDetached(message, signature, ReleasePublicKey()));
+    EXPECT_FALSE(VerifyDetached(message, {signature.begin(), signature.end() - 1}, signer.PublicKey()));
+    EXPECT_FALSE(VerifyDetached(message, {}, signer.PublicKey()));
+}
+
+TEST(RefitterSignature, PublicKeyFromHex)
+{
+    const TTestSigner signer;
+    EXPECT_EQ(PublicKeyFromHex(signer.PublicKeyHex()), signer.PublicKey());
+    EXPECT_FALSE(PublicKeyFromHex(signer.PublicKeyHex().substr(2)));
+    EXPECT_FALSE(PublicKeyFromHex(std::string(64, 'g')));
+}
+
+TEST(RefitterGuard, EntriesMustStayInTheirFolder)
+{
+    TScratchFolder scratch;
+    const fs::path root = scratch.Path();
+    fs::create_symlink("/tmp", root / "lnk");
+    EXPECT_EQ(SafeTarget(root, "a/b.txt"), root / "a/b.txt");
+    EXPECT_EQ(SafeTarget(root, "a\\b.txt"), root / "a/b.txt");
+    EXPECT_EQ(SafeTarget(root, "a/./b.txt"), root / "a/b.txt");
+    for (const std::string name : {"../x", "/abs", "a/../../x", "a\\..\\..\\x", "..", ".", "", "lnk/x"})
+        EXPECT_FALSE(SafeTarget(root, name)) << name;
+
+    EXPECT_TRUE(IsPlainFileName("tool.exe_NEW"));
+    for (const std::string name : {"", ".", "..", "a/b", "/x"})
+        EXPECT_FALSE(IsPlainFileName(name)) << name;
+}
+
+namespace {
+
+} // namespace
+
+TEST(RefitterZip, ExtractsEntriesWithFoldersAndReplacesFiles)
+{
+    TScratchFolder scratch;
+    const fs::path archive = scratch.Path() / "data.zip";
+    MakeZip(archive, {{"docs/", ""}, {"docs/a.txt", "alpha"}, {"b.txt", "beta"}, {"run.sh", "#!/bin/sh\n", S_IFREG | 0755}});
+    const fs::path target = scratch.Path() / "out";
+    fs::create_directories(target);
+    WriteText(target / "b.txt", "old");
+    // A link where a file goes is replaced, never written through.
+    WriteText(scratch.Path() / "outside.txt", "keep");
+    fs::create_symlink(scratch.Path() / "outside.txt", target / "run.sh");
+
+    ASSERT_EQ(ZIPExtract(archive.string(), target.string()), 0);
+    EXPECT_EQ(ReadText(target / "docs/a.txt"), "alpha");
+    EXPECT_EQ(ReadText(target / "b.txt"), "beta");
+    EXPECT_FALSE(fs::is_symlink(target / "run.sh"));
+    EXPECT_EQ(ReadText(scratch.Path() / "outside.txt"), "keep");
+    EXPECT_EQ(access((target / "run.sh").c_str(), X_OK), 0);
+}
+
+TEST(RefitterZip, RefusesTheWholeArchiveWhenAnEntryLeavesTheFolder)
+{
+    const std::vector<TZipEntry> evil = {
+        {"../escape.txt", "x"},
+        {"sub/../../escape2.txt", "x"},
+        {"/abs.txt", "x"},
+        {"sub\\..\\..\\backslash.txt", "x"},
+        {"lnk", "/etc", S_IFLNK | 0777},
+    };
+    for (const auto& bad : evil) {
+        TScratchFolder scratch;
+        const fs::path archive = scratch.Path() / "evil.zip";
+        MakeZip(archive, {{"ok.txt", "fine"}, bad});
+        const fs::path target = scratch.Path() / "a" / "b";
+        std::vector<std::string> refused;
+        EXPECT_EQ(ZIPExtract(archive.string(), target.string(), [&](const std::string& l) { refused.push_back(l); }),
+                  -1)
+            << bad.Name;
+        EXPECT_FALSE(fs::exists(target / "ok.txt")) << "nothing is written from a refused archive";
+        ASSERT_EQ(refused.size(), 1u) << bad.Name;
+        EXPECT_NE(refused[0].find("Refitter refused archive entry " + bad.Name), std::string::npos) << refused[0];
+        EXPECT_FALSE(fs::exists(scratch.Path() / "a" / "escape.txt"));
+        EXPECT_FALSE(fs::exists(scratch.Path() / "escape2.txt"));
+    }
+}
+
+TEST(RefitterZip, NotAnArchiveFails)
+{
+    TScratchFolder scratch;
+    WriteText(scratch.Path() / "x.zip", "not a zip");
+    EXPECT_EQ(ZIPExtract((scratch.Path() / "x.zip").string(), scratch.Path().string()), -1);
+    EXPECT_EQ(ZIPExtract((scratch.Path() / "missing.zip").string(), scratch.Path().string()), -1);
+}
+
+namespace {
+
+std::time_t ModificationTime(const fs::path& path)
+{
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st.st_mtime;
+}
+
+// A cabinet made by gcab from files in source (names relative to it).
+fs::path MakeCab(const fs::path& source, const std::string& cabName, const std::vector<std::string>& names,
+                 bool compress = true)
+{
+    std::vector<std::string> argv = {"gcab", "-c"};
+    if (compress)
+        argv.push_back("-z");
+    argv.push_back(cabName);
+    argv.insert(argv.end(), names.begin(), names.end());
+    EXPECT_EQ(RunProgram(argv, kEnv, source), 0);
+    return source / cabName;
+}
+
+} // namespace
+
+TEST(RefitterCab, ExtractsStoredAndMszipCabinetsWithTheirTimes)
+{
+    for (const bool compress : {false, true}) {
+        TScratchFolder scratch;
+        const fs::path source = scratch.Path() / "src";
+        fs::create_directories(source / "sub");
+        WriteText(source / "sub/a.txt", "alpha\n");
+        WriteText(source / "b.txt", std::string(100000, 'b'));
+        ASSERT_EQ(RunProgram({"touch", "-d", "2021-03-04 05:06:08", "sub/a.txt"}, kEnv, source), 0);
+        ASSERT_EQ(RunProgram({"touch", "-d", "2019-12-31 23:59:58", "b.txt"}, kEnv, source), 0);
+        const fs::path cab = MakeCab(source, "LIB_NEW.CAB", {"sub/a.txt", "b.txt"}, compress);
+
+        const fs::path target = scratch.Path() / "app";
+        fs::create_directories(target);
+        WriteText(target / "b.txt", "old");
+        ASSERT_EQ(CabExtract(cab.string(), target.string()), 0);
+        EXPECT_EQ(ReadText(target / "sub/a.txt"), "alpha\n");
+        EXPECT_EQ(ReadText(target / "b.txt"), std::string(100000, 'b'));
+        EXPECT_EQ(ModificationTime(target / "sub/a.txt"), LocalTime(2021, 3, 4, 5, 6, 8));
+        EXPECT_EQ(ModificationTime(target / "b.txt"), LocalTime(2019, 12, 31, 23, 59, 58));
+    }
+}
+
+TEST(RefitterCab, RefusesAnEntryThatLeavesTheFolder)
+{
+    TScratchFolder scratch;
+    const fs::path source = scratch.Path() / "src";
+    fs::create_directories(source);
+    WriteText(source / "ok.txt", "fine");
+    WriteText(source / "ZZZescape.txt", "evil");
+    fs::path cab = MakeCab(source, "evil.cab", {"ok.txt", "ZZZescape.txt"}, false);
+    // The stored name becomes "..\escape.txt"; names carry no checksum.
+    std::string bytes = ReadText(cab);
+    const auto at = bytes.find("ZZZescape.txt");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 3, "..\\");
+    WriteText(cab, bytes);
+
+    const fs::path target = scratch.Path() / "app";
+    std::vector<std::string> refused;
+    EXPECT_EQ(CabExtract(cab.string(), target.string(), [&](const std::string& l) { refused.push_back(l); }), -1);
+    EXPECT_FALSE(fs::exists(target / "ok.txt"));
+    EXPECT_FALSE(fs::exists(scratch.Path() / "escape.txt"));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0], "Refitter refused archive entry ..\\escape.txt: outside the target folder");
+}
+
+TEST(RefitterCab, NotACabinetFails)
+{
+    TScratchFolder scratch;
+    WriteText(scratch.Path() / "x.cab", "MSCF but not really");
+    EXPECT_EQ(CabExtract((scratch.Path() / "x.cab").string(), scratch.Path().string()), -1);
+    EXPECT_EQ(CabExtract((scratch.Path() / "none.cab").string(), scratch.Path().string()), -1);
+}
+
+TEST(RefitterLz, ExpandsSzddAndCopiesPlainFiles)
+{
+    TScratchFolder scratch;
+    const std::string text = "notes notes notes notes notes notes\n";
+    WriteText(scratch.Path() / "notes.txt", text);
+    ASSERT_EQ(RunProgram({"mscompress", "notes.txt"}, kEnv, scratch.Path()), 0);
+    fs::remove(scratch.Path() / "notes.txt");
+
+    const auto compressed = LzOpen((scratch.Path() / "notes.txt_").string(), "notes.txt_");
+    ASSERT_TRUE(compressed);
+    EXPECT_TRUE(compressed->Compressed);
+    EXPECT_EQ(compressed->ExpandedName, "notes.txt");
+    const fs::path target = scratch.Path() / "out";
+    fs::create_directories(target);
+    ASSERT_TRUE(LzCopy((scratch.Path() / "notes.txt_").string(), *compressed, target / "notes.txt"));
+    EXPECT_EQ(ReadText(target / "notes.txt"), text);
+
+    WriteText(scratch.Path() / "plain.dat", "plain");
+    const auto plain = LzOpen((scratch.Path() / "plain.dat").string(), "plain.dat");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->Compressed);
+    EXPECT_EQ(plain->ExpandedName, "plain.dat");
+    ASSERT_TRUE(LzCopy((scratch.Path() / "plain.dat").string(), *plain, target / "plain.dat"));
+    EXPECT_EQ(ReadText(target / "plain.dat"), "plain");
+    // Source and destination the same file: the file keeps its content.
+    ASSERT_TRUE(LzCopy((scratch.Path() / "plain.dat").string(), *plain, scratch.Path() / "plain.dat"));
+    EXPECT_EQ(ReadText(scratch.Path() / "plain.dat"), "plain");
+
+    EXPECT_FALSE(LzOpen((scratch.Path() / "missing").string(), "missing"));
+    EXPECT_FALSE(LzOpen(scratch.Path().string(), "folder"));
+    EXPECT_FALSE(LzCopy((scratch.Path() / "plain.dat").string(), *plain, scratch.Path() / "nofolder" / "x"));
+}
+
+TEST(RefitterProcess, WaitsUntilTheProcessHasEnded)
+{
+    const pid_t child = Spawn({"sh", "-c", "sleep 0.3"}, kEnv, fs::current_path());
+    WaitForProcessEnd(child);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, WNOHANG), child) << "the process must have ended when the wait returns";
+
+    // An id without a process (this one was just reaped) and ids that name
+    // none end the wait at once.
+    WaitForProcessEnd(child);
+    WaitForProcessEnd(0);
+    WaitForProcessEnd(-1);
+}
+
+TEST(RefitterProcess, ExecAndWaitReportsTheExitCode)
+{
+    TScratchFolder scratch;
+    TCurrentFolder here(scratch.Path());
+    EXPECT_TRUE(ExecAndWait("true", {}));
+    EXPECT_FALSE(ExecAndWait("false", {}));
+    EXPECT_FALSE(ExecAndWait((scratch.Path() / "missing").string(), {}));
+    // Runs in the current folder with the arguments one by one.
+    EXPECT_TRUE(ExecAndWait("sh", {"-c", "printf '%s|' \"$PWD\" \"$1\" > out", "sh", "a b"}));
+    EXPECT_EQ(ReadText(scratch.Path() / "out"), scratch.Path().string() + "|a b|");
+}
+
+TEST(RefitterProcess, FindProgramLooksInTheOwnFolderFirst)
+{
+    TScratchFolder scratch;
+    const fs::path own = scratch.Path() / "own";
+    fs::create_directories(own);
+    WriteText(own / "patcher.exe", "#!/bin/sh\n");
+    EXPECT_EQ(FindProgram("patcher.exe", own.string()), "patcher.exe") << "a file that cannot run is no program";
+    MakeExecutable(own / "patcher.exe");
+    EXPECT_EQ(FindProgram("patcher.exe", own.string()), (own / "patcher.exe").string());
+    const std::string sh = FindProgram("sh", own.string());
+    EXPECT_TRUE(sh.size() > 3 && sh.front() == '/' && sh.substr(sh.size() - 3) == "/sh") << sh;
+    EXPECT_EQ(FindProgram("no-such-tool", own.string()), "no-such-tool");
+}
