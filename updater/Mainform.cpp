@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 
 #include "Ulog.h"
 
@@ -38,20 +39,21 @@ TMainForm1::TMainForm1(std::vector<std::string> args, TRefitterSettings settings
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 
-    Timer1.setObjectName("Timer1");
-    Timer1.setInterval(500);
-    connect(&Timer1, &QTimer::timeout, this, &TMainForm1::Timer1Timer);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &TMainForm1::Timer1Timer);
 }
 
 void TMainForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    Timer1.start();
+    Timer1->start();
 }
 
 void TMainForm1::Timer1Timer()
 {
-    Timer1.stop();
+    Timer1->stop();
     try {
         m_refitter.StartUpdate(m_lstArgs);
     } catch (const std::exception& error) {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include <QTimer>
 #include <QWidget>
 
 #include "RefitterRun.h"
 
 class QLabel;
+class QTimer;
 
 class TMainForm1 : public QWidget {
 public:
@@ -27,6 +27,6 @@ private:
     std::vector<std::string> m_lstArgs;
     TRefitter m_refitter;
     QLabel* lblMessage = nullptr;
-    QTimer Timer1;
+    QTimer* Timer1 = nullptr;
     std::string m_strRunError;
 };

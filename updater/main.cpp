@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QtGlobal>
 
 #include "Mainform.h"
 
@@ -10,6 +11,12 @@ int main(int argc, char* argv[])
 {
     // The arguments as the update client passed them, before Qt sees any.
     std::vector<std::string> args(argv + 1, argv + argc);
+
+    // The updater must finish and restart the program even where no display
+    // is reachable, so it then draws its notice off screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);

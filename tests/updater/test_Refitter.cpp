@@ -282,6 +282,38 @@ TEST_F(RefitterRun, FiveArgumentsInstallNothingButRestart)
     EXPECT_EQ(*restarted, (std::vector<std::string>{app.string(), "0"})) << "a blank parameter is no parameter";
 }
 
+TEST_F(RefitterRun, RunsWithoutADisplay)
+{
+    std::erase_if(env, [](const std::string& e) {
+        return e.rfind("QT_QPA_PLATFORM=", 0) == 0 || e.rfind("DISPLAY=", 0) == 0 || e.rfind("WAYLAND_DISPLAY=", 0) == 0;
+    });
+    Download("a.txt", "a");
+    ASSERT_EQ(Refitter({std::to_string(EndedProcess()), "X", restartProgram.string(), " ", download.string(), "a.txt"}), 0);
+    EXPECT_EQ(ReadText(app / "a.txt"), "a");
+    EXPECT_TRUE(Restarted());
+}
+
+TEST_F(RefitterRun, AFailedRestartIsLoggedAsSuch)
+{
+    ASSERT_EQ(Refitter({std::to_string(EndedProcess()), "L", (bin / "missing").string(), " ", download.string()}), 0);
+    const auto messages = LogMessages(docs / "WUPDATE.LOG");
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_EQ(messages[4], "Update restart failed");
+}
+
+TEST_F(RefitterRun, LogDatesUseTheRegionalSeparators)
+{
+    for (auto& e : env) {
+        if (e.rfind("LANG=", 0) == 0)
+            e = "LANG=de_DE.UTF-8";
+    }
+    ASSERT_EQ(Refitter({std::to_string(EndedProcess()), "L", "null", " ", download.string()}), 0);
+    const std::string text = ReadText(docs / "WUPDATE.LOG");
+    const std::regex german(R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d : \[000\] Update v2\.0\.4\.1 started\r\n[^]*)"
+                            R"(Update waited from \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d:\d{3} to [^]*)");
+    EXPECT_TRUE(std::regex_match(text, german)) << text;
+}
+
 TEST_F(RefitterRun, NullMeansNoRestart)
 {
     HandOver("UPDATE.LOG");
