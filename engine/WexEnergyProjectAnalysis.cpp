@@ -233,153 +233,115 @@ void TWexEnergyProjectAnalysis::SetUtility_IncentiveRebateInterval(uint16_t v)
 
 // ---------------------------------------------------------------------------
 // Totals: sums over the slots in use of each slot's value x its number of
-// identical systems, read straight from the slots' caches.
+// identical systems, plus the project's incentive. Every total is emptied
+// together, so all are computed together, in one pass over the slots: each
+// slot's cached values are read once, in memory order, instead of once per
+// total. Each total still adds the slots in slot order, so the figures are the
+// same as summing one total at a time.
 
-void TWexEnergyProjectAnalysis::SumCases(TWexEnergySystemAnalysisValue slotValue, SlotCaseValues member,
-                                         CaseValues& total)
+namespace {
+
+// sum[k] += values[k] x n over one family's contiguous block of cases (and columns).
+template <std::size_t Count>
+void AddScaledBlock(double* __restrict sum, const double* __restrict values, double n)
 {
-    total.fill(0);
+    for (std::size_t k = 0; k < Count; ++k)
+        sum[k] += values[k] * n;
+}
+
+} // namespace
+
+void TWexEnergyProjectAnalysis::AddSlots(Totals& t)
+{
+
+    using S = TWexEnergySystemAnalysis::Parameters;
+    struct CaseFamily { TWexEnergySystemAnalysisValue value; SlotCaseValues slot; CaseValues Totals::*total; };
+    struct YearFamily { TWexEnergySystemAnalysisValue value; SlotYearValues slot; CaseYearValues Totals::*total; };
+    static constexpr CaseFamily caseFamilies[] = {
+        {savFlowControl_OperatingPowerPerYear, &S::CaseOperatingPowerPerYear, &Totals::OperatingPowerPerYear},
+        {savFlowControl_SavedOperatingPowerPerYear, &S::CaseSavedOperatingPowerPerYear,
+         &Totals::SavedOperatingPowerPerYear},
+        {savFlowControl_SavedCostPerYear, &S::CaseSavedCostPerYear, &Totals::SavedCostPerYear},
+        {savFlowControl_SavedOperatingCostPerYear, &S::CaseSavedOperatingCostPerYear,
+         &Totals::SavedOperatingCostPerYear},
+        {savFlowControl_Co2WeightPerYear, &S::CaseCo2WeightPerYear, &Totals::Co2WeightPerYear},
+        {savFlowControl_SavedCo2WeightPerYear, &S::CaseSavedCo2WeightPerYear, &Totals::SavedCo2WeightPerYear},
+    };
+    static constexpr YearFamily yearFamilies[] = {
+        {savPaybackPerYear_SavedOperatingCost, &S::YearSavedOperatingCost, &Totals::SavedOperatingCost},
+        {savPaybackPerYear_SavedUtilityDemandCharge, &S::YearSavedUtilityDemandCharge,
+         &Totals::SavedUtilityDemandCharge},
+        {savPaybackPerYear_EquipmentCost, &S::YearEquipmentCost, &Totals::EquipmentCost},
+        {savPaybackPerYear_InstallationCost, &S::YearInstallationCost, &Totals::InstallationCost},
+        {savPaybackPerYear_UtilityRebate, &S::YearUtilityRebate, &Totals::UtilityRebate},
+        {savPaybackPerYear_Expenses, &S::YearExpenses, &Totals::Expenses},
+        {savPaybackPerYear_Payback, &S::YearPayback, &Totals::Payback},
+        {savPaybackPerYear_SavedCost, &S::YearSavedCost, &Totals::SavedCost},
+        {savPaybackPerYear_CumulativePayback, &S::YearCumulativePayback, &Totals::CumulativePayback},
+    };
     for (int i = 0; i < m_intSystemCount; ++i) {
         TWexEnergySystemAnalysis& slot = m_bsaSystemAnalysis[static_cast<std::size_t>(i)];
         if (slot.AnalysisState() != Initialized)
             continue;
-        slot.Ensure(slotValue);
+        for (const auto& f : caseFamilies)
+            slot.Ensure(f.value);
+        for (const auto& f : yearFamilies)
+            slot.Ensure(f.value);
         const double n = slot.Multiplicity();
-        const CaseValues& v = slot.m_bepParameters.*member;
-        for (int c = 0; c < Cases; ++c)
-            total[c] += v[c] * n;
+        for (const auto& f : caseFamilies)
+            AddScaledBlock<Cases>((t.*f.total).data(), (slot.m_bepParameters.*f.slot).data(), n);
+        for (const auto& f : yearFamilies)
+            AddScaledBlock<Cases * Years>((t.*f.total)[0].data(), (slot.m_bepParameters.*f.slot)[0].data(), n);
     }
 }
 
-void TWexEnergyProjectAnalysis::SumYears(TWexEnergySystemAnalysisValue slotValue, SlotYearValues member,
-                                         CaseYearValues& total)
-{
-    for (auto& row : total)
-        row.fill(0);
-    for (int i = 0; i < m_intSystemCount; ++i) {
-        TWexEnergySystemAnalysis& slot = m_bsaSystemAnalysis[static_cast<std::size_t>(i)];
-        if (slot.AnalysisState() != Initialized)
-            continue;
-        slot.Ensure(slotValue);
-        const double n = slot.Multiplicity();
-        const CaseYearValues& v = slot.m_bepParameters.*member;
-        for (int c = 0; c < Cases; ++c)
-            for (int y = 0; y < Years; ++y)
-                total[c][y] += v[c][y] * n;
-    }
-}
-
-void TWexEnergyProjectAnalysis::CalcUtilityIncentive()
+void TWexEnergyProjectAnalysis::CalcUtilityIncentive(Totals& t) const
 {
     const double r = m_sngUtility_IncentiveRebate;
-    auto& t = m_bepParameters.UtilityIncentive;
-    t[0].fill(0);
     for (int c = 1; c < Cases; ++c) {
         if (m_wrdUtility_IncentiveRebateInterval == 1)
-            t[c] = {r, r, 0, 0, 0, 0, r};
+            t.UtilityIncentive[c] = {r, r, 0, 0, 0, 0, r};
         else
-            t[c] = {0, r, r, r, r, r, 5 * r};
+            t.UtilityIncentive[c] = {0, r, r, r, r, r, 5 * r};
     }
 }
 
 // Adds the incentive as a running position: R in every column when paid once,
 // 0, R, 2R .. 5R, 5R when paid every year.
-void TWexEnergyProjectAnalysis::AddRunningIncentive(CaseYearValues& total)
+void TWexEnergyProjectAnalysis::AddRunningIncentive(const Totals& t, CaseYearValues& target) const
 {
-    Ensure(pavPaybackPerYear_UtilityIncentiveTotal);
-    const auto& incentive = m_bepParameters.UtilityIncentive;
     for (int c = 1; c < Cases; ++c) {
         double q = 0;
         for (int y = 1; y <= Years; ++y) {
             if (y == 7 || (y == 2 && m_wrdUtility_IncentiveRebateInterval == 1))
                 q = 0;
-            q += incentive[c][y - 1];
-            total[c][y - 1] += q;
+            q += t.UtilityIncentive[c][y - 1];
+            target[c][y - 1] += q;
         }
     }
 }
 
-void TWexEnergyProjectAnalysis::CalcPaybackTime()
+void TWexEnergyProjectAnalysis::CalculateTotals()
 {
-    Ensure(pavFlowControl_SavedCostPerYearTotal);
-    Ensure(pavPaybackPerYear_CumulativePaybackTotal);
-    auto& P = m_bepParameters;
-    P.PaybackTime[0] = std::numeric_limits<double>::infinity();
+    Totals t{};
+    AddSlots(t);
+    CalcUtilityIncentive(t);
     for (int c = 1; c < Cases; ++c)
-        P.PaybackTime[c] = PaybackTime(P.SavedCostPerYear[c], P.CumulativePayback[c][0], P.CumulativePayback[c][5]);
+        for (int y = 0; y < Years; ++y)
+            t.UtilityRebate[c][y] += t.UtilityIncentive[c][y];
+    AddRunningIncentive(t, t.Payback);
+    AddRunningIncentive(t, t.CumulativePayback);
+    t.PaybackTime[0] = std::numeric_limits<double>::infinity();
+    for (int c = 1; c < Cases; ++c)
+        t.PaybackTime[c] = PaybackTime(t.SavedCostPerYear[c], t.CumulativePayback[c][0], t.CumulativePayback[c][5]);
+    m_bepParameters = t;
+    m_pavCalculatedValues.set();
 }
 
 void TWexEnergyProjectAnalysis::Ensure(TWexEnergyProjectAnalysisValue value)
 {
-    if (m_pavCalculatedValues.test(value))
-        return;
-    using S = TWexEnergySystemAnalysis::Parameters;
-    auto& P = m_bepParameters;
-    switch (value) {
-    case pavFlowControl_OperatingPowerPerYearTotal:
-        SumCases(savFlowControl_OperatingPowerPerYear, &S::CaseOperatingPowerPerYear, P.OperatingPowerPerYear);
-        break;
-    case pavFlowControl_SavedOperatingPowerPerYearTotal:
-        SumCases(savFlowControl_SavedOperatingPowerPerYear, &S::CaseSavedOperatingPowerPerYear,
-                 P.SavedOperatingPowerPerYear);
-        break;
-    case pavFlowControl_SavedCostPerYearTotal:
-        SumCases(savFlowControl_SavedCostPerYear, &S::CaseSavedCostPerYear, P.SavedCostPerYear);
-        break;
-    case pavFlowControl_SavedOperatingCostPerYearTotal:
-        SumCases(savFlowControl_SavedOperatingCostPerYear, &S::CaseSavedOperatingCostPerYear,
-                 P.SavedOperatingCostPerYear);
-        break;
-    case pavFlowControl_Co2WeightPerYearTotal:
-        SumCases(savFlowControl_Co2WeightPerYear, &S::CaseCo2WeightPerYear, P.Co2WeightPerYear);
-        break;
-    case pavFlowControl_SavedCo2WeightPerYearTotal:
-        SumCases(savFlowControl_SavedCo2WeightPerYear, &S::CaseSavedCo2WeightPerYear, P.SavedCo2WeightPerYear);
-        break;
-    case pavFlowControl_PaybackTime:
-        CalcPaybackTime();
-        break;
-    case pavPaybackPerYear_SavedOperatingCostTotal:
-        SumYears(savPaybackPerYear_SavedOperatingCost, &S::YearSavedOperatingCost, P.SavedOperatingCost);
-        break;
-    case pavPaybackPerYear_SavedUtilityDemandChargeTotal:
-        SumYears(savPaybackPerYear_SavedUtilityDemandCharge, &S::YearSavedUtilityDemandCharge,
-                 P.SavedUtilityDemandCharge);
-        break;
-    case pavPaybackPerYear_EquipmentCostTotal:
-        SumYears(savPaybackPerYear_EquipmentCost, &S::YearEquipmentCost, P.EquipmentCost);
-        break;
-    case pavPaybackPerYear_InstallationCostTotal:
-        SumYears(savPaybackPerYear_InstallationCost, &S::YearInstallationCost, P.InstallationCost);
-        break;
-    case pavPaybackPerYear_ExpensesTotal:
-        SumYears(savPaybackPerYear_Expenses, &S::YearExpenses, P.Expenses);
-        break;
-    case pavPaybackPerYear_SavedCostTotal:
-        SumYears(savPaybackPerYear_SavedCost, &S::YearSavedCost, P.SavedCost);
-        break;
-    case pavPaybackPerYear_UtilityIncentiveTotal:
-        CalcUtilityIncentive();
-        break;
-    case pavPaybackPerYear_UtilityRebateTotal:
-        SumYears(savPaybackPerYear_UtilityRebate, &S::YearUtilityRebate, P.UtilityRebate);
-        Ensure(pavPaybackPerYear_UtilityIncentiveTotal);
-        for (int c = 1; c < Cases; ++c)
-            for (int y = 0; y < Years; ++y)
-                P.UtilityRebate[c][y] += P.UtilityIncentive[c][y];
-        break;
-    case pavPaybackPerYear_PaybackTotal:
-        SumYears(savPaybackPerYear_Payback, &S::YearPayback, P.Payback);
-        AddRunningIncentive(P.Payback);
-        break;
-    case pavPaybackPerYear_CumulativePaybackTotal:
-        SumYears(savPaybackPerYear_CumulativePayback, &S::YearCumulativePayback, P.CumulativePayback);
-        AddRunningIncentive(P.CumulativePayback);
-        break;
-    case pavValueCount:
-        return;
-    }
-    m_pavCalculatedValues.set(value);
+    if (!m_pavCalculatedValues.test(value))
+        CalculateTotals();
 }
 
 double TWexEnergyProjectAnalysis::CaseTotal(TWexEnergyProjectAnalysisValue value, const CaseValues Totals::*member,

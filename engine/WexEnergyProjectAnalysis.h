@@ -130,11 +130,10 @@ private:
     void SystemReset(TWexEnergySystemAnalysis& sender);
     void ClearTotals() { m_pavCalculatedValues.reset(); }
     void Ensure(TWexEnergyProjectAnalysisValue value);
-    void SumCases(TWexEnergySystemAnalysisValue slotValue, SlotCaseValues member, CaseValues& total);
-    void SumYears(TWexEnergySystemAnalysisValue slotValue, SlotYearValues member, CaseYearValues& total);
-    void CalcUtilityIncentive();
-    void AddRunningIncentive(CaseYearValues& total);
-    void CalcPaybackTime();
+    void CalculateTotals();
+    void AddSlots(Totals& totals);
+    void CalcUtilityIncentive(Totals& totals) const;
+    void AddRunningIncentive(const Totals& totals, CaseYearValues& target) const;
     double CaseTotal(TWexEnergyProjectAnalysisValue value, const CaseValues Totals::*member, int c);
     double YearTotal(TWexEnergyProjectAnalysisValue value, const CaseYearValues Totals::*member, int c, int y);
     template <typename Setter>

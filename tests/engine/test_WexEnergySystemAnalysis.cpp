@@ -37,8 +37,11 @@ struct PaybackTest : AnalysisTest {
     }
     void ExpectRow(double (TWexEnergySystemAnalysis::*get)(int, int), int c, std::vector<double> expected)
     {
-        for (int y = 1; y <= 7; ++y)
-            EXPECT_NEAR((s.*get)(c, y), expected[static_cast<std::size_t>(y - 1)], 0.05) << "column " << y;
+        TWexEnergySystemAnalysis& system = s;
+        for (int y = 1; y <= 7; ++y) {
+            const double value = (system.*get)(c, y);
+            EXPECT_NEAR(value, expected[static_cast<std::size_t>(y - 1)], 0.05) << "column " << y;
+        }
     }
 };
 
