@@ -1,0 +1,68 @@
+// Start-up of the program's model.
+#include "VarG5Globals.h"
+
+#include "WexProgramEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString WithoutTrailingSeparator(QString path)
+{
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+QString ProgramFileFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+}
+
+} // namespace
+
+TVarG5Globals::TVarG5Globals(const QLocale& locale)
+    : Locale(locale)
+    , NumberFormat(NumberFormatFromLocale(locale))
+{
+    ProgramFolder = WithoutTrailingSeparator(ProgramFileFolder());
+    TempFolder = WithoutTrailingSeparator(QDir::tempPath());
+
+    // The scratch systems follow the project's power unit.
+    EditSystem.SetUnitSettings(&ProjectAnalysis.UnitSettings());
+    LoadSystem.SetUnitSettings(&ProjectAnalysis.UnitSettings());
+    m_created = EditSystem.Create() && ProjectAnalysis.Create() && LoadSystem.Create();
+    if (m_created) {
+        for (int i = 1; i <= SystemSlotCount; ++i)
+            SetSystemStartupDefaults(*ProjectAnalysis.Items(i));
+        SetProjectStartupValues(ProjectAnalysis);
+    }
+}
+
+namespace {
+std::unique_ptr<TVarG5Globals>& ProgramInstance()
+{
+    static std::unique_ptr<TVarG5Globals> instance;
+    return instance;
+}
+} // namespace
+
+TVarG5Globals& VarG5Globals()
+{
+    auto& instance = ProgramInstance();
+    if (!instance)
+        return StartVarG5(QLocale::system());
+    return *instance;
+}
+
+TVarG5Globals& StartVarG5(const QLocale& locale)
+{
+    auto& instance = ProgramInstance();
+    instance = std::make_unique<TVarG5Globals>(locale);
+    SetNumberFormat(instance->NumberFormat);
+    return *instance;
+}

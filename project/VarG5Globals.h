@@ -1,0 +1,87 @@
+// The program's model: the defaults and working parameter table, the project
+// analysis with its 250 slots, the scratch systems, the customer record, the
+// option globals of the setup dialog and the project state flags. Tests create
+// their own; the running program uses the one VarG5Globals() instance.
+#pragma once
+
+#include "Default.h"
+#include "VarG5.h"
+#include "WexEnergy.h"
+#include "WexShared.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <memory>
+
+// Options of the setup dialog held by the program (the power unit, the
+// cumulative payback display and the CO2 settings live in the project analysis).
+struct TProgramOptions {
+    int32_t CurrencyMode = 1; // 0 euro, 1 dollar, 2 pound sterling, 3 user-defined
+    QString CustomCurrency = QStringLiteral("-");
+    bool MetricUnits = false;
+    bool ReportCustomerBlock = true;
+    bool ShowIntroScreen = true;
+    bool AutoPowerUnit = false;
+    bool Custom1Selected = false;
+    bool Custom2Selected = false;
+    bool DamperSelected = true;
+    bool InletVaneSelected = true;
+    bool ValveSelected = true;
+    QString Custom1Title = QStringLiteral("Custom 1"); // also the names of the custom curves
+    QString Custom2Title = QStringLiteral("Custom 2");
+    QString CarbonFootprintTitle;
+    QString LogoFileName;
+};
+
+class TVarG5Globals {
+public:
+    // Runs the start-up: defaults with their adjustments, state, folders, the
+    // locale's number format (separators made distinct), the energy objects with
+    // their start-up values. The program-wide number format is not touched
+    // (StartVarG5 does that for the program).
+    explicit TVarG5Globals(const QLocale& locale = QLocale::system());
+    TVarG5Globals(const TVarG5Globals&) = delete;
+    TVarG5Globals& operator=(const TVarG5Globals&) = delete;
+
+    // False when an energy object could not be created.
+    bool Created() const { return m_created; }
+
+    TVarg5Defaults Defaults = TVarg5Defaults::Startup();
+    TPrmTable Prm{Defaults};
+
+private:
+    std::unique_ptr<TWexEnergyProjectAnalysis> m_projectAnalysis = std::make_unique<TWexEnergyProjectAnalysis>();
+    bool m_created = false;
+
+public:
+    TWexEnergyProjectAnalysis& ProjectAnalysis = *m_projectAnalysis;
+    TWexEnergySystem EditSystem;
+    TWexEnergySystem LoadSystem;
+    CustomerInfo_Rec CustomerInfo;
+    TProgramOptions Options;
+    QString CurrencySymbol = QStringLiteral("$");
+
+    QString ProgramFolder; // without trailing separator
+    QString TempFolder;    // without trailing separator
+    QLocale Locale;        // the locale's date and number settings
+    TWexNumberFormat NumberFormat;
+
+    bool ProjectActive = false;
+    bool ProjectModified = false;
+    QString ProjectFileName;
+    int32_t CurrentSystemIndex = 0;
+    bool ProjectSettingsMode = false;
+    int32_t SelectedDriveIndex = -1;
+
+    // Systems in use (0..250), kept by the project analysis.
+    int32_t GetSystemCount() const { return ProjectAnalysis.GetSystemCount(); }
+    void SetSystemCount(int32_t count) { ProjectAnalysis.SetSystemCount(count); }
+};
+
+// The running program's model, created by StartVarG5 (or on first use with the
+// system locale).
+TVarG5Globals& VarG5Globals();
+// Creates the program's model for the locale and makes the locale's number
+// format the program-wide one.
+TVarG5Globals& StartVarG5(const QLocale& locale);
