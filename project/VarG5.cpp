@@ -86,40 +86,41 @@ void TVarg5Defaults::ApplyStartupOverrides()
     SetPrmTitle(95, QStringLiteral("Rewind Cost"));
 }
 
+namespace {
+
+// Stores one field of row n; says so on the debugger when the value was already there.
+template <typename T>
+void SetRowField(std::array<TVarg5PrmValue, PrmCount + 1>& rows, int n, T TVarg5PrmValue::*field, const T& value,
+                 const char* alreadySet)
+{
+    if (!TVarg5Defaults::IsRow(n))
+        return;
+    T& stored = rows[static_cast<std::size_t>(n)].*field;
+    if (stored == value)
+        DebugMessage(alreadySet);
+    stored = value;
+}
+
+} // namespace
+
 void TVarg5Defaults::SetPrmDefault(int n, float value)
 {
-    if (!IsRow(n))
-        return;
-    if (m_rows[static_cast<std::size_t>(n)].DefaultValue == value)
-        DebugMessage("*** prm default was already set.");
-    m_rows[static_cast<std::size_t>(n)].DefaultValue = value;
+    SetRowField(m_rows, n, &TVarg5PrmValue::DefaultValue, value, "*** prm default was already set.");
 }
 
 void TVarg5Defaults::SetPrmMaximum(int n, float value)
 {
-    if (!IsRow(n))
-        return;
-    if (m_rows[static_cast<std::size_t>(n)].RangeMaximum == value)
-        DebugMessage("*** prm maximum was already set.");
-    m_rows[static_cast<std::size_t>(n)].RangeMaximum = value;
+    SetRowField(m_rows, n, &TVarg5PrmValue::RangeMaximum, value, "*** prm maximum was already set.");
 }
 
 void TVarg5Defaults::SetPrmStepSize(int n, float value)
 {
-    if (!IsRow(n))
-        return;
-    if (m_rows[static_cast<std::size_t>(n)].StepSize == value)
-        DebugMessage("*** prm divisor was already set.");
-    m_rows[static_cast<std::size_t>(n)].StepSize = value;
+    SetRowField(m_rows, n, &TVarg5PrmValue::StepSize, value, "*** prm divisor was already set.");
 }
 
 void TVarg5Defaults::SetPrmTitle(int n, const QString& value)
 {
-    if (!IsRow(n))
-        return;
-    if (m_rows[static_cast<std::size_t>(n)].Title == value)
-        DebugMessage("*** prm title was already set.");
-    m_rows[static_cast<std::size_t>(n)].Title = value;
+    SetRowField(m_rows, n, &TVarg5PrmValue::Title, value, "*** prm title was already set.");
 }
 
 const TVarg5PrmValue& TVarg5Defaults::Row(int n) const
