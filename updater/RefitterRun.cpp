@@ -78,10 +78,11 @@ std::optional<std::string> FindDownloaded(const std::string& D, const std::strin
         return name;
     const QString wanted = QString::fromStdString(name);
     std::optional<std::string> found;
-    for (const auto& entry : fs::directory_iterator(D.empty() ? fs::path(".") : fs::path(D), ec)) {
-        const std::string candidate = entry.path().filename().string();
+    for (fs::directory_iterator it(D.empty() ? fs::path(".") : fs::path(D), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string candidate = it->path().filename().string();
         if (QString::fromStdString(candidate).compare(wanted, Qt::CaseInsensitive) == 0
-            && entry.is_regular_file(ec) && (!found || candidate < *found))
+            && it->is_regular_file(ec) && (!found || candidate < *found))
             found = candidate;
     }
     return found;
@@ -415,12 +416,12 @@ void TRefitter::DoExpand(const std::string& F, const std::string& D, const std::
         std::vector<std::string> arguments = {patchFile, patched};
         if (m_blnLogging)
             arguments = {"-v", patchFile, patched, ">>WUPDATELOG"};
-        ExecAndWait(FindProgram("patcher.exe", m_settings.OwnFolder), arguments);
+        ExecAndWait(PatchTool(), arguments);
         file.Remove();
     } else if (exe) {
         // Downloads arrive without the execute permission a program needs here.
-        const fs::path program = fs::absolute(file.DownloadedPath());
         std::error_code ec;
+        const fs::path program = fs::absolute(file.DownloadedPath(), ec);
         fs::permissions(program, fs::perms::owner_exec, fs::perm_options::add, ec);
         ExecAndWait(program.string(), {});
         std::this_thread::sleep_for(m_settings.Pause);
@@ -436,6 +437,17 @@ void TRefitter::DoExpand(const std::string& F, const std::string& D, const std::
         Note("Refitter lzexpand dest. filename " + source->ExpandedName);
         LzCopy(file.Path(), *source, InFolder(T, source->ExpandedName));
     }
+}
+
+std::string TRefitter::PatchTool() const
+{
+    // The updater runs from the user's temporary folder, where anyone may have
+    // put a program of that name: there it counts only with the maker's
+    // signature; otherwise the tool is searched on the path.
+    constexpr const char* name = "patcher.exe";
+    const std::string own = m_settings.OwnFolder.empty() ? std::string() : AddBackslash(m_settings.OwnFolder);
+    const bool signedHere = !own.empty() && TVerifiedFile(own, name, m_settings.Key).Check() == TCheck::Ok;
+    return FindProgram(name, signedHere ? m_settings.OwnFolder : std::string());
 }
 
 void TRefitter::InstallList(const std::string& F, const std::string& D)

@@ -31,7 +31,7 @@ std::string PlaceLogFile(const std::string& name, const std::string& docDir);
 // Dependencies of a run, given by the program (and by tests).
 struct TRefitterSettings {
     TPublicKey Key = ReleasePublicKey(); // the maker's key files must be signed with
-    std::string OwnFolder;               // the updater's own folder, searched first for the patch tool
+    std::string OwnFolder;               // the updater's own folder, searched first for a signed patch tool
     std::chrono::milliseconds Pause{500};
 };
 
@@ -62,6 +62,7 @@ private:
     void Note(std::string_view message) const;
     void InstallList(const std::string& F, const std::string& D);
     void Restart(const std::vector<std::string>& args) const;
+    std::string PatchTool() const;
 
     TRefitterSettings m_settings;
     std::string m_strLogFileName;

@@ -314,6 +314,29 @@ TEST_F(RefitterRun, LogDatesUseTheRegionalSeparators)
     EXPECT_TRUE(std::regex_match(text, german)) << text;
 }
 
+TEST_F(RefitterRun, PatchToolBesideTheUpdaterNeedsTheMakersSignature)
+{
+    // As in real use, the updater runs from the temporary folder, where a
+    // program of the patch tool's name may have been put by anyone.
+    const fs::path updater = download / "refitter";
+    fs::copy_file(REFITTER_TESTKEY_PROGRAM, updater);
+    WriteText(download / "patcher.exe", "#!/bin/sh\n: > '" + (root / "planted-ran").string() + "'\n");
+    MakeExecutable(download / "patcher.exe");
+    for (const bool signedTool : {false, true}) {
+        fs::remove(root / "planted-ran");
+        fs::remove(root / "patcher-args");
+        if (signedTool)
+            Sign(download / "patcher.exe");
+        Download("MAIN.PAT", "patch");
+        ASSERT_EQ(Refitter({std::to_string(EndedProcess()), "X", "null", " ", download.string(), "MAIN.PAT"}, app,
+                           updater.c_str()),
+                  0);
+        EXPECT_EQ(fs::exists(root / "planted-ran"), signedTool);
+        EXPECT_EQ(fs::exists(root / "patcher-args"), !signedTool) << "the tool on the path runs instead";
+        EXPECT_FALSE(fs::exists(download / "MAIN.PAT"));
+    }
+}
+
 TEST_F(RefitterRun, NullMeansNoRestart)
 {
     HandOver("UPDATE.LOG");
