@@ -81,11 +81,28 @@ protected:
         return pid;
     }
 
-    int Refitter(const std::vector<std::string>& args, const fs::path& folder, const char* program = REFITTER_TESTKEY_PROGRAM)
+    pid_t StartRefitter(const std::vector<std::string>& args, const fs::path& folder,
+                        const char* program = REFITTER_TESTKEY_PROGRAM)
     {
         std::vector<std::string> argv = {program};
         argv.insert(argv.end(), args.begin(), args.end());
-        return RunProgram(argv, env, folder);
+        return Spawn(argv, env, folder);
+    }
+    int Refitter(const std::vector<std::string>& args, const fs::path& folder, const char* program = REFITTER_TESTKEY_PROGRAM)
+    {
+        return WaitExit(StartRefitter(args, folder, program));
+    }
+
+    // True once the process holds a process descriptor, i.e. waits for a process.
+    static bool HoldsPidfd(pid_t pid)
+    {
+        std::error_code ec;
+        for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (fs::read_symlink(it->path(), ec).string() == "anon_inode:[pidfd]")
+                return true;
+        }
+        return false;
     }
     int Refitter(const std::vector<std::string>& args) { return Refitter(args, app); }
 
@@ -186,13 +203,25 @@ TEST_F(RefitterRun, InstallsEveryKindAfterTheProgramHasEnded)
     Download("setup.EXE", "#!/bin/sh\nif [ -e '" + (root / "ended").string() + "' ]; then echo ended; else echo alive; fi > '"
                               + (root / "setup-ran").string() + "'\n");
 
-    // The main program: still running when the updater starts, ends a second later.
-    const pid_t mainProgram = Spawn({"sh", "-c", "sleep 1; : > '" + (root / "ended").string() + "'"}, env, root);
-    const int exitCode = Refitter({std::to_string(mainProgram), "L", restartProgram.string(), "my project.DRLX5KProj",
-                                   download.string(), "tool.exe_new", "LIB_NEW.CAB", "data.zip", "notes.txt_",
-                                   "main.inf", "MAIN.PAT", "setup.EXE"});
+    // The main program runs on until the test lets it end, which it does once
+    // the updater is seen waiting for it.
+    const std::string ended = (root / "ended").string();
+    const std::string letEnd = (root / "let-end").string();
+    const pid_t mainProgram =
+        Spawn({"sh", "-c", "while [ ! -e '" + letEnd + "' ]; do sleep 0.05; done; : > '" + ended + "'"}, env, root);
+    const pid_t updater = StartRefitter({std::to_string(mainProgram), "L", restartProgram.string(),
+                                         "my project.DRLX5KProj", download.string(), "tool.exe_new", "LIB_NEW.CAB",
+                                         "data.zip", "notes.txt_", "main.inf", "MAIN.PAT", "setup.EXE"},
+                                        app);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!HoldsPidfd(updater) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(HoldsPidfd(updater)) << "the updater waits on a process descriptor";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(app / "notes.txt")) << "nothing is installed while the main program runs";
+    WriteText(letEnd, "");
     EXPECT_EQ(WaitExit(mainProgram), 0);
-    ASSERT_EQ(exitCode, 0);
+    ASSERT_EQ(WaitExit(updater), 0);
 
     // Installed files, contents and times.
     EXPECT_EQ(ReadText(app / "tool.exe"), "new tool");
