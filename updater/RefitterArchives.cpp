@@ -233,7 +233,9 @@ int CabExtract(const std::string& archive, const std::string& target, const TRef
 
     // Files in list order: the cabinet's folders are compression streams, and
     // a jump back would decompress a stream again.
-    for (const auto& [f, dest] : plan) {
+    for (const auto& entry : plan) {
+        mscabd_file* f = entry.first;
+        const fs::path& dest = entry.second;
         std::error_code ec;
         fs::create_directories(dest.parent_path(), ec);
         const bool written = ReplaceFile(
