@@ -65,8 +65,20 @@ TPrmTable::TPrmTable(const TVarg5Defaults& defaults)
 
 void TPrmTable::SetOwner(TPrmOwner owner, IPrmControlOwner* form)
 {
-    if (owner == poMainWindow || owner == poSetupForm)
-        m_owners[static_cast<std::size_t>(owner)] = form;
+    if (owner != poMainWindow && owner != poSetupForm)
+        return;
+    if (m_owners[static_cast<std::size_t>(owner)] != form)
+        for (int n = 1; n <= PrmCount; ++n)
+            if (m_controlOwners[static_cast<std::size_t>(n)] == owner) {
+                m_controls[static_cast<std::size_t>(n)] = nullptr;
+                m_controlOwners[static_cast<std::size_t>(n)] = poNone;
+            }
+    m_owners[static_cast<std::size_t>(owner)] = form;
+}
+
+IPrmControlOwner* TPrmTable::Owner(TPrmOwner owner) const
+{
+    return owner == poMainWindow || owner == poSetupForm ? m_owners[static_cast<std::size_t>(owner)] : nullptr;
 }
 
 TPrmSetupError TPrmTable::New_Prm(int Number, TPrmOwner Owner, const QString& ControlName)
@@ -96,6 +108,7 @@ TPrmSetupError TPrmTable::NewPrmWithDefault(int n, float d, TPrmOwner Owner, con
 
     IPrmEdit*& control = m_controls[static_cast<std::size_t>(n)];
     control = nullptr;
+    m_controlOwners[static_cast<std::size_t>(n)] = poNone;
     if (Owner != poMainWindow && Owner != poSetupForm)
         return std::nullopt;
     IPrmControlOwner* form = m_owners[static_cast<std::size_t>(Owner)];
@@ -110,6 +123,7 @@ TPrmSetupError TPrmTable::NewPrmWithDefault(int n, float d, TPrmOwner Owner, con
     if (*found == nullptr)
         return FatalSetupMessage(QStringLiteral("Default.New_Prm(): cmpEdit Type Cast Failed"), n);
     control = *found;
+    m_controlOwners[static_cast<std::size_t>(n)] = Owner;
     return std::nullopt;
 }
 

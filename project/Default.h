@@ -95,7 +95,9 @@ public:
     explicit TPrmTable(const TVarg5Defaults& defaults);
 
     // Where the edits of each form are found (nullptr: the form has none).
+    // Changing a form drops the edits bound from the previous one.
     void SetOwner(TPrmOwner owner, IPrmControlOwner* form);
+    IPrmControlOwner* Owner(TPrmOwner owner) const;
 
     // Builds working entry n from its defaults row (range and step from its
     // group's first row) and binds its edit.
@@ -144,5 +146,6 @@ private:
     const TVarg5Defaults& m_defaults;
     std::array<PRM_REC, PrmCount + 1> m_prm{};             // [1..97]
     std::array<IPrmEdit*, PrmCount + 1> m_controls{};       // PrmControls[1..97]
+    std::array<TPrmOwner, PrmCount + 1> m_controlOwners{};  // the form each edit belongs to
     std::array<IPrmControlOwner*, 3> m_owners{};
 };

@@ -193,8 +193,10 @@ TEST_F(RegistryTest, AnUnreadableStoreGivesDefaultsAndIsNeverReplaced)
     EXPECT_TRUE(QFileInfo(Store()).isDir());
 }
 
-TEST_F(RegistryTest, TwoProgramsWritingAtOnceLoseNothing)
+TEST_F(RegistryTest, TwoProgramsWritingAtOnceIntoADamagedStoreLoseNothing)
 {
+    // The store starts cut off in its last line.
+    PutStore("[SOFTWARE\\TORVELD\\DORLIX5K\\SETUP\\Concurrent]\nKEPT=\"yes\"\nCUT=\"partial");
     constexpr int count = 60;
     QProcess first, second;
     for (QProcess* p : {&first, &second})
@@ -212,7 +214,9 @@ TEST_F(RegistryTest, TwoProgramsWritingAtOnceLoseNothing)
     }
     const QString last = reg.ReadString("Concurrent", "LAST", "");
     EXPECT_TRUE(last == "A" || last == "B") << last.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(Store() + ".corrupt"));
+    EXPECT_EQ(reg.ReadString("Concurrent", "KEPT", ""), "yes");
+    EXPECT_EQ(reg.ReadString("Concurrent", "CUT", "default"), "default");
+    EXPECT_TRUE(QFileInfo::exists(Store() + ".corrupt"));
 }
 
 } // namespace
