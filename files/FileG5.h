@@ -85,7 +85,7 @@ struct TProjectFileMessage {
 // unit settings the read systems follow.
 struct TProjectFileContext {
     const TPrmTable& Prm;
-    TFeatureQuery FeatureDisabled;               // empty: the program's switches
+    TFeatureQuery FeatureDisabled{};             // empty: the program's switches
     QString Custom1Title = QStringLiteral("Custom 1");
     QString Custom2Title = QStringLiteral("Custom 2");
     std::array<double, pfcCount> Co2{};          // the project's current factors

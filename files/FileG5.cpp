@@ -1,0 +1,1007 @@
+// The project file: writer and reader (see FileG5.h).
+#include "FileG5.h"
+
+#include "WexEnergyFeatures.h"
+#include "WexShared.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+// A line longer than this cannot come from a project file (the longest lines
+// are ten labels or a customer field); reading stops with "File Error." rather
+// than holding it in memory.
+constexpr qsizetype MaxLineBytes = 1 << 20;
+
+const QString FileErrorMessage = QStringLiteral("File Error.");
+
+enum class Section {
+    None, Address, Application, CarbonMode, CarbonTitle, CarbonWeight, Cfp01, Cfp02, Cfp03, Cfpc1, City, Company,
+    Contact, Country, CurrencyMode, CustomCurrency, Custom1Efficiency, Custom1Selected, Custom1Title,
+    Custom2Efficiency, Custom2Selected, Custom2Title, DataEnergySaver, DimensionMode, DriveEfficiency, Email, FaxNum,
+    FileInfo, Incentive, Info, InletVaneEfficiency, OutletDamperEfficiency, Power, Project, ProjectType, State,
+    ItemEnd, ItemStart, TelArea, TelNum, ThrottlingValveEfficiency, Title, Zip
+};
+
+struct Header {
+    const char* Name;
+    Section Id;
+};
+
+constexpr Header Headers[] = {
+    {"ADDRESS", Section::Address}, {"APPLICATION", Section::Application},
+    {"CARBON FOOTPRINT MODE", Section::CarbonMode}, {"CARBON FOOTPRINT TITLE", Section::CarbonTitle},
+    {"CARBON FOOTPRINT WEIGHT", Section::CarbonWeight}, {"CFP01", Section::Cfp01}, {"CFP02", Section::Cfp02},
+    {"CFP03", Section::Cfp03}, {"CFPC1", Section::Cfpc1}, {"CITY", Section::City}, {"COMPANY", Section::Company},
+    {"CONTACT", Section::Contact}, {"COUNTRY", Section::Country}, {"CURRENCY MODE", Section::CurrencyMode},
+    {"CUSTOM CURRENCY", Section::CustomCurrency}, {"CUSTOM1 EFFICIENCY", Section::Custom1Efficiency},
+    {"CUSTOM1 EFFICIENCY SELECTED", Section::Custom1Selected}, {"CUSTOM1 TITLE", Section::Custom1Title},
+    {"CUSTOM2 EFFICIENCY", Section::Custom2Efficiency}, {"CUSTOM2 EFFICIENCY SELECTED", Section::Custom2Selected},
+    {"CUSTOM2 TITLE", Section::Custom2Title}, {"DATA ENERGY SAVER", Section::DataEnergySaver},
+    {"DIMENSION MODE", Section::DimensionMode}, {"DRIVE EFFICIENCY", Section::DriveEfficiency},
+    {"EMAIL", Section::Email}, {"FAXNUM", Section::FaxNum}, {"FILE INFO", Section::FileInfo},
+    {"INCENTIVE", Section::Incentive}, {"INFO", Section::Info}, {"INLET VANE EFFICIENCY", Section::InletVaneEfficiency},
+    {"OUTLET DAMPER EFFICIENCY", Section::OutletDamperEfficiency}, {"POWER", Section::Power},
+    {"PROJECT", Section::Project}, {"PROJECT-TYPE", Section::ProjectType}, {"STATE", Section::State},
+    {"SYSTEM ITEM END", Section::ItemEnd}, {"SYSTEM ITEM START", Section::ItemStart}, {"TEL-AREA", Section::TelArea},
+    {"TELNUM", Section::TelNum}, {"THROTTLING VALVE EFFICIENCY", Section::ThrottlingValveEfficiency},
+    {"TITLE", Section::Title}, {"ZIP", Section::Zip},
+};
+
+Section HeaderSection(const QString& upper)
+{
+    if (upper.size() < 3 || !upper.startsWith(u'[') || !upper.endsWith(u']'))
+        return Section::None;
+    const QString name = upper.mid(1, upper.size() - 2);
+    for (const Header& h : Headers)
+        if (name == QLatin1String(h.Name))
+            return h.Id;
+    return Section::None;
+}
+
+// Customer text sections and the field each fills.
+QString* CustomerField(CustomerInfo_Rec& c, Section s)
+{
+    switch (s) {
+    case Section::Project: return &c.Project;
+    case Section::Contact: return &c.Contact;
+    case Section::Company: return &c.Company;
+    case Section::Title: return &c.Title;
+    case Section::Address: return &c.Address;
+    case Section::City: return &c.City;
+    case Section::State: return &c.State;
+    case Section::Zip: return &c.Zip;
+    case Section::Country: return &c.Country;
+    case Section::TelArea: return &c.Tel_Area;
+    case Section::TelNum: return &c.Tel_Num;
+    case Section::FaxNum: return &c.Fax_Num;
+    case Section::Email: return &c.E_Mail;
+    default: return nullptr;
+    }
+}
+
+int TableOf(Section s)
+{
+    switch (s) {
+    case Section::OutletDamperEfficiency: return pftOutletDamper;
+    case Section::InletVaneEfficiency: return pftInletVane;
+    case Section::ThrottlingValveEfficiency: return pftThrottlingValve;
+    case Section::Custom1Efficiency: return pftCustom1;
+    case Section::Custom2Efficiency: return pftCustom2;
+    default: return -1;
+    }
+}
+
+const char* TableErrorField(int table)
+{
+    static constexpr const char* fields[] = {"Outlet Damper Efficiency", "Inlet Vane Efficiency",
+                                             "Throttling Valve Efficiency", "Custom 1 Efficiency",
+                                             "Custom 2 Efficiency"};
+    return fields[table];
+}
+
+// Number forms: plain, locale-independent; text that is not a number reads as 0.
+double FileNumber(const QString& text) { return TextToFloat(text.toStdString(), true, 0); }
+int32_t FileInteger(const QString& text) { return TextToInt(text.toStdString(), 0, true); }
+
+// Upper case of the ASCII letters a..z only.
+QString AsciiUpper(const QString& text)
+{
+    QString u = text;
+    for (QChar& ch : u)
+        if (ch >= u'a' && ch <= u'z')
+            ch = QChar(ch.unicode() - 'a' + 'A');
+    return u;
+}
+
+// Trims space characters (code 32) only.
+QString TrimSpaces(const QString& text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
+    return text.mid(b, e - b);
+}
+
+QStringList SplitList(const QString& value)
+{
+    QString v = value;
+    v.remove(u';');
+    QStringList parts = v.split(u',');
+    for (QString& p : parts)
+        p = p.trimmed();
+    return parts;
+}
+
+class Parser {
+public:
+    Parser(const TProjectFileContext& context, TProjectFileContent& content)
+        : m_ctx(context), m_content(content), m_data(content.Data)
+    {
+        m_content.Systems.clear();
+        m_data = TProjectFileData{};
+        // The loaded fields start empty, with the two intervals once and the
+        // current curve titles and CO2 factors.
+        m_data.Customer.Project_Type = -1;
+        m_data.Customer.Utility_IncentiveRebateInterval = 1;
+        m_data.Customer.Utility_MotorPowerRebateInterval = 1;
+        m_data.Custom1Title = context.Custom1Title;
+        m_data.Custom2Title = context.Custom2Title;
+        m_data.Co2 = context.Co2;
+        m_load.SetUnitSettings(context.UnitSettings);
+        m_load.Create();
+        SetSystemStartupDefaults(m_load);
+    }
+
+    bool Line(const QString& raw);
+    bool Finish();
+    std::optional<TProjectFileMessage> Message;
+
+private:
+    bool Disabled(int feature) const
+    {
+        return m_ctx.FeatureDisabled ? m_ctx.FeatureDisabled(feature) : FeatureDisabled(feature);
+    }
+    bool AnyDisabled(std::initializer_list<int> features) const
+    {
+        for (int f : features)
+            if (Disabled(f))
+                return true;
+        return false;
+    }
+    bool Fail(const char* field)
+    {
+        Message = TProjectFileMessage{TProjectFileMessage::Error,
+                                      QStringLiteral("%1 Error: Line %2.").arg(QLatin1String(field)).arg(m_line)};
+        return false;
+    }
+
+    bool SectionLine(const QString& raw, const QString& trimmed, const QString& upper);
+    bool ItemLine(const QString& trimmed, const QString& upper);
+    bool ApplyKey(const QString& key, const QString& text, const QString& upper, bool checks);
+    bool DataEnergySaverLine(const QString& upper);
+    bool EndItem();
+    void Counted() { ++m_itemValues; }
+
+    // Key helpers: each returns false after reporting an error.
+    bool IntegerKey(const char* field, const QString& value, int lo, int hi, bool checks,
+                    const std::function<void(int32_t)>& apply);
+    bool DecimalKey(const char* field, const QString& value, int prm, bool checks,
+                    const std::function<void(double)>& apply);
+    bool BetweenKey(const char* field, const QString& value, int prm, bool checks,
+                    const std::function<void(int32_t)>& apply);
+    bool ListKey(const char* field, const QString& value, bool checks,
+                 const std::function<bool(const QStringList&)>& apply);
+
+    const TProjectFileContext& m_ctx;
+    TProjectFileContent& m_content;
+    TProjectFileData& m_data;
+    TWexEnergySystem m_load; // the reader's scratch system
+    Section m_section = Section::None;
+    bool m_inItem = false;
+    int m_line = 0;
+    int m_items = 0;
+    int m_itemValues = 0;
+    int m_infoLines = 0;
+    std::array<int32_t, 10> m_desFlowTime{};
+    std::array<std::array<double, 10>, pftTableCount> m_desTables{};
+};
+
+bool Parser::Line(const QString& raw)
+{
+    ++m_line;
+    QString trimmed = TrimSpaces(raw);
+    QString upper = AsciiUpper(trimmed);
+
+    // Older files had the two incentive keys of the project and of the motor
+    // power rebate the other way round.
+    if (m_inItem && m_data.Legacy) {
+        static const std::pair<QString, QString> exchange[] = {{"URB=", "UMR="}, {"UMR=", "URB="},
+                                                               {"URI=", "UMI="}, {"UMI=", "URI="}};
+        for (const auto& [from, to] : exchange) {
+            if (upper.startsWith(from)) {
+                upper.replace(0, 4, to);
+                trimmed.replace(0, 4, to);
+                break;
+            }
+        }
+    }
+
+    const Section header = HeaderSection(upper);
+    if (header != Section::None) {
+        m_section = header;
+        if (header == Section::ItemStart) {
+            m_inItem = true;
+            m_itemValues = 0;
+            SetSystemStartupDefaults(m_load);
+        } else if (header == Section::ItemEnd) {
+            return EndItem();
+        }
+        return true;
+    }
+    if (m_section == Section::Info) {
+        if (m_infoLines < 12) {
+            QString* fields[] = {&m_data.Customer.Contact, &m_data.Customer.Title, &m_data.Customer.Company,
+                                 &m_data.Customer.Address, &m_data.Customer.Zip, &m_data.Customer.Country,
+                                 &m_data.Customer.Tel_Num, &m_data.Customer.Fax_Num, &m_data.Customer.E_Mail,
+                                 &m_data.Customer.Project, &m_data.Custom1Title, &m_data.Custom2Title};
+            *fields[m_infoLines++] = raw;
+        }
+        return true;
+    }
+    if (trimmed.isEmpty())
+        return true;
+    if (m_section == Section::ItemStart)
+        return ItemLine(trimmed, upper);
+    return SectionLine(raw, trimmed, upper);
+}
+
+bool Parser::EndItem()
+{
+    if (!m_inItem)
+        return true; // an end without a start closes nothing
+    m_inItem = false;
+    if (++m_items > ProjectFileMaxItems) {
+        Message.reset(); // more than the program holds: rejected without a message
+        return false;
+    }
+    if (m_itemValues > ProjectFileMaxItemValues)
+        return Fail("Item Information");
+    auto system = std::make_unique<TWexEnergySystem>();
+    system->SetUnitSettings(m_ctx.UnitSettings);
+    system->Create();
+    system->Clone(&m_load);
+    m_content.Systems.push_back(std::move(system));
+    return true;
+}
+
+bool Parser::SectionLine(const QString& raw, const QString& trimmed, const QString& upper)
+{
+    if (QString* field = CustomerField(m_data.Customer, m_section)) {
+        *field = raw; // several lines: the last wins
+        return true;
+    }
+    const auto co2 = [&](int index) {
+        const double v = FileNumber(upper);
+        if (v > 3.0)
+            return Fail("CFP Ratio");
+        m_data.Co2[static_cast<std::size_t>(index)] = v;
+        m_data.Seen.Co2[static_cast<std::size_t>(index)] = true;
+        return true;
+    };
+    switch (m_section) {
+    case Section::FileInfo: {
+        const QStringList pieces = trimmed.split(u':');
+        if (pieces.size() >= 2 && pieces[0].trimmed().compare(QLatin1String("file type"), Qt::CaseInsensitive) == 0 &&
+            pieces[1].trimmed().startsWith(QLatin1String("QJW ENERGY FILE"), Qt::CaseInsensitive))
+            m_data.Legacy = true;
+        return true;
+    }
+    case Section::Custom1Title: m_data.Custom1Title = raw; return true;
+    case Section::Custom2Title: m_data.Custom2Title = raw; return true;
+    case Section::CustomCurrency:
+        m_data.CustomCurrency = raw;
+        m_data.Seen.CustomCurrency = true;
+        return true;
+    case Section::CarbonTitle:
+        m_data.CarbonFootprintTitle = raw;
+        m_data.Seen.CarbonTitle = true;
+        return true;
+    case Section::Power:
+        if (upper == QLatin1String("HP") || upper == QLatin1String("KW")) {
+            m_data.PowerKw = upper == QLatin1String("KW");
+            m_data.Seen.Power = true;
+        }
+        return true;
+    case Section::CurrencyMode:
+    case Section::CarbonMode:
+        if (upper.size() == 1 && upper[0] >= u'0' && upper[0] <= u'3') {
+            const int mode = upper[0].unicode() - '0';
+            if (m_section == Section::CurrencyMode) {
+                m_data.CurrencyMode = mode;
+                m_data.Seen.CurrencyMode = true;
+            } else {
+                m_data.CarbonFootprintMode = mode;
+                m_data.Seen.CarbonMode = true;
+            }
+        }
+        return true;
+    case Section::DimensionMode:
+    case Section::Custom1Selected:
+    case Section::Custom2Selected:
+        if (upper == QLatin1String("0") || upper == QLatin1String("1")) {
+            const bool on = upper == QLatin1String("1");
+            if (m_section == Section::DimensionMode) {
+                m_data.Metric = on;
+                m_data.Seen.Metric = true;
+            } else if (m_section == Section::Custom1Selected) {
+                m_data.Custom1Selected = on;
+                m_data.Seen.Custom1Selected = true;
+            } else {
+                m_data.Custom2Selected = on;
+                m_data.Seen.Custom2Selected = true;
+            }
+        }
+        return true;
+    case Section::Cfp01: return co2(pfcCoal);
+    case Section::Cfp02: return co2(pfcNaturalGas);
+    case Section::Cfp03: return co2(pfcOil);
+    case Section::Cfpc1: return co2(pfcCustom);
+    case Section::DriveEfficiency:
+        m_data.DriveEfficiency = FileNumber(upper);
+        m_data.Seen.DriveEfficiency = true;
+        return true;
+    case Section::ProjectType: {
+        bool ok = upper[0].isDigit();
+        const int32_t type = TextToInt(upper.toStdString(), -1, true);
+        ok = ok && type >= 0 && type <= 1 && (type == 0 || !Disabled(26));
+        if (!ok)
+            return Fail("Project Type");
+        m_data.Customer.Project_Type = type;
+        return true;
+    }
+    case Section::OutletDamperEfficiency:
+    case Section::InletVaneEfficiency:
+    case Section::ThrottlingValveEfficiency:
+    case Section::Custom1Efficiency:
+    case Section::Custom2Efficiency: {
+        const int table = TableOf(m_section);
+        bool ok = true;
+        for (QChar ch : upper)
+            ok = ok && (ch.isDigit() || ch == u'-' || ch == u'.' || ch == u',');
+        const QStringList values = upper.split(u',');
+        ok = ok && values.size() == 10;
+        for (int i = 0; ok && i < 9; ++i)
+            ok = !values[i].isEmpty();
+        if (!ok)
+            return Fail(TableErrorField(table));
+        for (int i = 0; i < 10; ++i)
+            m_data.Efficiency[static_cast<std::size_t>(table)][static_cast<std::size_t>(i)] = FileNumber(values[i]);
+        m_data.Seen.Efficiency[static_cast<std::size_t>(table)] = true;
+        return true;
+    }
+    case Section::Application: {
+        static const QString names[] = {QStringLiteral("FAN"), QStringLiteral("PUMP"), QStringLiteral("COOLING TOWER")};
+        for (int type = 0; type < 3; ++type)
+            if (upper == names[type])
+                return ApplyKey(QStringLiteral("ATP"), QString::number(type), QString::number(type), true);
+        return Fail("Application Type");
+    }
+    case Section::DataEnergySaver:
+        return DataEnergySaverLine(upper);
+    default:
+        return true; // before any header, after an item, or a section whose content is ignored
+    }
+}
+
+bool Parser::ItemLine(const QString& trimmed, const QString& upper)
+{
+    if (upper.size() < 4 || upper[3] != u'=')
+        return true;
+    return ApplyKey(upper.left(3), trimmed.mid(4), upper.mid(4), true);
+}
+
+bool Parser::IntegerKey(const char* field, const QString& value, int lo, int hi, bool checks,
+                        const std::function<void(int32_t)>& apply)
+{
+    if (value.trimmed().isEmpty())
+        return true;
+    const int32_t v = FileInteger(value);
+    if (checks && (v < lo || v > hi))
+        return Fail(field);
+    apply(v);
+    Counted();
+    return true;
+}
+
+bool Parser::DecimalKey(const char* field, const QString& value, int prm, bool checks,
+                        const std::function<void(double)>& apply)
+{
+    if (value.trimmed().isEmpty())
+        return true;
+    const double v = FileNumber(value);
+    if (checks && v > m_ctx.Prm.PrmMaximum(prm))
+        return Fail(field);
+    apply(v);
+    Counted();
+    return true;
+}
+
+bool Parser::BetweenKey(const char* field, const QString& value, int prm, bool checks,
+                        const std::function<void(int32_t)>& apply)
+{
+    return IntegerKey(field, value, m_ctx.Prm.PrmMinimumInt(prm), m_ctx.Prm.PrmMaximumInt(prm), checks, apply);
+}
+
+bool Parser::ListKey(const char* field, const QString& value, bool checks,
+                     const std::function<bool(const QStringList&)>& apply)
+{
+    QStringList values = SplitList(value);
+    if (values.size() != 10) {
+        if (checks)
+            return Fail(field);
+        return true;
+    }
+    if (m_data.Legacy) // older files listed the points from 10 % up to 100 %
+        std::reverse(values.begin(), values.end());
+    if (!apply(values) && checks)
+        return Fail(field);
+    Counted();
+    return true;
+}
+
+bool Parser::ApplyKey(const QString& key, const QString& text, const QString& upper, bool checks)
+{
+    TWexEnergySystem& s = m_load;
+    CustomerInfo_Rec& project = m_data.Customer;
+    const auto single = [](double v) { return static_cast<float>(v); };
+
+    if (key == QLatin1String("APP")) {
+        s.SetApplication_Description(text.toStdString());
+        Counted();
+        return true;
+    }
+    if (key == QLatin1String("CAT")) {
+        s.SetCatalog_Number(text.toStdString());
+        Counted();
+        return true;
+    }
+    if (key == QLatin1String("UNM")) {
+        s.SetUtility_Name(text.toStdString());
+        project.Utility_Name = text;
+        Counted();
+        return true;
+    }
+    if (key == QLatin1String("ATP")) {
+        if (Disabled(1))
+            return true;
+        if (upper.trimmed().isEmpty())
+            return true;
+        const int32_t type = FileInteger(upper);
+        static constexpr int feature[] = {12, 32, 6};
+        if (type < 0 || type > 2 || Disabled(feature[type]))
+            return Fail("Application Type");
+        s.SetApplication_Type(type);
+        Counted();
+        return true;
+    }
+    if (key == QLatin1String("ASC"))
+        return IntegerKey("Auto Search Changed", upper, 0, 1, checks, [&](int32_t v) { s.SetAutoSearchChanged(v != 0); });
+    if (key == QLatin1String("ASD"))
+        return IntegerKey("Auto Search Drive", upper, 0, 1, checks, [&](int32_t v) { s.SetAutoSearchDrive(v != 0); });
+    if (key == QLatin1String("BYR"))
+        return Disabled(3) || IntegerKey("Bypass Required", upper, 0, 1, checks,
+                                         [&](int32_t v) { s.SetBypass_Required(static_cast<uint16_t>(v)); });
+    if (key == QLatin1String("INC"))
+        return DecimalKey("Drive Installation Cost", upper, 14, checks,
+                          [&](double v) { s.SetInstallation_Cost(single(v)); });
+    if (key == QLatin1String("DME"))
+        return Disabled(10) || DecimalKey("Drive: Motor Efficiency", upper, 93, checks,
+                                          [&](double v) { s.SetDrive_MotorEfficiency(single(v)); });
+    if (key == QLatin1String("SPR"))
+        return DecimalKey("Drive: Price", upper, 12, checks, [&](double v) { s.SetDrive_Sell_Price(single(v)); });
+    if (key == QLatin1String("PRS"))
+        return Disabled(40) || ListKey("Is Peak", upper, checks, [&](const QStringList& values) {
+                   for (int p = 1; p <= 10; ++p) {
+                       const int32_t v = FileInteger(values[p - 1]);
+                       if (checks && v != 0 && v != 1)
+                           return false;
+                       s.SetPeak_Select(p, v != 0);
+                   }
+                   return true;
+               });
+    if (key == QLatin1String("MHR"))
+        return Disabled(16) || DecimalKey("Minimum Head", upper, 36, checks, [&](double v) { s.SetHead(single(v)); });
+    if (key == QLatin1String("FTC"))
+        return Disabled(17) || ListKey("Flow Percent", upper, checks, [&](const QStringList& values) {
+                   const int max = m_ctx.Prm.PrmMaximumInt(26);
+                   std::array<int32_t, 10> v{};
+                   for (int i = 0; i < 10; ++i) {
+                       v[static_cast<std::size_t>(i)] = FileInteger(values[i]);
+                       // A negative percentage would wrap round to an enormous flow.
+                       if (checks && (v[static_cast<std::size_t>(i)] > max || v[static_cast<std::size_t>(i)] < 0))
+                           return false;
+                   }
+                   for (int p = 1; p <= 10; ++p)
+                       s.SetFlow_Percent(p, static_cast<uint16_t>(v[static_cast<std::size_t>(p - 1)]));
+                   return true;
+               });
+    if (key == QLatin1String("FPL"))
+        return Disabled(13) || ListKey("Flow Percent Label", upper, checks, [&](const QStringList& values) {
+                   for (int p = 1; p <= 10; ++p)
+                       s.SetFlow_PercentLabel(p, values[p - 1].toStdString());
+                   return true;
+               });
+    if (key == QLatin1String("DTC"))
+        return Disabled(14) || ListKey("Flow Time", upper, checks, [&](const QStringList& values) {
+                   const int max = m_ctx.Prm.PrmMaximumInt(16);
+                   std::array<int32_t, 10> v{};
+                   int sum = 0;
+                   for (int i = 0; i < 10; ++i) {
+                       const int32_t t = FileInteger(values[i]);
+                       sum += t;
+                       if (checks && (t > max || t < 0 || sum > 100))
+                           return false;
+                       v[static_cast<std::size_t>(i)] = t;
+                   }
+                   for (int p = 1; p <= 10; ++p)
+                       s.SetFlow_Time(p, static_cast<uint16_t>(v[static_cast<std::size_t>(p - 1)]));
+                   return true;
+               });
+    if (key == QLatin1String("FLW"))
+        return Disabled(15) || IntegerKey("Flow Type", upper, 0, 4, checks, [&](int32_t v) {
+                   s.SetFlow_Control(v);
+                   s.SetFlow_IsAcrossTheLine(v == 4);
+               });
+    if (key == QLatin1String("CHU"))
+        return IntegerKey("kW/kVA", upper, 0, 1, checks, [&](int32_t v) {
+            s.SetKw_Kva(v);
+            project.Kw_Kva = v;
+        });
+    if (key == QLatin1String("MEF"))
+        return DecimalKey("Motor Efficiency", upper, 10, checks, [&](double v) {
+            if (m_data.Legacy) // older files held the efficiency as a fraction
+                v *= 100;
+            s.SetMtr_Eff(single(v));
+            if (!Disabled(10) && s.GetDrive_MotorEfficiency() == 0)
+                s.SetDrive_MotorEfficiency(single(v));
+        });
+    if (key == QLatin1String("MEL"))
+        return Disabled(19) || DecimalKey("Motor Efficiency Lost Per Rewind", upper, 97, checks,
+                                          [&](double v) { s.SetMotor_EfficiencyLostPerRewind(single(v)); });
+    if (key == QLatin1String("MFL"))
+        return Disabled(24) || DecimalKey("Motor: FLA", upper, 9, checks, [&](double v) { s.SetFla(single(v)); });
+    if (key == QLatin1String("MNR"))
+        return Disabled(20) || DecimalKey("Number of Times Rewound", upper, 94, checks,
+                                          [&](double v) { s.SetMotor_NumberOfTimesRewound(single(v)); });
+    if (key == QLatin1String("MHP"))
+        return DecimalKey("Motor: Power", upper, 8, checks, [&](double v) { s.SetMtr_Hp(single(v)); });
+    if (key == QLatin1String("MPR"))
+        return Disabled(21) || DecimalKey("Motor Price", upper, 95, checks, [&](double v) { s.SetMotor_Price(single(v)); });
+    if (key == QLatin1String("MRM"))
+        return Disabled(22) || BetweenKey("Motor: RPM", upper, 96, checks, [&](int32_t v) { s.SetMotor_Rpm(v); });
+    if (key == QLatin1String("MVL"))
+        return Disabled(25) || IntegerKey("Motor: Voltage", upper, 0, 1, checks, [&](int32_t v) { s.SetVoltage(v); });
+    if (key == QLatin1String("NSY"))
+        return IntegerKey("Number of Systems", upper, 0, 250, checks,
+                          [&](int32_t v) { s.SetSystems(static_cast<uint16_t>(v)); });
+    if (key == QLatin1String("DPW"))
+        return BetweenKey("Days per Week", upper, 2, checks,
+                          [&](int32_t v) { s.SetDays_PerWeek(static_cast<uint16_t>(v)); });
+    if (key == QLatin1String("HPD"))
+        return BetweenKey("Hours per Day", upper, 1, checks,
+                          [&](int32_t v) { s.SetHours_PerDay(static_cast<uint16_t>(v)); });
+    if (key == QLatin1String("HPY"))
+        return BetweenKey("Hours per Year", upper, 37, checks,
+                          [&](int32_t v) { s.SetHours_PerYear(static_cast<uint16_t>(v)); });
+    if (key == QLatin1String("HSL"))
+        return IntegerKey("Hours Selection", upper, 0, 1, checks,
+                          [&](int32_t v) { s.SetHoursSelect(static_cast<uint16_t>(v)); });
+    if (key == QLatin1String("WPY"))
+        return BetweenKey("Weeks per Year", upper, 3, checks,
+                          [&](int32_t v) { s.SetWeeks_PerYear(static_cast<uint16_t>(v)); });
+    if (key == QLatin1String("ART"))
+        return Disabled(40) || DecimalKey("Utility Alternate Rate", upper, 5, checks, [&](double v) {
+                   s.SetAlternate_Rate(single(v));
+                   project.Alternate_Rate = single(v);
+               });
+    if (key == QLatin1String("DCH"))
+        return Disabled(41) || DecimalKey("Demand Charge", upper, 6, checks, [&](double v) {
+                   s.SetDemand_Charge(single(v));
+                   project.Demand_Charge = single(v);
+               });
+    if (key == QLatin1String("DMR"))
+        return Disabled(42) || DecimalKey("Demand Charge Rebate", upper, 13, checks, [&](double v) {
+                   s.SetDemand_Rebate(single(v));
+                   project.Demand_Rebate = single(v);
+               });
+    if (key == QLatin1String("URB"))
+        return Disabled(43) || DecimalKey("Incentive Rebate", upper, 7, checks,
+                                          [&](double v) { project.Utility_Rebate = single(v); });
+    if (key == QLatin1String("URI"))
+        return Disabled(44) || IntegerKey("Incentive Rebate Interval", upper, 0, 1, checks, [&](int32_t v) {
+                   project.Utility_IncentiveRebateInterval = static_cast<uint16_t>(v);
+               });
+    if (key == QLatin1String("UMR"))
+        return Disabled(45) || DecimalKey("Motor Power Rebate", upper, 92, checks, [&](double v) {
+                   s.SetUtility_MotorPowerRebate(single(v));
+                   project.Utility_MotorPowerRebate = single(v);
+               });
+    if (key == QLatin1String("UMI"))
+        return Disabled(46) || IntegerKey("Motor Power Rebate Interval", upper, 0, 1, checks, [&](int32_t v) {
+                   s.SetUtility_MotorPowerRebateInterval(static_cast<uint16_t>(v));
+                   project.Utility_MotorPowerRebateInterval = static_cast<uint16_t>(v);
+               });
+    if (key == QLatin1String("URP"))
+        return AnyDisabled({45, 47, 48}) ||
+               IntegerKey("Motor Power Rebate Per", upper, 0, 1, checks, [&](int32_t v) {
+                   s.SetUtility_MotorPowerRebatePer(v);
+                   project.Utility_MotorPowerRebatePer = v;
+               });
+    if (key == QLatin1String("URT"))
+        return DecimalKey("Utility Rate", upper, 4, checks, [&](double v) {
+            s.SetUtility_Rate(single(v));
+            project.Utility_Rate = single(v);
+        });
+    return true; // not a key of an item
+}
+
+// "Pnnn=A1-nn=value": the single-system data of the oldest layout.
+bool Parser::DataEnergySaverLine(const QString& u)
+{
+    const auto digits = [&](int from, int to) {
+        for (int i = from; i <= to; ++i)
+            if (!u[i].isDigit())
+                return false;
+        return true;
+    };
+    if (u.size() < 13 || u[0] != u'P' || !digits(1, 3) || u[4] != u'=' || u[5] != u'A' || u[6] != u'1' ||
+        u[7] != u'-' || !digits(8, 9) || u[10] != u'=')
+        return Fail("Data Energy Saver");
+    QString value = u.mid(11);
+    const qsizetype semicolon = value.indexOf(u';');
+    if (semicolon >= 0)
+        value.truncate(semicolon);
+    if (value.isEmpty())
+        return Fail("Data Energy Saver");
+    for (QChar ch : value)
+        if (!(ch.isDigit() || ch == u'-' || ch == u'.'))
+            return Fail("Data Energy Saver");
+    const int item = u.mid(1, 3).toInt();
+
+    const auto asKey = [&](const char* key) { return ApplyKey(QLatin1String(key), value, value, false); };
+    const auto co2 = [&](int index) {
+        m_data.Co2[static_cast<std::size_t>(index)] = FileNumber(value);
+        m_data.Seen.Co2[static_cast<std::size_t>(index)] = true;
+        return true;
+    };
+    switch (item) {
+    case 1: return asKey("HPD");
+    case 2: return asKey("DPW");
+    case 3: return asKey("WPY");
+    case 4: return asKey("URT");
+    case 5: return asKey("MHP");
+    case 6: return asKey("MEF");
+    case 7:
+    case 20:
+        m_data.DriveEfficiency = FileNumber(value);
+        m_data.Seen.DriveEfficiency = true;
+        return true;
+    case 8: return asKey("UMR");
+    case 9: return asKey("SPR");
+    case 71:
+    case 72: {
+        if (value != QLatin1String("0") && value != QLatin1String("1"))
+            return Fail("Data Energy Saver");
+        const bool on = value == QLatin1String("1");
+        if (item == 71) {
+            m_data.Custom1Selected = on;
+            m_data.Seen.Custom1Selected = true;
+        } else {
+            m_data.Custom2Selected = on;
+            m_data.Seen.Custom2Selected = true;
+        }
+        return true;
+    }
+    case 73: return asKey("UMI");
+    case 74: return co2(pfcCustom);
+    case 75: return true;
+    case 76: return co2(pfcCoal);
+    case 77: return co2(pfcNaturalGas);
+    case 78: return co2(pfcOil);
+    default: break;
+    }
+    if (item >= 10 && item <= 19) {
+        m_desFlowTime[static_cast<std::size_t>(item - 10)] = FileInteger(value);
+        if (item == 19 && !Disabled(14)) {
+            for (int p = 1; p <= 10; ++p)
+                m_load.SetFlow_Time(p, static_cast<uint16_t>(m_desFlowTime[static_cast<std::size_t>(p - 1)]));
+            Counted();
+        }
+        return true;
+    }
+    if (item >= 21 && item <= 70) {
+        const int table = (item - 21) / 10;
+        const int point = (item - 21) % 10;
+        m_desTables[static_cast<std::size_t>(table)][static_cast<std::size_t>(point)] = FileNumber(value);
+        if (point == 9) {
+            m_data.Efficiency[static_cast<std::size_t>(table)] = m_desTables[static_cast<std::size_t>(table)];
+            m_data.Seen.Efficiency[static_cast<std::size_t>(table)] = true;
+        }
+        return true;
+    }
+    return Fail("Data Energy Saver");
+}
+
+bool Parser::Finish()
+{
+    if (m_inItem) {
+        Message = TProjectFileMessage{TProjectFileMessage::Question, QStringLiteral("Error: Item not closed.")};
+        return false;
+    }
+    const bool currency = m_data.Seen.CurrencyMode;
+    const bool units = m_data.Seen.Metric;
+    const bool power = m_data.Seen.Power;
+    if (currency && units && power)
+        return true;
+    if (currency && power && !units) {
+        // The single-system layout: its one system is what the reader collected.
+        m_data.Customer.Project_Type = 0;
+        m_data.Metric = false;
+        m_content.Systems.clear();
+        auto system = std::make_unique<TWexEnergySystem>();
+        system->SetUnitSettings(m_ctx.UnitSettings);
+        system->Create();
+        system->Clone(&m_load);
+        m_content.Systems.push_back(std::move(system));
+        return true;
+    }
+    if (!currency && !units && !power) {
+        m_data.CurrencyMode = 1;
+        m_data.Metric = false;
+        m_data.PowerKw = false;
+        return true;
+    }
+    return false; // a combination no version of the program wrote
+}
+
+// Splits bytes into lines at CR LF, LF or a lone CR.
+template <typename OnLine>
+bool ForEachLine(const QByteArray& bytes, OnLine&& onLine)
+{
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        if (!onLine(QByteArrayView(bytes.constData() + start, end - start)))
+            return false;
+        if (end < n && bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return true;
+}
+
+QString LineText(QByteArrayView bytes)
+{
+    return QString::fromStdString(Windows1252ToUtf8(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size()))));
+}
+
+} // namespace
+
+bool ParseProjectBytes(const QByteArray& bytes, const TProjectFileContext& context, TProjectFileContent& content,
+                       std::optional<TProjectFileMessage>& message)
+{
+    message.reset();
+    Parser parser(context, content);
+    bool tooLong = false;
+    const bool complete = ForEachLine(bytes, [&](QByteArrayView line) {
+        if (line.size() > MaxLineBytes) {
+            tooLong = true;
+            return false;
+        }
+        return parser.Line(LineText(line));
+    });
+    if (tooLong) {
+        message = TProjectFileMessage{TProjectFileMessage::Warning, FileErrorMessage};
+        content.Systems.clear();
+        return false;
+    }
+    const bool ok = complete && parser.Finish();
+    message = parser.Message;
+    if (!ok)
+        content.Systems.clear();
+    return ok;
+}
+
+bool ParseProjectFile(const QString& fileName, const TProjectFileContext& context, TProjectFileContent& content,
+                      std::optional<TProjectFileMessage>& message)
+{
+    QFile file(fileName);
+    // A project file is text of at most some megabytes; the limit keeps a
+    // hostile file from taking the machine's memory.
+    constexpr qint64 MaxFileBytes = qint64{32} << 20;
+    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes) {
+        message = TProjectFileMessage{TProjectFileMessage::Warning, FileErrorMessage};
+        content.Systems.clear();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        message = TProjectFileMessage{TProjectFileMessage::Warning, FileErrorMessage};
+        content.Systems.clear();
+        return false;
+    }
+    return ParseProjectBytes(bytes, context, content, message);
+}
+
+// ---------------------------------------------------------------------------
+// Writing.
+
+namespace {
+
+class Writer {
+public:
+    Writer(const TProjectFileWriteContext& context) : m_ctx(context) {}
+
+    void Line(const QString& text) { m_text += text + QStringLiteral("\r\n"); }
+    void Section(const char* name, const QString& value)
+    {
+        Line(QStringLiteral("[%1]").arg(QLatin1String(name)));
+        if (!value.isEmpty())
+            Line(value);
+    }
+    QString Decimal(int prm, double value) const
+    {
+        return QString::fromStdString(FloatToText(0, m_ctx.Prm.PrmDecimals(prm), true, value));
+    }
+    QString Table(int firstPrm, const std::array<double, 10>& values) const
+    {
+        QStringList parts;
+        for (int i = 0; i < 10; ++i)
+            parts << Decimal(firstPrm + i, values[static_cast<std::size_t>(i)]);
+        return parts.join(u',');
+    }
+    void Key(const char* key, const QString& value)
+    {
+        if (!value.isEmpty())
+            Line(QStringLiteral("%1=%2").arg(QLatin1String(key), value));
+    }
+    QString Text() const { return m_text; }
+
+private:
+    const TProjectFileWriteContext& m_ctx;
+    QString m_text;
+};
+
+QString Flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+
+template <typename Get>
+QString PointList(Get&& get)
+{
+    QStringList parts;
+    for (int p = 1; p <= 10; ++p)
+        parts << get(p);
+    return parts.join(u',') + u';';
+}
+
+} // namespace
+
+QByteArray ProjectFileBytes(const TProjectFileData& d, const std::vector<const TWexEnergySystem*>& systems,
+                            const TProjectFileWriteContext& context, std::size_t* replaced)
+{
+    Writer w(context);
+    const CustomerInfo_Rec& c = d.Customer;
+    w.Line(QStringLiteral("[FILE INFO]"));
+    w.Line(QStringLiteral("FILE TYPE  : ") + ProjectFileTypeText);
+    w.Line(QStringLiteral("DATE       : ") + context.Locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    w.Section("PROJECT", c.Project);
+    w.Section("POWER", d.PowerKw ? QStringLiteral("KW") : QStringLiteral("HP"));
+    w.Section("CURRENCY MODE", QString::number(d.CurrencyMode));
+    w.Section("CUSTOM CURRENCY", d.CustomCurrency);
+    w.Section("DIMENSION MODE", Flag(d.Metric));
+    w.Section("CARBON FOOTPRINT MODE", QString::number(d.CarbonFootprintMode));
+    w.Section("CARBON FOOTPRINT TITLE", d.CarbonFootprintTitle);
+    w.Section("CFP01", w.Decimal(ProjectFileCo2Prm[pfcCoal], d.Co2[pfcCoal]));
+    w.Section("CFP02", w.Decimal(ProjectFileCo2Prm[pfcNaturalGas], d.Co2[pfcNaturalGas]));
+    w.Section("CFP03", w.Decimal(ProjectFileCo2Prm[pfcOil], d.Co2[pfcOil]));
+    w.Section("CFPC1", w.Decimal(ProjectFileCo2Prm[pfcCustom], d.Co2[pfcCustom]));
+    w.Section("DRIVE EFFICIENCY", w.Decimal(11, d.DriveEfficiency));
+    w.Section("PROJECT-TYPE", Flag(c.Project_Type == 1));
+    w.Section("CONTACT", c.Contact);
+    w.Section("COMPANY", c.Company);
+    w.Section("TITLE", c.Title);
+    w.Section("ADDRESS", c.Address);
+    w.Section("CITY", c.City);
+    w.Section("STATE", c.State);
+    w.Section("ZIP", c.Zip);
+    w.Section("COUNTRY", c.Country);
+    w.Section("TEL-AREA", c.Tel_Area);
+    w.Section("TELNUM", c.Tel_Num);
+    w.Section("FAXNUM", c.Fax_Num);
+    w.Section("EMAIL", c.E_Mail);
+    w.Section("CUSTOM1 EFFICIENCY SELECTED", Flag(d.Custom1Selected));
+    w.Section("CUSTOM2 EFFICIENCY SELECTED", Flag(d.Custom2Selected));
+    w.Section("CUSTOM1 TITLE", d.Custom1Title);
+    w.Section("CUSTOM2 TITLE", d.Custom2Title);
+    static constexpr const char* tableNames[] = {"OUTLET DAMPER EFFICIENCY", "INLET VANE EFFICIENCY",
+                                                 "THROTTLING VALVE EFFICIENCY", "CUSTOM1 EFFICIENCY",
+                                                 "CUSTOM2 EFFICIENCY"};
+    for (int t = 0; t < pftTableCount; ++t)
+        w.Section(tableNames[t], w.Table(ProjectFileTablePrm[static_cast<std::size_t>(t)],
+                                         d.Efficiency[static_cast<std::size_t>(t)]));
+
+    const auto num = [](auto v) { return QString::number(v); };
+    const auto str = [](const std::string& s) { return QString::fromStdString(s); };
+    for (const TWexEnergySystem* s : systems) {
+        w.Line(QStringLiteral("[SYSTEM ITEM START]"));
+        w.Key("APP", str(s->GetApplication_Description()));
+        w.Key("ATP", num(s->GetApplication_Type()));
+        w.Key("ASC", Flag(s->GetAutoSearchChanged()));
+        w.Key("ASD", Flag(s->GetAutoSearchDrive()));
+        w.Key("BYR", num(s->GetBypass_Required()));
+        w.Key("CAT", str(s->GetCatalog_Number()));
+        w.Key("INC", w.Decimal(14, s->GetInstallation_Cost()));
+        w.Key("DME", w.Decimal(93, s->GetDrive_MotorEfficiency()));
+        w.Key("SPR", w.Decimal(12, s->GetDrive_Sell_Price()));
+        w.Key("PRS", PointList([&](int p) { return Flag(s->GetPeak_Select(p)); }));
+        w.Key("MHR", w.Decimal(36, s->GetHead()));
+        w.Key("FTC", PointList([&](int p) { return num(s->GetFlow_Percent(p)); }));
+        w.Key("FPL", PointList([&](int p) { return str(s->GetFlow_PercentLabel(p)); }));
+        w.Key("DTC", PointList([&](int p) { return num(s->GetFlow_Time(p)); }));
+        w.Key("FLW", num(s->GetFlow_Control()));
+        w.Key("CHU", num(s->GetKw_Kva()));
+        w.Key("MEF", w.Decimal(10, s->GetMtr_Eff()));
+        w.Key("MEL", w.Decimal(97, s->GetMotor_EfficiencyLostPerRewind()));
+        w.Key("MFL", w.Decimal(9, s->GetFla()));
+        w.Key("MNR", w.Decimal(94, s->GetMotor_NumberOfTimesRewound()));
+        w.Key("MHP", w.Decimal(8, s->GetMtr_Hp()));
+        w.Key("MPR", w.Decimal(95, s->GetMotor_Price()));
+        w.Key("MRM", w.Decimal(96, s->GetMotor_Rpm()));
+        w.Key("MVL", num(s->GetVoltage()));
+        w.Key("NSY", num(s->GetSystems()));
+        w.Key("DPW", num(s->GetDays_PerWeek()));
+        w.Key("HPD", num(s->GetHours_PerDay()));
+        w.Key("HPY", num(s->GetHours_PerYear()));
+        w.Key("HSL", num(s->GetHoursSelect()));
+        w.Key("WPY", num(s->GetWeeks_PerYear()));
+        w.Key("ART", w.Decimal(5, c.Alternate_Rate));
+        w.Key("DCH", w.Decimal(6, c.Demand_Charge));
+        w.Key("DMR", w.Decimal(13, s->GetDemand_Rebate()));
+        w.Key("URB", w.Decimal(7, c.Utility_Rebate));
+        w.Key("URI", Flag(c.Utility_IncentiveRebateInterval != 0));
+        w.Key("UMR", w.Decimal(92, s->GetUtility_MotorPowerRebate()));
+        w.Key("UMI", num(s->GetUtility_MotorPowerRebateInterval()));
+        w.Key("URP", num(s->GetUtility_MotorPowerRebatePer()));
+        w.Key("UNM", c.Utility_Name);
+        w.Key("URT", w.Decimal(4, c.Utility_Rate));
+        w.Line(QStringLiteral("[SYSTEM ITEM END]"));
+        w.Line(QString());
+    }
+    const std::string bytes = Utf8ToWindows1252(w.Text().toStdString(), replaced);
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+bool WriteProjectFile(const QString& fileName, const TProjectFileData& data,
+                      const std::vector<const TWexEnergySystem*>& systems, const TProjectFileWriteContext& context,
+                      std::optional<TProjectFileMessage>& message, std::size_t* replaced)
+{
+    message.reset();
+    const QByteArray bytes = ProjectFileBytes(data, systems, context, replaced);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        message = TProjectFileMessage{TProjectFileMessage::Warning, FileErrorMessage};
+        return false;
+    }
+    return true;
+}
