@@ -10,6 +10,13 @@ endif()
 if(DORLIX_BUILD_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "The fuzz targets need clang (configure with CXX=clang++ CC=clang)")
 endif()
+if(DORLIX_BUILD_FUZZ)
+  # Every library of a fuzz build carries the coverage and sanitizer
+  # instrumentation, so the fuzzer sees into the readers it calls.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 
 
 # One way to declare a GoogleTest program: sources, libraries, and the tests
