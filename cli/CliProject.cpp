@@ -1,0 +1,349 @@
+// The batch tool's work (see CliProject.h).
+#include "CliProject.h"
+
+#include "WexDebugLog.h"
+#include "WexEnergy.h"
+#include "WexShared.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <cmath>
+
+TCliProgram::TCliProgram(const QLocale& locale, std::unique_ptr<IOptionsStore> store)
+    : m_g(std::make_unique<TVarG5Globals>(locale)), m_store(std::move(store))
+{
+    SetNumberFormat(m_g->NumberFormat);
+    m_setup = std::make_unique<TMultipModel>(*m_g, *m_store);
+    m_g->Prm.Setup();
+    m_setup->Load_Opt();
+}
+
+bool TCliProgram::Check(const QString& fileName, std::optional<TProjectFileMessage>& message)
+{
+    return ReadProjectFile(fileName, pfmCheck, *m_g, *m_setup, message);
+}
+
+bool TCliProgram::Open(const QString& fileName, std::optional<TProjectFileMessage>& message)
+{
+    if (!Check(fileName, message))
+        return false;
+    if (ReadProjectFile(fileName, pfmLoad, *m_g, *m_setup, message))
+        return true;
+    m_setup->Load_Opt2(); // undo what the failed load applied
+    return false;
+}
+
+void WriteValueLog(TVarG5Globals& g, std::ostream& out)
+{
+    TWexDebugLog log(out);
+    for (int i = 1; i <= g.GetSystemCount(); ++i) {
+        g.ProjectAnalysis.Items(i)->DebugLog(log);
+        g.ProjectAnalysis.DebugLog(log);
+    }
+}
+
+namespace {
+
+// JSON has no infinity or NaN: such a value (a payback that never comes, a
+// demand billed in kVA without a power factor) is written as null.
+QJsonValue Number(double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonValue(); }
+
+QJsonArray Points(const std::function<double(int)>& get)
+{
+    QJsonArray a;
+    for (int p = 1; p <= 10; ++p)
+        a.append(Number(get(p)));
+    return a;
+}
+
+QJsonArray Years(const std::function<double(int)>& get)
+{
+    QJsonArray a;
+    for (int y = 1; y <= 7; ++y)
+        a.append(Number(get(y)));
+    return a;
+}
+
+QString Str(const std::string& s) { return QString::fromStdString(s); }
+
+QJsonObject Inputs(const TWexEnergySystem& s)
+{
+    QJsonObject o;
+    o["Application_Description"] = Str(s.GetApplication_Description());
+    o["Application_Type"] = s.GetApplication_Type();
+    o["AutoSearchChanged"] = s.GetAutoSearchChanged();
+    o["AutoSearchDrive"] = s.GetAutoSearchDrive();
+    o["Bypass_Required"] = s.GetBypass_Required();
+    o["Catalog_Number"] = Str(s.GetCatalog_Number());
+    o["DriveSeries"] = s.GetDriveSeries();
+    o["Installation_Cost"] = s.GetInstallation_Cost();
+    o["Drive_MotorEfficiency"] = s.GetDrive_MotorEfficiency();
+    o["Drive_Sell_Price"] = s.GetDrive_Sell_Price();
+    o["Flow_Control"] = s.GetFlow_Control();
+    o["Flow_IsAcrossTheLine"] = s.GetFlow_IsAcrossTheLine();
+    o["Head"] = s.GetHead();
+    o["Fla"] = s.GetFla();
+    o["Kw_Kva"] = s.GetKw_Kva();
+    o["Mtr_Eff"] = s.GetMtr_Eff();
+    o["Motor_EfficiencyLostPerRewind"] = s.GetMotor_EfficiencyLostPerRewind();
+    o["Motor_NumberOfTimesRewound"] = s.GetMotor_NumberOfTimesRewound();
+    o["Mtr_Hp"] = s.GetMtr_Hp();
+    o["Mtr_Kw"] = s.GetMtr_Kw();
+    o["Motor_Price"] = s.GetMotor_Price();
+    o["Motor_Rpm"] = s.GetMotor_Rpm();
+    o["Voltage"] = s.GetVoltage();
+    o["Systems"] = s.GetSystems();
+    o["Days_PerWeek"] = s.GetDays_PerWeek();
+    o["Hours_PerDay"] = s.GetHours_PerDay();
+    o["Hours_PerYear"] = s.GetHours_PerYear();
+    o["HoursSelect"] = s.GetHoursSelect();
+    o["Weeks_PerYear"] = s.GetWeeks_PerYear();
+    o["Alternate_Rate"] = s.GetAlternate_Rate();
+    o["Demand_Charge"] = s.GetDemand_Charge();
+    o["Demand_Rebate"] = s.GetDemand_Rebate();
+    o["Utility_MotorPowerRebate"] = s.GetUtility_MotorPowerRebate();
+    o["Utility_MotorPowerRebateInterval"] = s.GetUtility_MotorPowerRebateInterval();
+    o["Utility_MotorPowerRebatePer"] = s.GetUtility_MotorPowerRebatePer();
+    o["Utility_Name"] = Str(s.GetUtility_Name());
+    o["Utility_Rate"] = s.GetUtility_Rate();
+    QJsonArray percent, time, label, peak;
+    for (int p = 1; p <= 10; ++p) {
+        percent.append(s.GetFlow_Percent(p));
+        time.append(s.GetFlow_Time(p));
+        label.append(Str(s.GetFlow_PercentLabel(p)));
+        peak.append(s.GetPeak_Select(p));
+    }
+    o["Flow_Percent"] = percent;
+    o["Flow_Time"] = time;
+    o["Flow_PercentLabel"] = label;
+    o["Peak_Select"] = peak;
+    return o;
+}
+
+QJsonObject Results(TWexEnergySystemAnalysis& a)
+{
+    using A = TWexEnergySystemAnalysis;
+    QJsonObject o;
+    o["OperatingTimePerYear"] = a.GetOperatingTimePerYear();
+    o["Co2WeightPerPower"] = Number(a.GetCo2WeightPerPower());
+    o["EquipmentCost"] = Number(a.GetEquipmentCost());
+    o["InstallationCost"] = Number(a.GetInstallationCost());
+    o["UtilityMotorPowerRebate"] = Number(a.GetUtilityMotorPowerRebate());
+    QJsonArray cases;
+    for (int c = 1; c <= 7; ++c) {
+        QJsonObject k;
+        k["case"] = c;
+        k["IsAcrossTheLine"] = a.FlowControl_IsAcrossTheLine(c);
+        const std::pair<const char*, double (A::*)(int, int)> points[] = {
+            {"FlowPercent", &A::GetFlowPercent_FlowPercent},
+            {"FlowTime", &A::GetFlowPercent_FlowTime},
+            {"OperatingTimePerYear", &A::GetFlowPercent_OperatingTimePerYear},
+            {"Efficiency", &A::GetFlowPercent_Efficiency},
+            {"ShaftPower", &A::GetFlowPercent_ShaftPower},
+            {"OperatingPowerRequired", &A::GetFlowPercent_OperatingPowerRequired},
+            {"OperatingCostPerHour", &A::GetFlowPercent_OperatingCostPerHour},
+            {"OperatingCostPerYear", &A::GetFlowPercent_OperatingCostPerYear},
+            {"OperatingPowerPerYear", &A::GetFlowPercent_OperatingPowerPerYear},
+            {"Co2WeightPerYear", &A::GetFlowPercent_Co2WeightPerYear},
+            {"SavedOperatingPowerPerYear", &A::GetFlowPercent_SavedOperatingPowerPerYear}};
+        QJsonObject perPoint;
+        for (const auto& [name, get] : points)
+            perPoint[name] = Points([&](int p) { return (a.*get)(c, p); });
+        k["points"] = perPoint;
+        const std::pair<const char*, double (A::*)(int)> totals[] = {
+            {"OperatingCostPerYear", &A::GetFlowControl_OperatingCostPerYear},
+            {"OperatingPowerPerYear", &A::GetFlowControl_OperatingPowerPerYear},
+            {"Co2WeightPerYear", &A::GetFlowControl_Co2WeightPerYear},
+            {"SavedOperatingCostPerYear", &A::GetFlowControl_SavedOperatingCostPerYear},
+            {"SavedOperatingPowerPerYear", &A::GetFlowControl_SavedOperatingPowerPerYear},
+            {"SavedCo2WeightPerYear", &A::GetFlowControl_SavedCo2WeightPerYear},
+            {"SavedPowerRequiredMinimum", &A::GetFlowControl_SavedPowerRequiredMinimum},
+            {"SavedUtilityDemandChargePerYear", &A::GetFlowControl_SavedUtilityDemandChargePerYear},
+            {"EarnedUtilityDemandChargeRebate", &A::GetFlowControl_EarnedUtilityDemandChargeRebate},
+            {"SavedCostPerYear", &A::GetFlowControl_SavedCostPerYear},
+            {"PaybackTime", &A::GetFlowControl_PaybackTime}};
+        for (const auto& [name, get] : totals)
+            k[name] = Number((a.*get)(c));
+        const std::pair<const char*, double (A::*)(int, int)> years[] = {
+            {"SavedOperatingCost", &A::GetPaybackPerYear_SavedOperatingCost},
+            {"SavedUtilityDemandCharge", &A::GetPaybackPerYear_SavedUtilityDemandCharge},
+            {"SavedCost", &A::GetPaybackPerYear_SavedCost},
+            {"EquipmentCost", &A::GetPaybackPerYear_EquipmentCost},
+            {"InstallationCost", &A::GetPaybackPerYear_InstallationCost},
+            {"Expenses", &A::GetPaybackPerYear_Expenses},
+            {"UtilityRebate", &A::GetPaybackPerYear_UtilityRebate},
+            {"Savings", &A::GetPaybackPerYear_Savings},
+            {"Payback", &A::GetPaybackPerYear_Payback},
+            {"CumulativePayback", &A::GetPaybackPerYear_CumulativePayback}};
+        QJsonObject perYear;
+        for (const auto& [name, get] : years)
+            perYear[name] = Years([&](int y) { return (a.*get)(c, y); });
+        k["paybackPerYear"] = perYear;
+        cases.append(k);
+    }
+    o["cases"] = cases;
+    return o;
+}
+
+QJsonObject ProjectTotals(TWexEnergyProjectAnalysis& p)
+{
+    using P = TWexEnergyProjectAnalysis;
+    QJsonObject o;
+    o["Utility_Rebate"] = p.GetUtility_Rebate();
+    o["Utility_IncentiveRebateInterval"] = p.GetUtility_IncentiveRebateInterval();
+    QJsonArray cases;
+    for (int c = 1; c <= 7; ++c) {
+        QJsonObject k;
+        k["case"] = c;
+        const std::pair<const char*, double (P::*)(int)> totals[] = {
+            {"OperatingPowerPerYearTotal", &P::GetFlowControl_OperatingPowerPerYearTotal},
+            {"SavedOperatingPowerPerYearTotal", &P::GetFlowControl_SavedOperatingPowerPerYearTotal},
+            {"SavedOperatingCostPerYearTotal", &P::GetFlowControl_SavedOperatingCostPerYearTotal},
+            {"SavedCostPerYearTotal", &P::GetFlowControl_SavedCostPerYearTotal},
+            {"Co2WeightPerYearTotal", &P::GetFlowControl_Co2WeightPerYearTotal},
+            {"SavedCo2WeightPerYearTotal", &P::GetFlowControl_SavedCo2WeightPerYearTotal},
+            {"PaybackTime", &P::GetFlowControl_PaybackTime}};
+        for (const auto& [name, get] : totals)
+            k[name] = Number((p.*get)(c));
+        const std::pair<const char*, double (P::*)(int, int)> years[] = {
+            {"SavedOperatingCostTotal", &P::GetPaybackPerYear_SavedOperatingCostTotal},
+            {"SavedUtilityDemandChargeTotal", &P::GetPaybackPerYear_SavedUtilityDemandChargeTotal},
+            {"SavedCostTotal", &P::GetPaybackPerYear_SavedCostTotal},
+            {"EquipmentCostTotal", &P::GetPaybackPerYear_EquipmentCostTotal},
+            {"InstallationCostTotal", &P::GetPaybackPerYear_InstallationCostTotal},
+            {"ExpensesTotal", &P::GetPaybackPerYear_ExpensesTotal},
+            {"UtilityIncentiveTotal", &P::GetPaybackPerYear_UtilityIncentiveTotal},
+            {"UtilityRebateTotal", &P::GetPaybackPerYear_UtilityRebateTotal},
+            {"PaybackTotal", &P::GetPaybackPerYear_PaybackTotal},
+            {"CumulativePaybackTotal", &P::GetPaybackPerYear_CumulativePaybackTotal}};
+        QJsonObject perYear;
+        for (const auto& [name, get] : years)
+            perYear[name] = Years([&](int y) { return (p.*get)(c, y); });
+        k["paybackPerYear"] = perYear;
+        cases.append(k);
+    }
+    o["cases"] = cases;
+    return o;
+}
+
+} // namespace
+
+QJsonDocument ProjectJson(TVarG5Globals& g, const QString& fileName)
+{
+    const CustomerInfo_Rec& c = g.CustomerInfo;
+    TWexEnergyProjectAnalysis& p = g.ProjectAnalysis;
+    QJsonObject project;
+    project["file"] = fileName;
+    project["name"] = c.Project;
+    project["projectType"] = c.Project_Type;
+    project["powerUnit"] = p.GetPower_Kw_Selected() ? "kW" : "hp";
+    project["currencyMode"] = g.Options.CurrencyMode;
+    project["currencySymbol"] = g.CurrencySymbol;
+    project["metricUnits"] = g.Options.MetricUnits;
+    QJsonObject customer;
+    customer["Contact"] = c.Contact;
+    customer["Company"] = c.Company;
+    customer["Title"] = c.Title;
+    customer["Address"] = c.Address;
+    customer["City"] = c.City;
+    customer["State"] = c.State;
+    customer["Zip"] = c.Zip;
+    customer["Country"] = c.Country;
+    customer["Tel_Area"] = c.Tel_Area;
+    customer["Tel_Num"] = c.Tel_Num;
+    customer["Fax_Num"] = c.Fax_Num;
+    customer["E_Mail"] = c.E_Mail;
+    customer["Utility_Name"] = c.Utility_Name;
+    customer["Utility_Rate"] = c.Utility_Rate;
+    project["customer"] = customer;
+    QJsonObject settings;
+    settings["Carbon_Foot_Print_Selection"] = p.GetCarbon_Foot_Print_Selection();
+    settings["Cfp_Lbs"] = p.GetCfp_Lbs();
+    settings["Cfp_Lbs1"] = p.GetCfp_Lbs1();
+    settings["Cfp_Lbs2"] = p.GetCfp_Lbs2();
+    settings["Cfp_Lbs3"] = p.GetCfp_Lbs3();
+    settings["Kva_Conversion"] = p.GetKva_Conversion();
+    settings["L3s"] = p.GetL3s();
+    settings["CompatibilityMode"] = p.GetCompatibilityMode() == bcmTorveld ? "Torveld" : "Ostrand";
+    QJsonArray efficiency;
+    for (int app = 1; app <= 3; ++app) {
+        QJsonArray curves;
+        for (int curve = 1; curve <= 7; ++curve)
+            curves.append(Points([&](int point) { return p.GetEfficiency(app, curve, point); }));
+        efficiency.append(curves);
+    }
+    settings["Efficiency"] = efficiency;
+    project["settings"] = settings;
+
+    QJsonArray systems;
+    for (int i = 1; i <= g.GetSystemCount(); ++i) {
+        TWexEnergySystemAnalysis& a = *p.Items(i);
+        QJsonObject s;
+        s["index"] = i;
+        s["inputs"] = Inputs(a);
+        s["results"] = Results(a);
+        systems.append(s);
+    }
+    project["totals"] = ProjectTotals(p);
+    QJsonObject root;
+    root["format"] = "dorlix5kz-results-1";
+    root["project"] = project;
+    root["systems"] = systems;
+    return QJsonDocument(root);
+}
+
+namespace {
+
+// A field: quoted when it holds the separator, a quote or a line break.
+QByteArray CsvField(const QString& text, char separator)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.contains(separator) || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r'))
+        bytes = '"' + bytes.replace("\"", "\"\"") + '"';
+    return bytes;
+}
+
+} // namespace
+
+QByteArray ProjectCsv(TVarG5Globals& g)
+{
+    // Numbers in the user's decimal form without grouping; where the decimal
+    // separator is a comma the fields are separated by ";" as spreadsheets expect.
+    const TWexNumberFormat& f = NumberFormat();
+    const char separator = f.DecimalSeparator == "," ? ';' : ',';
+    const TWexNumberFormat plainish = TWexNumberFormat::FromSymbols(f.DecimalSeparator, "", f.MinusSign);
+    const auto num = [&](double v, int decimals) {
+        return QString::fromStdString(FloatToText(0, decimals, false, v, plainish));
+    };
+    TWexEnergyProjectAnalysis& p = g.ProjectAnalysis;
+    QByteArray out;
+    const auto row = [&](const QStringList& fields) {
+        QByteArrayList parts;
+        for (const QString& field : fields)
+            parts << CsvField(field, separator);
+        out += parts.join(separator) + "\r\n";
+    };
+    row({"System", "Description", "Application", "Flow control", "Systems", "Motor power (hp)", "Operating hours",
+         "Drive energy (kWh/yr)", "Present energy (kWh/yr)", "Energy saved (kWh/yr)", "Cost saved (per yr)",
+         "Demand charge saved (per yr)", "CO2 saved (per yr)", "Equipment cost", "Installation cost",
+         "Payback (years)"});
+    const auto payback = [&](double years) { return std::isfinite(years) ? num(years, 2) : QStringLiteral("never"); };
+    for (int i = 1; i <= g.GetSystemCount(); ++i) {
+        TWexEnergySystemAnalysis& a = *p.Items(i);
+        row({QString::number(i), QString::fromStdString(a.GetApplication_Description()),
+             QString::number(a.GetApplication_Type()), QString::number(a.GetFlow_Control()),
+             QString::number(a.GetSystems()), num(a.GetMtr_Hp(), 1), QString::number(a.GetOperatingTimePerYear()),
+             num(a.GetFlowControl_OperatingPowerPerYearTotal(1), 0), num(a.GetFlowControl_OperatingPowerPerYearTotal(3), 0),
+             num(a.GetFlowControl_SavedOperatingPowerPerYearTotal(3), 0), num(a.GetFlowControl_SavedCostPerYearTotal(3), 2),
+             num(a.GetFlowControl_SavedUtilityDemandChargePerYearTotal(3), 2),
+             num(a.GetFlowControl_SavedCo2WeightPerYearTotal(3), 0), num(a.GetPaybackPerYear_EquipmentCostTotal(3, 1), 2),
+             num(a.GetPaybackPerYear_InstallationCostTotal(3, 1), 2), payback(a.GetFlowControl_PaybackTime(3))});
+    }
+    row({"Project", g.CustomerInfo.Project, {}, {}, {}, {}, {}, num(p.GetFlowControl_OperatingPowerPerYearTotal(1), 0),
+         num(p.GetFlowControl_OperatingPowerPerYearTotal(3), 0), num(p.GetFlowControl_SavedOperatingPowerPerYearTotal(3), 0),
+         num(p.GetFlowControl_SavedCostPerYearTotal(3), 2), num(p.GetPaybackPerYear_SavedUtilityDemandChargeTotal(3, 2), 2),
+         num(p.GetFlowControl_SavedCo2WeightPerYearTotal(3), 0), num(p.GetPaybackPerYear_EquipmentCostTotal(3, 1), 2),
+         num(p.GetPaybackPerYear_InstallationCostTotal(3, 1), 2), payback(p.GetFlowControl_PaybackTime(3))});
+    return out;
+}

@@ -1,0 +1,32 @@
+// The project file and the running program: the load pass that applies a
+// checked file to the program's model, the read as the Open command calls it,
+// and the data a save writes, gathered from the model.
+#pragma once
+
+#include "FileG5.h"
+#include "Mult.h"
+#include "VarG5Globals.h"
+
+// The reader's context for the program: its parameter table, feature
+// switches, current curve titles and CO2 factors, power unit.
+TProjectFileContext ProjectFileContext(const TVarG5Globals& g, const TFeatureQuery& featureDisabled = {});
+
+// Applies a file that passed the check: the project's fields and options, the
+// efficiency tables and CO2 settings into the setup dialog (taken over by
+// Save_Opt, which leaves the user's stored defaults alone while a project is
+// active), and the systems into the project analysis, every one initialised.
+// False when the analysis cannot be initialised (no systems, or an
+// application or flow-control value it cannot use); SystemCount is then 0.
+bool ApplyProjectFile(const TProjectFileContent& content, TVarG5Globals& g, TMultipModel& setup,
+                      const TFeatureQuery& featureDisabled = {});
+
+// Check pass (read and check, nothing applied) or load pass (read, check and
+// apply). message is what the user is shown, when anything.
+bool ReadProjectFile(const QString& fileName, TProjectFileMode mode, TVarG5Globals& g, TMultipModel& setup,
+                     std::optional<TProjectFileMessage>& message, const TFeatureQuery& featureDisabled = {});
+
+// What a save writes: the model's customer and utility values, options,
+// parameter values and project settings.
+TProjectFileData ProjectFileDataFromProgram(const TVarG5Globals& g);
+// The systems in use, slot order.
+std::vector<const TWexEnergySystem*> ProjectFileSystems(const TVarG5Globals& g);
