@@ -12,7 +12,6 @@ namespace {
 
 constexpr double Infinity = std::numeric_limits<double>::infinity();
 constexpr int Points = FlowPercentHigh;
-constexpr int Years = PaybackYearHigh;
 
 // Flag sets: which input changes empty the cache.
 bool ResetsCache(TWexEnergySystemValue value)

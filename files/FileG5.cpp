@@ -943,6 +943,13 @@ QByteArray ProjectFileBytes(const TProjectFileData& d, const std::vector<const T
 
     const auto num = [](auto v) { return QString::number(v); };
     const auto str = [](const std::string& s) { return QString::fromStdString(s); };
+    // The reader refuses an operating-time or speed value outside its
+    // parameter's range. A system can hold one (0 where an older file gave no
+    // value); such a key is left out, so the system reads back as it was
+    // instead of the whole project becoming impossible to open.
+    const auto InRange = [&](int prm, int32_t v) {
+        return v >= context.Prm.PrmMinimumInt(prm) && v <= context.Prm.PrmMaximumInt(prm);
+    };
     for (const TWexEnergySystem* s : systems) {
         w.Line(QStringLiteral("[SYSTEM ITEM START]"));
         w.Key("APP", str(s->GetApplication_Description()));
@@ -967,14 +974,14 @@ QByteArray ProjectFileBytes(const TProjectFileData& d, const std::vector<const T
         w.Key("MNR", w.Decimal(94, s->GetMotor_NumberOfTimesRewound()));
         w.Key("MHP", w.Decimal(8, s->GetMtr_Hp()));
         w.Key("MPR", w.Decimal(95, s->GetMotor_Price()));
-        w.Key("MRM", w.Decimal(96, s->GetMotor_Rpm()));
+        w.Key("MRM", InRange(96, s->GetMotor_Rpm()) ? w.Decimal(96, s->GetMotor_Rpm()) : QString());
         w.Key("MVL", num(s->GetVoltage()));
         w.Key("NSY", num(s->GetSystems()));
-        w.Key("DPW", num(s->GetDays_PerWeek()));
-        w.Key("HPD", num(s->GetHours_PerDay()));
-        w.Key("HPY", num(s->GetHours_PerYear()));
+        w.Key("DPW", InRange(2, s->GetDays_PerWeek()) ? num(s->GetDays_PerWeek()) : QString());
+        w.Key("HPD", InRange(1, s->GetHours_PerDay()) ? num(s->GetHours_PerDay()) : QString());
+        w.Key("HPY", InRange(37, s->GetHours_PerYear()) ? num(s->GetHours_PerYear()) : QString());
         w.Key("HSL", num(s->GetHoursSelect()));
-        w.Key("WPY", num(s->GetWeeks_PerYear()));
+        w.Key("WPY", InRange(3, s->GetWeeks_PerYear()) ? num(s->GetWeeks_PerYear()) : QString());
         w.Key("ART", w.Decimal(5, c.Alternate_Rate));
         w.Key("DCH", w.Decimal(6, c.Demand_Charge));
         w.Key("DMR", w.Decimal(13, s->GetDemand_Rebate()));

@@ -580,3 +580,28 @@ TEST_F(FileTest, TextOutsideTheCodePageIsReplacedAndCounted)
     EXPECT_EQ(replaced, 2u);
     EXPECT_TRUE(bytes.contains("[COMPANY]\r\n?? GmbH\r\n"));
 }
+
+TEST_F(FileTest, ASavedFileReadsBackToTheSameFile)
+{
+    // Older layouts come back in the current one; after that a save is stable.
+    const QStringList texts = {
+        QStringLiteral("[INFO]\nJ\n[CURRENCY MODE]\n2\n[POWER]\nHP\n[APPLICATION]\nPUMP\n[DATA ENERGY SAVER]\n"
+                       "P001=A1-01=24;\nP005=A1-05=350;\nP019=A1-19=0;\nP030=A1-30=0.2;\n"),
+        Project(Item("FTC=10,20,30,40,50,60,70,80,90,100;\nMEF=0.95\nURB=25"))
+            .replace("FILE TYPE  : QJW V3 ENERGY FILE 2.2.0.8", "File Type : QJW Energy File 1.0"),
+    };
+    for (const QString& text : texts) {
+        TProjectFileContent first, second;
+        std::optional<TProjectFileMessage> message;
+        ASSERT_TRUE(Parse(text, first, message));
+        std::vector<const TWexEnergySystem*> systems;
+        for (const auto& s : first.Systems)
+            systems.push_back(s.get());
+        const QByteArray saved = ProjectFileBytes(first.Data, systems, WriteContext());
+        ASSERT_TRUE(ParseProjectBytes(saved, Context(), second, message)) << saved.toStdString();
+        systems.clear();
+        for (const auto& s : second.Systems)
+            systems.push_back(s.get());
+        EXPECT_EQ(QString::fromLatin1(ProjectFileBytes(second.Data, systems, WriteContext())), QString::fromLatin1(saved));
+    }
+}

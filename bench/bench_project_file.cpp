@@ -1,0 +1,126 @@
+// Speed of the project file with 250 systems: the check and load passes of an
+// Open (reading the file from disk, applying it to the program's model), and
+// a save.
+#include "FileG5Program.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace {
+
+// The settings store kept in memory: the benchmark measures the file, not the disk
+// behind the user's settings.
+class MemoryStore : public IOptionsStore {
+public:
+    bool ReadBoolean(const QString& s, const QString& n, bool d) const override
+    {
+        const auto it = m_values.find(s + '\\' + n);
+        return it == m_values.end() ? d : it->second == QLatin1String("1");
+    }
+    int32_t ReadInteger(const QString& s, const QString& n, int32_t d) const override
+    {
+        const auto it = m_values.find(s + '\\' + n);
+        bool ok = false;
+        const int v = it == m_values.end() ? d : it->second.toInt(&ok);
+        return it == m_values.end() || ok ? v : d;
+    }
+    QString ReadString(const QString& s, const QString& n, const QString& d) const override
+    {
+        const auto it = m_values.find(s + '\\' + n);
+        return it == m_values.end() ? d : it->second;
+    }
+    void WriteBoolean(const QString& s, const QString& n, bool v) override { m_values[s + '\\' + n] = v ? "1" : "0"; }
+    void WriteInteger(const QString& s, const QString& n, int32_t v) override
+    {
+        m_values[s + '\\' + n] = QString::number(v);
+    }
+    void WriteString(const QString& s, const QString& n, const QString& v) override { m_values[s + '\\' + n] = v; }
+
+private:
+    std::map<QString, QString> m_values;
+};
+
+struct Program {
+    TVarG5Globals g{QLocale::c()};
+    MemoryStore store;
+    TMultipModel setup{g, store};
+    Program()
+    {
+        g.Prm.Setup();
+        setup.Load_Opt();
+    }
+};
+
+// A plant of 250 systems, saved by the program itself.
+void MakePlant(Program& p)
+{
+    for (int i = 1; i <= SystemSlotCount; ++i) {
+        TWexEnergySystemAnalysis& s = *p.g.ProjectAnalysis.Items(i);
+        s.SetApplication_Description("System " + std::to_string(i));
+        s.SetApplication_Type(i % 2);
+        s.SetFlow_Control(i % 5);
+        s.SetFlow_IsAcrossTheLine(i % 5 == 4);
+        s.SetMtr_Hp(static_cast<float>(200 + i * 37 % 9800));
+        s.SetMtr_Eff(95.4f);
+        s.SetHours_PerDay(24);
+        s.SetDays_PerWeek(7);
+        s.SetWeeks_PerYear(52);
+        s.SetHours_PerYear(8760);
+        s.SetUtility_Rate(0.085f);
+        s.SetDrive_Sell_Price(static_cast<float>(150000 + i * 100));
+        s.SetInstallation_Cost(25000);
+        s.SetCatalog_Number("TQ5-" + std::to_string(i));
+    }
+    p.g.SetSystemCount(SystemSlotCount);
+    p.g.CustomerInfo.Project = QStringLiteral("Benchmark plant");
+    p.g.CustomerInfo.Project_Type = 1;
+}
+
+void BM_OpenCheckAndLoad250Systems(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    Program source;
+    MakePlant(source);
+    const QString file = dir.filePath("plant.DRLX5KProj");
+    std::optional<TProjectFileMessage> message;
+    WriteProjectFile(file, ProjectFileDataFromProgram(source.g), ProjectFileSystems(source.g),
+                     {source.g.Prm, QLocale::c()}, message);
+    Program target;
+    for (auto _ : state) {
+        const bool ok = ReadProjectFile(file, pfmCheck, target.g, target.setup, message) &&
+                        ReadProjectFile(file, pfmLoad, target.g, target.setup, message);
+        if (!ok || target.g.GetSystemCount() != SystemSlotCount)
+            state.SkipWithError("the plant did not load");
+    }
+}
+BENCHMARK(BM_OpenCheckAndLoad250Systems)->Unit(benchmark::kMillisecond);
+
+void BM_Save250Systems(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    Program p;
+    MakePlant(p);
+    const QString file = dir.filePath("plant.DRLX5KProj");
+    std::optional<TProjectFileMessage> message;
+    for (auto _ : state) {
+        if (!WriteProjectFile(file, ProjectFileDataFromProgram(p.g), ProjectFileSystems(p.g), {p.g.Prm, QLocale::c()},
+                              message))
+            state.SkipWithError("the save failed");
+    }
+}
+BENCHMARK(BM_Save250Systems)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
