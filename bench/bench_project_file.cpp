@@ -2,51 +2,20 @@
 // Open (reading the file from disk, applying it to the program's model), and
 // a save.
 #include "FileG5Program.h"
+#include "RegOptionsStore.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 
 namespace {
 
-// The settings store kept in memory: the benchmark measures the file, not the disk
-// behind the user's settings.
-class MemoryStore : public IOptionsStore {
-public:
-    bool ReadBoolean(const QString& s, const QString& n, bool d) const override
-    {
-        const auto it = m_values.find(s + '\\' + n);
-        return it == m_values.end() ? d : it->second == QLatin1String("1");
-    }
-    int32_t ReadInteger(const QString& s, const QString& n, int32_t d) const override
-    {
-        const auto it = m_values.find(s + '\\' + n);
-        bool ok = false;
-        const int v = it == m_values.end() ? d : it->second.toInt(&ok);
-        return it == m_values.end() || ok ? v : d;
-    }
-    QString ReadString(const QString& s, const QString& n, const QString& d) const override
-    {
-        const auto it = m_values.find(s + '\\' + n);
-        return it == m_values.end() ? d : it->second;
-    }
-    void WriteBoolean(const QString& s, const QString& n, bool v) override { m_values[s + '\\' + n] = v ? "1" : "0"; }
-    void WriteInteger(const QString& s, const QString& n, int32_t v) override
-    {
-        m_values[s + '\\' + n] = QString::number(v);
-    }
-    void WriteString(const QString& s, const QString& n, const QString& v) override { m_values[s + '\\' + n] = v; }
-
-private:
-    std::map<QString, QString> m_values;
-};
-
+// The real settings store, in a folder of the benchmark's own.
 struct Program {
     TVarG5Globals g{QLocale::c()};
-    MemoryStore store;
+    TRegOptionsStore store;
     TMultipModel setup{g, store};
     Program()
     {
@@ -119,6 +88,8 @@ BENCHMARK(BM_Save250Systems)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

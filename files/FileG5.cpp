@@ -266,8 +266,8 @@ bool Parser::Line(const QString& raw)
 
 bool Parser::EndItem()
 {
-    if (!m_inItem)
-        return true; // an end without a start closes nothing
+    // Every end counts an item, also one without a start: it takes what the
+    // reader's scratch system holds.
     m_inItem = false;
     if (++m_items > ProjectFileMaxItems) {
         Message.reset(); // more than the program holds: rejected without a message

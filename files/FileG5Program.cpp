@@ -3,6 +3,8 @@
 
 #include "WexEnergyFeatures.h"
 
+#include <algorithm>
+
 namespace {
 
 bool Disabled(const TFeatureQuery& query, int feature)
@@ -145,8 +147,10 @@ TProjectFileData ProjectFileDataFromProgram(const TVarG5Globals& g)
 
 std::vector<const TWexEnergySystem*> ProjectFileSystems(const TVarG5Globals& g)
 {
+    // A single-system project saves its system 1 alone.
     std::vector<const TWexEnergySystem*> systems;
-    for (int i = 1; i <= g.GetSystemCount(); ++i)
+    const int count = g.CustomerInfo.Project_Type == 1 ? g.GetSystemCount() : std::min(g.GetSystemCount(), 1);
+    for (int i = 1; i <= count; ++i)
         systems.push_back(g.ProjectAnalysis.Items(i));
     return systems;
 }

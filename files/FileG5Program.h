@@ -28,5 +28,6 @@ bool ReadProjectFile(const QString& fileName, TProjectFileMode mode, TVarG5Globa
 // What a save writes: the model's customer and utility values, options,
 // parameter values and project settings.
 TProjectFileData ProjectFileDataFromProgram(const TVarG5Globals& g);
-// The systems in use, slot order.
+// The systems a save writes: those in use, in slot order (a single-system
+// project: system 1 alone).
 std::vector<const TWexEnergySystem*> ProjectFileSystems(const TVarG5Globals& g);

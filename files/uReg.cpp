@@ -15,9 +15,12 @@
 
 namespace {
 
-// Long enough for another program's write (milliseconds); a write that still
-// cannot get the lock is dropped like any other failed write.
-constexpr int LockTimeoutMs = 10000;
+// A write waits this long for the lock (milliseconds) before it is dropped
+// like any other failed write. The lock is not fair: while another program
+// writes many values in a row, a waiting write may not get its turn until that
+// program is done, so the wait allows for a whole burst of writes on a slow,
+// busy machine, not just for one write.
+constexpr int LockTimeoutMs = 60000;
 
 enum class TStoreState { Missing, Good, Damaged, Unreadable };
 

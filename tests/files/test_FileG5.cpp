@@ -605,3 +605,12 @@ TEST_F(FileTest, ASavedFileReadsBackToTheSameFile)
         EXPECT_EQ(QString::fromLatin1(ProjectFileBytes(second.Data, systems, WriteContext())), QString::fromLatin1(saved));
     }
 }
+
+TEST_F(FileTest, AnEndWithoutAStartCountsAnItem)
+{
+    TProjectFileContent content;
+    std::optional<TProjectFileMessage> message;
+    ASSERT_TRUE(Parse(Project(Item("MHP=300") + "[SYSTEM ITEM END]\n"), content, message));
+    ASSERT_EQ(content.Systems.size(), 2u);
+    EXPECT_EQ(content.Systems[1]->GetMtr_Hp(), 300); // what the scratch system still held
+}
