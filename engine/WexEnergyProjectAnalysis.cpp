@@ -241,11 +241,14 @@ void TWexEnergyProjectAnalysis::SetUtility_IncentiveRebateInterval(uint16_t v)
 
 namespace {
 
-// sum[k] += values[k] x n over one family's contiguous block of cases (and columns).
-template <std::size_t Count>
-void AddScaledBlock(double* __restrict sum, const double* __restrict values, double n)
+// sum[k] += values[k] x n over one family's contiguous block of cases (and
+// columns). Built for AVX2 as well where the processor has it: the project
+// totals are this loop, run a few hundred thousand times per recalculation.
+__attribute__((target_clones("avx2", "default"))) void AddScaledBlock(double* __restrict sum,
+                                                                      const double* __restrict values, double n,
+                                                                      int count)
 {
-    for (std::size_t k = 0; k < Count; ++k)
+    for (int k = 0; k < count; ++k)
         sum[k] += values[k] * n;
 }
 
@@ -279,19 +282,29 @@ void TWexEnergyProjectAnalysis::AddSlots(Totals& t)
         {savPaybackPerYear_SavedCost, &S::YearSavedCost, &Totals::SavedCost},
         {savPaybackPerYear_CumulativePayback, &S::YearCumulativePayback, &Totals::CumulativePayback},
     };
+    static const std::bitset<savValueCount> needed = [] {
+        std::bitset<savValueCount> b;
+        for (const auto& f : caseFamilies)
+            b.set(f.value);
+        for (const auto& f : yearFamilies)
+            b.set(f.value);
+        return b;
+    }();
     for (int i = 0; i < m_intSystemCount; ++i) {
         TWexEnergySystemAnalysis& slot = m_bsaSystemAnalysis[static_cast<std::size_t>(i)];
         if (slot.AnalysisState() != Initialized)
             continue;
-        for (const auto& f : caseFamilies)
-            slot.Ensure(f.value);
-        for (const auto& f : yearFamilies)
-            slot.Ensure(f.value);
+        if ((slot.m_savCalculatedValues & needed) != needed) { // only a changed slot computes
+            for (const auto& f : caseFamilies)
+                slot.Ensure(f.value);
+            for (const auto& f : yearFamilies)
+                slot.Ensure(f.value);
+        }
         const double n = slot.Multiplicity();
         for (const auto& f : caseFamilies)
-            AddScaledBlock<Cases>((t.*f.total).data(), (slot.m_bepParameters.*f.slot).data(), n);
+            AddScaledBlock((t.*f.total).data(), (slot.m_bepParameters.*f.slot).data(), n, Cases);
         for (const auto& f : yearFamilies)
-            AddScaledBlock<Cases * Years>((t.*f.total)[0].data(), (slot.m_bepParameters.*f.slot)[0].data(), n);
+            AddScaledBlock((t.*f.total)[0].data(), (slot.m_bepParameters.*f.slot)[0].data(), n, Cases * Years);
     }
 }
 
