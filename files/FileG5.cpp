@@ -184,6 +184,25 @@ private:
         return false;
     }
 
+    // A section value and its "seen" mark, set together.
+    template <typename T>
+    static void Found(T& field, bool& seen, const T& value)
+    {
+        field = value;
+        seen = true;
+    }
+    void SetCo2(int index, double value)
+    {
+        Found(m_data.Co2[static_cast<std::size_t>(index)], m_data.Seen.Co2[static_cast<std::size_t>(index)], value);
+    }
+    void SetCustomSelected(int curve, bool on)
+    {
+        if (curve == 1)
+            Found(m_data.Custom1Selected, m_data.Seen.Custom1Selected, on);
+        else
+            Found(m_data.Custom2Selected, m_data.Seen.Custom2Selected, on);
+    }
+
     bool SectionLine(const QString& raw, const QString& trimmed, const QString& upper);
     bool ItemLine(const QString& trimmed, const QString& upper);
     bool ApplyKey(const QString& key, const QString& text, const QString& upper, bool checks);
@@ -293,8 +312,7 @@ bool Parser::SectionLine(const QString& raw, const QString& trimmed, const QStri
         const double v = FileNumber(upper);
         if (v > 3.0)
             return Fail("CFP Ratio");
-        m_data.Co2[static_cast<std::size_t>(index)] = v;
-        m_data.Seen.Co2[static_cast<std::size_t>(index)] = true;
+        SetCo2(index, v);
         return true;
     };
     switch (m_section) {
@@ -308,30 +326,23 @@ bool Parser::SectionLine(const QString& raw, const QString& trimmed, const QStri
     case Section::Custom1Title: m_data.Custom1Title = raw; return true;
     case Section::Custom2Title: m_data.Custom2Title = raw; return true;
     case Section::CustomCurrency:
-        m_data.CustomCurrency = raw;
-        m_data.Seen.CustomCurrency = true;
+        Found(m_data.CustomCurrency, m_data.Seen.CustomCurrency, raw);
         return true;
     case Section::CarbonTitle:
-        m_data.CarbonFootprintTitle = raw;
-        m_data.Seen.CarbonTitle = true;
+        Found(m_data.CarbonFootprintTitle, m_data.Seen.CarbonTitle, raw);
         return true;
     case Section::Power:
-        if (upper == QLatin1String("HP") || upper == QLatin1String("KW")) {
-            m_data.PowerKw = upper == QLatin1String("KW");
-            m_data.Seen.Power = true;
-        }
+        if (upper == QLatin1String("HP") || upper == QLatin1String("KW"))
+            Found(m_data.PowerKw, m_data.Seen.Power, upper == QLatin1String("KW"));
         return true;
     case Section::CurrencyMode:
     case Section::CarbonMode:
         if (upper.size() == 1 && upper[0] >= u'0' && upper[0] <= u'3') {
-            const int mode = upper[0].unicode() - '0';
-            if (m_section == Section::CurrencyMode) {
-                m_data.CurrencyMode = mode;
-                m_data.Seen.CurrencyMode = true;
-            } else {
-                m_data.CarbonFootprintMode = mode;
-                m_data.Seen.CarbonMode = true;
-            }
+            const int32_t mode = upper[0].unicode() - '0';
+            if (m_section == Section::CurrencyMode)
+                Found(m_data.CurrencyMode, m_data.Seen.CurrencyMode, mode);
+            else
+                Found(m_data.CarbonFootprintMode, m_data.Seen.CarbonMode, mode);
         }
         return true;
     case Section::DimensionMode:
@@ -339,16 +350,10 @@ bool Parser::SectionLine(const QString& raw, const QString& trimmed, const QStri
     case Section::Custom2Selected:
         if (upper == QLatin1String("0") || upper == QLatin1String("1")) {
             const bool on = upper == QLatin1String("1");
-            if (m_section == Section::DimensionMode) {
-                m_data.Metric = on;
-                m_data.Seen.Metric = true;
-            } else if (m_section == Section::Custom1Selected) {
-                m_data.Custom1Selected = on;
-                m_data.Seen.Custom1Selected = true;
-            } else {
-                m_data.Custom2Selected = on;
-                m_data.Seen.Custom2Selected = true;
-            }
+            if (m_section == Section::DimensionMode)
+                Found(m_data.Metric, m_data.Seen.Metric, on);
+            else
+                SetCustomSelected(m_section == Section::Custom1Selected ? 1 : 2, on);
         }
         return true;
     case Section::Cfp01: return co2(pfcCoal);
@@ -356,8 +361,7 @@ bool Parser::SectionLine(const QString& raw, const QString& trimmed, const QStri
     case Section::Cfp03: return co2(pfcOil);
     case Section::Cfpc1: return co2(pfcCustom);
     case Section::DriveEfficiency:
-        m_data.DriveEfficiency = FileNumber(upper);
-        m_data.Seen.DriveEfficiency = true;
+        Found(m_data.DriveEfficiency, m_data.Seen.DriveEfficiency, FileNumber(upper));
         return true;
     case Section::ProjectType: {
         bool ok = upper[0].isDigit();
@@ -679,8 +683,7 @@ bool Parser::DataEnergySaverLine(const QString& u)
 
     const auto asKey = [&](const char* key) { return ApplyKey(QLatin1String(key), value, value, false); };
     const auto co2 = [&](int index) {
-        m_data.Co2[static_cast<std::size_t>(index)] = FileNumber(value);
-        m_data.Seen.Co2[static_cast<std::size_t>(index)] = true;
+        SetCo2(index, FileNumber(value));
         return true;
     };
     switch (item) {
@@ -692,8 +695,7 @@ bool Parser::DataEnergySaverLine(const QString& u)
     case 6: return asKey("MEF");
     case 7:
     case 20:
-        m_data.DriveEfficiency = FileNumber(value);
-        m_data.Seen.DriveEfficiency = true;
+        Found(m_data.DriveEfficiency, m_data.Seen.DriveEfficiency, FileNumber(value));
         return true;
     case 8: return asKey("UMR");
     case 9: return asKey("SPR");
@@ -701,14 +703,7 @@ bool Parser::DataEnergySaverLine(const QString& u)
     case 72: {
         if (value != QLatin1String("0") && value != QLatin1String("1"))
             return Fail("Data Energy Saver");
-        const bool on = value == QLatin1String("1");
-        if (item == 71) {
-            m_data.Custom1Selected = on;
-            m_data.Seen.Custom1Selected = true;
-        } else {
-            m_data.Custom2Selected = on;
-            m_data.Seen.Custom2Selected = true;
-        }
+        SetCustomSelected(item == 71 ? 1 : 2, value == QLatin1String("1"));
         return true;
     }
     case 73: return asKey("UMI");
@@ -732,10 +727,9 @@ bool Parser::DataEnergySaverLine(const QString& u)
         const int table = (item - 21) / 10;
         const int point = (item - 21) % 10;
         m_desTables[static_cast<std::size_t>(table)][static_cast<std::size_t>(point)] = FileNumber(value);
-        if (point == 9) {
-            m_data.Efficiency[static_cast<std::size_t>(table)] = m_desTables[static_cast<std::size_t>(table)];
-            m_data.Seen.Efficiency[static_cast<std::size_t>(table)] = true;
-        }
+        if (point == 9)
+            Found(m_data.Efficiency[static_cast<std::size_t>(table)], m_data.Seen.Efficiency[static_cast<std::size_t>(table)],
+                  m_desTables[static_cast<std::size_t>(table)]);
         return true;
     }
     return Fail("Data Energy Saver");
