@@ -1,0 +1,146 @@
+// Opening a project into the program's model: the load pass applies the file
+// to the options, parameters and systems; a rejected file changes nothing.
+#include "FileG5Program.h"
+#include "RegOptionsStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+struct OpenTest : ::testing::Test {
+    QTemporaryDir config;
+    QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
+    TWexScopedNumberFormat english{TWexNumberFormat{}};
+    std::unique_ptr<TVarG5Globals> g;
+    std::unique_ptr<TRegOptionsStore> store;
+    std::unique_ptr<TMultipModel> setup;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8()); // the real store, in a folder of the test's own
+        g = std::make_unique<TVarG5Globals>(QLocale::c());
+        store = std::make_unique<TRegOptionsStore>();
+        setup = std::make_unique<TMultipModel>(*g, *store);
+        ASSERT_EQ(g->Prm.Setup(), std::nullopt);
+        setup->Load_Opt();
+    }
+    void TearDown() override
+    {
+        setup.reset();
+        if (savedXdg.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", savedXdg);
+    }
+    QString Write(const char* name, QByteArray text)
+    {
+        QFile f(config.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.replace("\n", "\r\n"));
+        return f.fileName();
+    }
+    bool Open(const QString& file, std::optional<TProjectFileMessage>& message)
+    {
+        return ReadProjectFile(file, pfmCheck, *g, *setup, message) &&
+               ReadProjectFile(file, pfmLoad, *g, *setup, message);
+    }
+};
+
+const QByteArray PlantText = "[FILE INFO]\nFILE TYPE  : QJW V3 ENERGY FILE 2.2.0.8\n[PROJECT]\nNorth plant\n"
+                             "[POWER]\nKW\n[CURRENCY MODE]\n3\n[CUSTOM CURRENCY]\nCHF\n[DIMENSION MODE]\n1\n"
+                             "[CARBON FOOTPRINT MODE]\n1\n[CFP02]\n0.420\n[PROJECT-TYPE]\n1\n[COMPANY]\nNorth AG\n"
+                             "[SYSTEM ITEM START]\nAPP=Fan A\nATP=0\nFLW=1\nMHP=400\nMEF=95.5\nHPD=24\nDPW=7\nWPY=52\n"
+                             "URT=0.110\nUNM=Stadtwerk\n[SYSTEM ITEM END]\n"
+                             "[SYSTEM ITEM START]\nAPP=Pump B\nATP=1\nFLW=0\nMHP=250\nMEF=95.0\nHSL=1\nHPY=6000\n"
+                             "NSY=2\nURT=0.110\nUNM=Stadtwerk\n[SYSTEM ITEM END]\n";
+
+} // namespace
+
+TEST_F(OpenTest, TheLoadPassAppliesTheFileToTheProgram)
+{
+    std::optional<TProjectFileMessage> message;
+    ASSERT_TRUE(Open(Write("plant.DRLX5KProj", PlantText), message));
+    EXPECT_EQ(g->CustomerInfo.Project, QStringLiteral("North plant"));
+    EXPECT_EQ(g->CustomerInfo.Company, QStringLiteral("North AG"));
+    EXPECT_EQ(g->CustomerInfo.Utility_Name, QStringLiteral("Stadtwerk"));
+    EXPECT_TRUE(g->ProjectAnalysis.GetPower_Kw_Selected());
+    EXPECT_EQ(g->Options.CurrencyMode, 3);
+    EXPECT_EQ(g->Options.CustomCurrency, QStringLiteral("CHF"));
+    EXPECT_TRUE(g->Options.MetricUnits);
+    EXPECT_EQ(g->ProjectAnalysis.GetCarbon_Foot_Print_Selection(), 1);
+    EXPECT_DOUBLE_EQ(g->ProjectAnalysis.GetCfp_Lbs2(), 0.42);
+    EXPECT_TRUE(g->ProjectSettingsMode);
+
+    ASSERT_EQ(g->GetSystemCount(), 2);
+    TWexEnergySystemAnalysis& fan = *g->ProjectAnalysis.Items(1);
+    TWexEnergySystemAnalysis& pump = *g->ProjectAnalysis.Items(2);
+    EXPECT_EQ(fan.GetApplication_Description(), "Fan A");
+    EXPECT_EQ(fan.GetMtr_Hp(), 400);
+    EXPECT_EQ(pump.GetSystems(), 2);
+    EXPECT_EQ(pump.GetOperatingTimePerYear(), 6000);
+    // Every system is initialised with its application's curves and calculates.
+    EXPECT_EQ(fan.AnalysisState(), Initialized);
+    EXPECT_EQ(fan.Settings().Efficiency[3][1], g->ProjectAnalysis.GetEfficiency(1, 4, 1));
+    EXPECT_EQ(pump.Settings().Efficiency[3][1], g->ProjectAnalysis.GetEfficiency(2, 3, 1));
+    EXPECT_GT(g->ProjectAnalysis.GetFlowControl_SavedCostPerYearTotal(3), 0);
+    EXPECT_DOUBLE_EQ(fan.Settings().Cfp_Lbs2, 0.42);
+
+    // The options the file brought belong to the project: the user's stored
+    // defaults for new projects are as they were.
+    EXPECT_EQ(store->Registry().ReadString(QStringLiteral("PROGRAM"), QStringLiteral("CS"), QStringLiteral("none")),
+              QStringLiteral("none"));
+
+    // Saving what was opened writes the same project again.
+    TProjectFileContent reread;
+    ASSERT_TRUE(ParseProjectBytes(ProjectFileBytes(ProjectFileDataFromProgram(*g), ProjectFileSystems(*g),
+                                                   {g->Prm, QLocale::c()}),
+                                  ProjectFileContext(*g), reread, message));
+    ASSERT_EQ(reread.Systems.size(), 2u);
+    bool success = false;
+    EXPECT_TRUE(reread.Systems[1]->IsEqual(success, &pump));
+    EXPECT_EQ(reread.Data.CustomCurrency, QStringLiteral("CHF"));
+}
+
+TEST_F(OpenTest, ARejectedFileLeavesTheOpenProjectAsItWas)
+{
+    std::optional<TProjectFileMessage> message;
+    ASSERT_TRUE(Open(Write("plant.DRLX5KProj", PlantText), message));
+    QByteArray bad = PlantText;
+    bad.replace("MHP=250", "MHP=250\nDTC=60,60,0,0,0,0,0,0,0,0;"); // the last item breaks
+    bad.replace("North plant", "Other plant");
+    bad.replace("[POWER]\nKW", "[POWER]\nHP");
+    EXPECT_FALSE(Open(Write("bad.DRLX5KProj", bad), message));
+    EXPECT_EQ(message->Text, QStringLiteral("Flow Time Error: Line 38."));
+    EXPECT_EQ(g->CustomerInfo.Project, QStringLiteral("North plant"));
+    EXPECT_TRUE(g->ProjectAnalysis.GetPower_Kw_Selected());
+    EXPECT_EQ(g->GetSystemCount(), 2);
+    EXPECT_EQ(g->ProjectAnalysis.Items(2)->GetMtr_Hp(), 250);
+
+    // Ten thousand items: refused at the 251st, quickly, without a message.
+    QByteArray many = "[POWER]\nHP\n[CURRENCY MODE]\n1\n[DIMENSION MODE]\n0\n";
+    for (int i = 0; i < 10000; ++i)
+        many += "[SYSTEM ITEM START]\nMHP=100\n[SYSTEM ITEM END]\n";
+    EXPECT_FALSE(Open(Write("many.DRLX5KProj", many), message));
+    EXPECT_FALSE(message);
+    EXPECT_EQ(g->GetSystemCount(), 2);
+}
+
+TEST_F(OpenTest, AFileWithoutSystemsDoesNotLoad)
+{
+    std::optional<TProjectFileMessage> message;
+    const QString empty = Write("empty.DRLX5KProj", "[POWER]\nHP\n[CURRENCY MODE]\n1\n[DIMENSION MODE]\n0\n");
+    EXPECT_TRUE(ReadProjectFile(empty, pfmCheck, *g, *setup, message));
+    EXPECT_FALSE(ReadProjectFile(empty, pfmLoad, *g, *setup, message));
+    EXPECT_EQ(g->GetSystemCount(), 0);
+}
