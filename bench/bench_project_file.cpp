@@ -68,6 +68,24 @@ void BM_OpenCheckAndLoad250Systems(benchmark::State& state)
 }
 BENCHMARK(BM_OpenCheckAndLoad250Systems)->Unit(benchmark::kMillisecond);
 
+// The check pass alone: reading and checking the file, nothing applied.
+void BM_CheckPass250Systems(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    Program source;
+    MakePlant(source);
+    const QString file = dir.filePath("plant.DRLX5KProj");
+    std::optional<TProjectFileMessage> message;
+    WriteProjectFile(file, ProjectFileDataFromProgram(source.g), ProjectFileSystems(source.g),
+                     {source.g.Prm, QLocale::c()}, message);
+    Program target;
+    for (auto _ : state) {
+        if (!ReadProjectFile(file, pfmCheck, target.g, target.setup, message))
+            state.SkipWithError("the plant did not check");
+    }
+}
+BENCHMARK(BM_CheckPass250Systems)->Unit(benchmark::kMillisecond);
+
 void BM_Save250Systems(benchmark::State& state)
 {
     QTemporaryDir dir;

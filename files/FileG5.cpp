@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -139,6 +140,19 @@ QStringList SplitList(const QString& value)
     for (QString& p : parts)
         p = p.trimmed();
     return parts;
+}
+
+// A three-letter item key as one number, so a key line finds its rule at once.
+constexpr uint32_t KeyCode(const char (&key)[4])
+{
+    return static_cast<uint32_t>(key[0]) << 16 | static_cast<uint32_t>(key[1]) << 8 | static_cast<uint32_t>(key[2]);
+}
+uint32_t KeyCode(const QString& key)
+{
+    if (key.size() != 3 || std::any_of(key.begin(), key.end(), [](QChar ch) { return ch.unicode() > 127; }))
+        return 0;
+    return static_cast<uint32_t>(key[0].unicode()) << 16 | static_cast<uint32_t>(key[1].unicode()) << 8 |
+           static_cast<uint32_t>(key[2].unicode());
 }
 
 class Parser {
@@ -468,23 +482,25 @@ bool Parser::ApplyKey(const QString& key, const QString& text, const QString& up
     CustomerInfo_Rec& project = m_data.Customer;
     const auto single = [](double v) { return static_cast<float>(v); };
 
-    if (key == QLatin1String("APP")) {
+    switch (KeyCode(key)) {
+
+    case KeyCode("APP"): {
         s.SetApplication_Description(text.toStdString());
         Counted();
         return true;
     }
-    if (key == QLatin1String("CAT")) {
+    case KeyCode("CAT"): {
         s.SetCatalog_Number(text.toStdString());
         Counted();
         return true;
     }
-    if (key == QLatin1String("UNM")) {
+    case KeyCode("UNM"): {
         s.SetUtility_Name(text.toStdString());
         project.Utility_Name = text;
         Counted();
         return true;
     }
-    if (key == QLatin1String("ATP")) {
+    case KeyCode("ATP"): {
         if (Disabled(1))
             return true;
         if (upper.trimmed().isEmpty())
@@ -497,22 +513,22 @@ bool Parser::ApplyKey(const QString& key, const QString& text, const QString& up
         Counted();
         return true;
     }
-    if (key == QLatin1String("ASC"))
+    case KeyCode("ASC"):
         return IntegerKey("Auto Search Changed", upper, 0, 1, checks, [&](int32_t v) { s.SetAutoSearchChanged(v != 0); });
-    if (key == QLatin1String("ASD"))
+    case KeyCode("ASD"):
         return IntegerKey("Auto Search Drive", upper, 0, 1, checks, [&](int32_t v) { s.SetAutoSearchDrive(v != 0); });
-    if (key == QLatin1String("BYR"))
+    case KeyCode("BYR"):
         return Disabled(3) || IntegerKey("Bypass Required", upper, 0, 1, checks,
                                          [&](int32_t v) { s.SetBypass_Required(static_cast<uint16_t>(v)); });
-    if (key == QLatin1String("INC"))
+    case KeyCode("INC"):
         return DecimalKey("Drive Installation Cost", upper, 14, checks,
                           [&](double v) { s.SetInstallation_Cost(single(v)); });
-    if (key == QLatin1String("DME"))
+    case KeyCode("DME"):
         return Disabled(10) || DecimalKey("Drive: Motor Efficiency", upper, 93, checks,
                                           [&](double v) { s.SetDrive_MotorEfficiency(single(v)); });
-    if (key == QLatin1String("SPR"))
+    case KeyCode("SPR"):
         return DecimalKey("Drive: Price", upper, 12, checks, [&](double v) { s.SetDrive_Sell_Price(single(v)); });
-    if (key == QLatin1String("PRS"))
+    case KeyCode("PRS"):
         return Disabled(40) || ListKey("Is Peak", upper, checks, [&](const QStringList& values) {
                    for (int p = 1; p <= 10; ++p) {
                        const int32_t v = FileInteger(values[p - 1]);
@@ -522,9 +538,9 @@ bool Parser::ApplyKey(const QString& key, const QString& text, const QString& up
                    }
                    return true;
                });
-    if (key == QLatin1String("MHR"))
+    case KeyCode("MHR"):
         return Disabled(16) || DecimalKey("Minimum Head", upper, 36, checks, [&](double v) { s.SetHead(single(v)); });
-    if (key == QLatin1String("FTC"))
+    case KeyCode("FTC"):
         return Disabled(17) || ListKey("Flow Percent", upper, checks, [&](const QStringList& values) {
                    const int max = m_ctx.Prm.PrmMaximumInt(26);
                    std::array<int32_t, 10> v{};
@@ -538,13 +554,13 @@ bool Parser::ApplyKey(const QString& key, const QString& text, const QString& up
                        s.SetFlow_Percent(p, static_cast<uint16_t>(v[static_cast<std::size_t>(p - 1)]));
                    return true;
                });
-    if (key == QLatin1String("FPL"))
+    case KeyCode("FPL"):
         return Disabled(13) || ListKey("Flow Percent Label", upper, checks, [&](const QStringList& values) {
                    for (int p = 1; p <= 10; ++p)
                        s.SetFlow_PercentLabel(p, values[p - 1].toStdString());
                    return true;
                });
-    if (key == QLatin1String("DTC"))
+    case KeyCode("DTC"):
         return Disabled(14) || ListKey("Flow Time", upper, checks, [&](const QStringList& values) {
                    const int max = m_ctx.Prm.PrmMaximumInt(16);
                    std::array<int32_t, 10> v{};
@@ -560,17 +576,17 @@ bool Parser::ApplyKey(const QString& key, const QString& text, const QString& up
                        s.SetFlow_Time(p, static_cast<uint16_t>(v[static_cast<std::size_t>(p - 1)]));
                    return true;
                });
-    if (key == QLatin1String("FLW"))
+    case KeyCode("FLW"):
         return Disabled(15) || IntegerKey("Flow Type", upper, 0, 4, checks, [&](int32_t v) {
                    s.SetFlow_Control(v);
                    s.SetFlow_IsAcrossTheLine(v == 4);
                });
-    if (key == QLatin1String("CHU"))
+    case KeyCode("CHU"):
         return IntegerKey("kW/kVA", upper, 0, 1, checks, [&](int32_t v) {
             s.SetKw_Kva(v);
             project.Kw_Kva = v;
         });
-    if (key == QLatin1String("MEF"))
+    case KeyCode("MEF"):
         return DecimalKey("Motor Efficiency", upper, 10, checks, [&](double v) {
             if (m_data.Legacy) // older files held the efficiency as a fraction
                 v *= 100;
@@ -578,84 +594,86 @@ bool Parser::ApplyKey(const QString& key, const QString& text, const QString& up
             if (!Disabled(10) && s.GetDrive_MotorEfficiency() == 0)
                 s.SetDrive_MotorEfficiency(single(v));
         });
-    if (key == QLatin1String("MEL"))
+    case KeyCode("MEL"):
         return Disabled(19) || DecimalKey("Motor Efficiency Lost Per Rewind", upper, 97, checks,
                                           [&](double v) { s.SetMotor_EfficiencyLostPerRewind(single(v)); });
-    if (key == QLatin1String("MFL"))
+    case KeyCode("MFL"):
         return Disabled(24) || DecimalKey("Motor: FLA", upper, 9, checks, [&](double v) { s.SetFla(single(v)); });
-    if (key == QLatin1String("MNR"))
+    case KeyCode("MNR"):
         return Disabled(20) || DecimalKey("Number of Times Rewound", upper, 94, checks,
                                           [&](double v) { s.SetMotor_NumberOfTimesRewound(single(v)); });
-    if (key == QLatin1String("MHP"))
+    case KeyCode("MHP"):
         return DecimalKey("Motor: Power", upper, 8, checks, [&](double v) { s.SetMtr_Hp(single(v)); });
-    if (key == QLatin1String("MPR"))
+    case KeyCode("MPR"):
         return Disabled(21) || DecimalKey("Motor Price", upper, 95, checks, [&](double v) { s.SetMotor_Price(single(v)); });
-    if (key == QLatin1String("MRM"))
+    case KeyCode("MRM"):
         return Disabled(22) || BetweenKey("Motor: RPM", upper, 96, checks, [&](int32_t v) { s.SetMotor_Rpm(v); });
-    if (key == QLatin1String("MVL"))
+    case KeyCode("MVL"):
         return Disabled(25) || IntegerKey("Motor: Voltage", upper, 0, 1, checks, [&](int32_t v) { s.SetVoltage(v); });
-    if (key == QLatin1String("NSY"))
+    case KeyCode("NSY"):
         return IntegerKey("Number of Systems", upper, 0, 250, checks,
                           [&](int32_t v) { s.SetSystems(static_cast<uint16_t>(v)); });
-    if (key == QLatin1String("DPW"))
+    case KeyCode("DPW"):
         return BetweenKey("Days per Week", upper, 2, checks,
                           [&](int32_t v) { s.SetDays_PerWeek(static_cast<uint16_t>(v)); });
-    if (key == QLatin1String("HPD"))
+    case KeyCode("HPD"):
         return BetweenKey("Hours per Day", upper, 1, checks,
                           [&](int32_t v) { s.SetHours_PerDay(static_cast<uint16_t>(v)); });
-    if (key == QLatin1String("HPY"))
+    case KeyCode("HPY"):
         return BetweenKey("Hours per Year", upper, 37, checks,
                           [&](int32_t v) { s.SetHours_PerYear(static_cast<uint16_t>(v)); });
-    if (key == QLatin1String("HSL"))
+    case KeyCode("HSL"):
         return IntegerKey("Hours Selection", upper, 0, 1, checks,
                           [&](int32_t v) { s.SetHoursSelect(static_cast<uint16_t>(v)); });
-    if (key == QLatin1String("WPY"))
+    case KeyCode("WPY"):
         return BetweenKey("Weeks per Year", upper, 3, checks,
                           [&](int32_t v) { s.SetWeeks_PerYear(static_cast<uint16_t>(v)); });
-    if (key == QLatin1String("ART"))
+    case KeyCode("ART"):
         return Disabled(40) || DecimalKey("Utility Alternate Rate", upper, 5, checks, [&](double v) {
                    s.SetAlternate_Rate(single(v));
                    project.Alternate_Rate = single(v);
                });
-    if (key == QLatin1String("DCH"))
+    case KeyCode("DCH"):
         return Disabled(41) || DecimalKey("Demand Charge", upper, 6, checks, [&](double v) {
                    s.SetDemand_Charge(single(v));
                    project.Demand_Charge = single(v);
                });
-    if (key == QLatin1String("DMR"))
+    case KeyCode("DMR"):
         return Disabled(42) || DecimalKey("Demand Charge Rebate", upper, 13, checks, [&](double v) {
                    s.SetDemand_Rebate(single(v));
                    project.Demand_Rebate = single(v);
                });
-    if (key == QLatin1String("URB"))
+    case KeyCode("URB"):
         return Disabled(43) || DecimalKey("Incentive Rebate", upper, 7, checks,
                                           [&](double v) { project.Utility_Rebate = single(v); });
-    if (key == QLatin1String("URI"))
+    case KeyCode("URI"):
         return Disabled(44) || IntegerKey("Incentive Rebate Interval", upper, 0, 1, checks, [&](int32_t v) {
                    project.Utility_IncentiveRebateInterval = static_cast<uint16_t>(v);
                });
-    if (key == QLatin1String("UMR"))
+    case KeyCode("UMR"):
         return Disabled(45) || DecimalKey("Motor Power Rebate", upper, 92, checks, [&](double v) {
                    s.SetUtility_MotorPowerRebate(single(v));
                    project.Utility_MotorPowerRebate = single(v);
                });
-    if (key == QLatin1String("UMI"))
+    case KeyCode("UMI"):
         return Disabled(46) || IntegerKey("Motor Power Rebate Interval", upper, 0, 1, checks, [&](int32_t v) {
                    s.SetUtility_MotorPowerRebateInterval(static_cast<uint16_t>(v));
                    project.Utility_MotorPowerRebateInterval = static_cast<uint16_t>(v);
                });
-    if (key == QLatin1String("URP"))
+    case KeyCode("URP"):
         return AnyDisabled({45, 47, 48}) ||
                IntegerKey("Motor Power Rebate Per", upper, 0, 1, checks, [&](int32_t v) {
                    s.SetUtility_MotorPowerRebatePer(v);
                    project.Utility_MotorPowerRebatePer = v;
                });
-    if (key == QLatin1String("URT"))
+    case KeyCode("URT"):
         return DecimalKey("Utility Rate", upper, 4, checks, [&](double v) {
             s.SetUtility_Rate(single(v));
             project.Utility_Rate = single(v);
         });
-    return true; // not a key of an item
+    default:
+        return true; // not a key of an item
+    }
 }
 
 // "Pnnn=A1-nn=value": the single-system data of the oldest layout.
