@@ -49,15 +49,23 @@ void MakePlant(Program& p)
     p.g.CustomerInfo.Project_Type = 1;
 }
 
-void BM_OpenCheckAndLoad250Systems(benchmark::State& state)
+// The plant saved to a file in dir.
+QString WritePlant(const QTemporaryDir& dir)
 {
-    QTemporaryDir dir;
     Program source;
     MakePlant(source);
     const QString file = dir.filePath("plant.DRLX5KProj");
     std::optional<TProjectFileMessage> message;
     WriteProjectFile(file, ProjectFileDataFromProgram(source.g), ProjectFileSystems(source.g),
                      {source.g.Prm, QLocale::c()}, message);
+    return file;
+}
+
+void BM_OpenCheckAndLoad250Systems(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString file = WritePlant(dir);
+    std::optional<TProjectFileMessage> message;
     Program target;
     for (auto _ : state) {
         const bool ok = ReadProjectFile(file, pfmCheck, target.g, target.setup, message) &&
@@ -72,12 +80,8 @@ BENCHMARK(BM_OpenCheckAndLoad250Systems)->Unit(benchmark::kMillisecond);
 void BM_CheckPass250Systems(benchmark::State& state)
 {
     QTemporaryDir dir;
-    Program source;
-    MakePlant(source);
-    const QString file = dir.filePath("plant.DRLX5KProj");
+    const QString file = WritePlant(dir);
     std::optional<TProjectFileMessage> message;
-    WriteProjectFile(file, ProjectFileDataFromProgram(source.g), ProjectFileSystems(source.g),
-                     {source.g.Prm, QLocale::c()}, message);
     Program target;
     for (auto _ : state) {
         if (!ReadProjectFile(file, pfmCheck, target.g, target.setup, message))
