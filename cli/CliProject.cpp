@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 
 TCliProgram::TCliProgram(const QLocale& locale, std::unique_ptr<IOptionsStore> store)
@@ -49,6 +51,17 @@ namespace {
 // demand billed in kVA without a power factor) is written as null.
 QJsonValue Number(double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonValue(); }
 
+// An input held as a 32-bit float, as its shortest decimal form (0.085, not
+// 0.08500000089406967): the same float, written as the user entered it.
+QJsonValue Single(float v)
+{
+    std::array<char, 32> buf{};
+    const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), v).ptr;
+    double d = 0;
+    std::from_chars(buf.data(), end, d);
+    return Number(d);
+}
+
 QJsonArray Points(const std::function<double(int)>& get)
 {
     QJsonArray a;
@@ -77,20 +90,20 @@ QJsonObject Inputs(const TWexEnergySystem& s)
     o["Bypass_Required"] = s.GetBypass_Required();
     o["Catalog_Number"] = Str(s.GetCatalog_Number());
     o["DriveSeries"] = s.GetDriveSeries();
-    o["Installation_Cost"] = s.GetInstallation_Cost();
-    o["Drive_MotorEfficiency"] = s.GetDrive_MotorEfficiency();
-    o["Drive_Sell_Price"] = s.GetDrive_Sell_Price();
+    o["Installation_Cost"] = Single(s.GetInstallation_Cost());
+    o["Drive_MotorEfficiency"] = Single(s.GetDrive_MotorEfficiency());
+    o["Drive_Sell_Price"] = Single(s.GetDrive_Sell_Price());
     o["Flow_Control"] = s.GetFlow_Control();
     o["Flow_IsAcrossTheLine"] = s.GetFlow_IsAcrossTheLine();
-    o["Head"] = s.GetHead();
-    o["Fla"] = s.GetFla();
+    o["Head"] = Single(s.GetHead());
+    o["Fla"] = Single(s.GetFla());
     o["Kw_Kva"] = s.GetKw_Kva();
-    o["Mtr_Eff"] = s.GetMtr_Eff();
-    o["Motor_EfficiencyLostPerRewind"] = s.GetMotor_EfficiencyLostPerRewind();
-    o["Motor_NumberOfTimesRewound"] = s.GetMotor_NumberOfTimesRewound();
-    o["Mtr_Hp"] = s.GetMtr_Hp();
-    o["Mtr_Kw"] = s.GetMtr_Kw();
-    o["Motor_Price"] = s.GetMotor_Price();
+    o["Mtr_Eff"] = Single(s.GetMtr_Eff());
+    o["Motor_EfficiencyLostPerRewind"] = Single(s.GetMotor_EfficiencyLostPerRewind());
+    o["Motor_NumberOfTimesRewound"] = Single(s.GetMotor_NumberOfTimesRewound());
+    o["Mtr_Hp"] = Single(s.GetMtr_Hp());
+    o["Mtr_Kw"] = Single(s.GetMtr_Kw());
+    o["Motor_Price"] = Single(s.GetMotor_Price());
     o["Motor_Rpm"] = s.GetMotor_Rpm();
     o["Voltage"] = s.GetVoltage();
     o["Systems"] = s.GetSystems();
@@ -99,14 +112,14 @@ QJsonObject Inputs(const TWexEnergySystem& s)
     o["Hours_PerYear"] = s.GetHours_PerYear();
     o["HoursSelect"] = s.GetHoursSelect();
     o["Weeks_PerYear"] = s.GetWeeks_PerYear();
-    o["Alternate_Rate"] = s.GetAlternate_Rate();
-    o["Demand_Charge"] = s.GetDemand_Charge();
-    o["Demand_Rebate"] = s.GetDemand_Rebate();
-    o["Utility_MotorPowerRebate"] = s.GetUtility_MotorPowerRebate();
+    o["Alternate_Rate"] = Single(s.GetAlternate_Rate());
+    o["Demand_Charge"] = Single(s.GetDemand_Charge());
+    o["Demand_Rebate"] = Single(s.GetDemand_Rebate());
+    o["Utility_MotorPowerRebate"] = Single(s.GetUtility_MotorPowerRebate());
     o["Utility_MotorPowerRebateInterval"] = s.GetUtility_MotorPowerRebateInterval();
     o["Utility_MotorPowerRebatePer"] = s.GetUtility_MotorPowerRebatePer();
     o["Utility_Name"] = Str(s.GetUtility_Name());
-    o["Utility_Rate"] = s.GetUtility_Rate();
+    o["Utility_Rate"] = Single(s.GetUtility_Rate());
     QJsonArray percent, time, label, peak;
     for (int p = 1; p <= 10; ++p) {
         percent.append(s.GetFlow_Percent(p));
@@ -190,7 +203,7 @@ QJsonObject ProjectTotals(TWexEnergyProjectAnalysis& p)
 {
     using P = TWexEnergyProjectAnalysis;
     QJsonObject o;
-    o["Utility_Rebate"] = p.GetUtility_Rebate();
+    o["Utility_Rebate"] = Single(p.GetUtility_Rebate());
     o["Utility_IncentiveRebateInterval"] = p.GetUtility_IncentiveRebateInterval();
     QJsonArray cases;
     for (int c = 1; c <= 7; ++c) {
@@ -255,7 +268,7 @@ QJsonDocument ProjectJson(TVarG5Globals& g, const QString& fileName)
     customer["Fax_Num"] = c.Fax_Num;
     customer["E_Mail"] = c.E_Mail;
     customer["Utility_Name"] = c.Utility_Name;
-    customer["Utility_Rate"] = c.Utility_Rate;
+    customer["Utility_Rate"] = Single(c.Utility_Rate);
     project["customer"] = customer;
     QJsonObject settings;
     settings["Carbon_Foot_Print_Selection"] = p.GetCarbon_Foot_Print_Selection();
