@@ -1,0 +1,256 @@
+// Safe whole-file reads and atomic writes over POSIX calls.
+#include "WexFileIo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace WexFileIo {
+
+namespace {
+
+std::string ErrnoText(int error)
+{
+    char buffer[256];
+    // The GNU strerror_r answers a pointer that need not be the buffer.
+    return std::string(strerror_r(error, buffer, sizeof buffer));
+}
+
+// The process's umask without changing it (umask() itself sets a new one,
+// which would race with other threads creating files).
+mode_t CurrentUmask()
+{
+    std::string status;
+    TReadFailure ignored;
+    if (ReadRegularFile("/proc/self/status", 64 * 1024, status, ignored)) {
+        const std::size_t at = status.find("\nUmask:");
+        if (at != std::string::npos)
+            return static_cast<mode_t>(std::strtoul(status.c_str() + at + 7, nullptr, 8)) & 0777;
+    }
+    return 022;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+} // namespace
+
+std::string TReadFailure::Reason() const
+{
+    switch (Error) {
+    case TReadError::None:
+        return {};
+    case TReadError::OsError:
+        return ErrnoText(Errno);
+    case TReadError::NotRegular:
+        return "not a regular file";
+    case TReadError::TooLarge:
+        if (Limit % (std::size_t{1} << 20) == 0)
+            return "larger than " + std::to_string(Limit >> 20) + " MB";
+        return "larger than " + std::to_string(Limit) + " bytes";
+    }
+    return {};
+}
+
+TUniqueFd& TUniqueFd::operator=(TUniqueFd&& other) noexcept
+{
+    if (this != &other) {
+        Reset();
+        m_fd = other.Release();
+    }
+    return *this;
+}
+
+TUniqueFd::~TUniqueFd() { Reset(); }
+
+int TUniqueFd::Release()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+void TUniqueFd::Reset()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+TUniqueFd OpenRegularFile(const std::string& path, TReadFailure& failure, bool noFollow)
+{
+    failure = {};
+    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait forever.
+    int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    if (noFollow)
+        flags |= O_NOFOLLOW;
+    TUniqueFd fd(::open(path.c_str(), flags));
+    if (!fd.IsValid()) {
+        failure.Error = TReadError::OsError;
+        failure.Errno = errno;
+        return fd;
+    }
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) {
+        failure.Error = TReadError::OsError;
+        failure.Errno = errno;
+        return {};
+    }
+    if (S_ISDIR(st.st_mode)) {
+        failure.Error = TReadError::OsError;
+        failure.Errno = EISDIR;
+        return {};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        failure.Error = TReadError::NotRegular;
+        return {};
+    }
+    // Regular files never block; clear the flag so reads behave as usual.
+    const int fl = ::fcntl(fd.Get(), F_GETFL);
+    if (fl >= 0)
+        ::fcntl(fd.Get(), F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
+bool ReadAll(int fd, std::size_t maxBytes, std::string& bytes, TReadFailure& failure)
+{
+    failure = {};
+    bytes.clear();
+    struct stat st {};
+    // The size is only a hint for the first allocation: the limit is enforced on
+    // what is actually read, since a file may grow while it is read.
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(std::min<off_t>(st.st_size, static_cast<off_t>(maxBytes)) + 1));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failure.Error = TReadError::OsError;
+            failure.Errno = errno;
+            bytes.clear();
+            return false;
+        }
+        if (n == 0)
+            return true;
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            failure.Error = TReadError::TooLarge;
+            failure.Limit = maxBytes;
+            bytes.clear();
+            return false;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes, TReadFailure& failure)
+{
+    bytes.clear();
+    const TUniqueFd fd = OpenRegularFile(path, failure);
+    return fd.IsValid() && ReadAll(fd.Get(), maxBytes, bytes, failure);
+}
+
+bool WriteAllFd(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool SyncParentFolder(const std::string& path)
+{
+    const TUniqueFd dir(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.IsValid())
+        return false;
+    // Some file systems cannot sync a folder; that is no failure of the write.
+    return ::fsync(dir.Get()) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason,
+                         const TWriteOptions& options)
+{
+    reason.clear();
+    std::string target = path;
+    struct stat st {};
+    bool replacing = ::lstat(path.c_str(), &st) == 0;
+    if (replacing && S_ISLNK(st.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved) != nullptr) {
+            target = resolved;
+            replacing = ::stat(target.c_str(), &st) == 0;
+        } else {
+            replacing = false; // a dangling link is replaced by the file
+        }
+    }
+    if (replacing && S_ISDIR(st.st_mode)) {
+        reason = ErrnoText(EISDIR);
+        return false;
+    }
+
+    const std::size_t slash = target.find_last_of('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + base +
+                       ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    TUniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
+    if (!fd.IsValid()) {
+        reason = ErrnoText(errno);
+        return false;
+    }
+    temp.assign(name.data());
+
+    const auto fail = [&](int error) {
+        reason = ErrnoText(error);
+        fd.Reset();
+        ::unlink(temp.c_str());
+        return false;
+    };
+
+    mode_t mode = options.Private ? mode_t{0600}
+                  : replacing     ? (st.st_mode & 07777)
+                                  : (options.DefaultMode & ~CurrentUmask() & 0777);
+    if (::fchmod(fd.Get(), mode) != 0)
+        return fail(errno);
+    if (!WriteAllFd(fd.Get(), bytes))
+        return fail(errno);
+    if (::fsync(fd.Get()) != 0)
+        return fail(errno);
+    if (::close(fd.Release()) != 0)
+        return fail(errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+        return fail(errno);
+    if (!SyncParentFolder(target)) {
+        // The new file is in place; only its durability across a crash is in doubt.
+        reason = ErrnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace WexFileIo

@@ -1,0 +1,92 @@
+// Reading and writing whole files safely, for every file the programs read or
+// write (project files, the drive catalog, the settings store, INI files, the
+// updater's downloads and installs).
+//
+// Reading opens a file once, never blocks (a FIFO or a device is refused, not
+// waited on), refuses anything but a regular file and stops at a size limit
+// whatever the file claims its size to be; callers then work on the bytes read,
+// never on the name again.
+//
+// Writing replaces a file atomically: the bytes go to a temporary file beside
+// the target, every write, the sync and the close are checked, and only then is
+// the temporary file renamed over the target and the folder synced. A full disk,
+// a file-size limit or any other write error leaves the previous file byte for
+// byte and no temporary file behind.
+//
+// Standard C++ and POSIX only, so the updater and the catalog reader use it too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace WexFileIo {
+
+// Why a read failed; Errno carries the system's error number for OsError.
+enum class TReadError { None, OsError, NotRegular, TooLarge };
+
+struct TReadFailure {
+    TReadError Error = TReadError::None;
+    int Errno = 0;
+    std::size_t Limit = 0;
+    // The reason in words: the system's text ("No such file or directory",
+    // "Is a directory"), "not a regular file" or "larger than 32 MB".
+    std::string Reason() const;
+};
+
+// A file descriptor closed on destruction.
+class TUniqueFd {
+public:
+    TUniqueFd() = default;
+    explicit TUniqueFd(int fd) : m_fd(fd) {}
+    TUniqueFd(TUniqueFd&& other) noexcept : m_fd(other.Release()) {}
+    TUniqueFd& operator=(TUniqueFd&& other) noexcept;
+    TUniqueFd(const TUniqueFd&) = delete;
+    TUniqueFd& operator=(const TUniqueFd&) = delete;
+    ~TUniqueFd();
+
+    int Get() const { return m_fd; }
+    bool IsValid() const { return m_fd >= 0; }
+    int Release();
+    void Reset();
+
+private:
+    int m_fd = -1;
+};
+
+// Opens a regular file for reading without blocking on a FIFO or a device and
+// without following a last-component link when noFollow is set. On failure the
+// descriptor is invalid and failure says why.
+TUniqueFd OpenRegularFile(const std::string& path, TReadFailure& failure, bool noFollow = false);
+
+// Reads an open file from its current position to its end, at most maxBytes;
+// one byte more is a TooLarge failure.
+bool ReadAll(int fd, std::size_t maxBytes, std::string& bytes, TReadFailure& failure);
+
+// OpenRegularFile and ReadAll in one.
+bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& bytes, TReadFailure& failure);
+
+// How a new file's permission bits are chosen: those of the file it replaces
+// when there is one, else DefaultMode less the process's umask (0666 gives the
+// usual 0644), or exactly PrivateMode for files that only the user may read.
+struct TWriteOptions {
+    mode_t DefaultMode = 0666;
+    bool Private = false; // 0600 whatever the file it replaces had
+};
+
+// Writes bytes to path atomically (see above). A path that is a symbolic link
+// replaces the file the link points to, so the link stays. On failure reason
+// holds the system's text of the failed step.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason,
+                         const TWriteOptions& options = {});
+
+// Writes every byte to an open descriptor, retrying short writes and
+// interruptions; false with errno set on the first failure.
+bool WriteAllFd(int fd, std::string_view bytes);
+
+// Syncs the folder that holds path, so a rename in it survives a crash.
+bool SyncParentFolder(const std::string& path);
+
+} // namespace WexFileIo
