@@ -129,15 +129,6 @@ std::string ToPlain(std::string_view text, const TWexNumberFormat& format)
     return s;
 }
 
-std::string_view TrimView(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool ParsePlainDouble(std::string_view text, double& out)
 {
     std::string_view s = TrimView(text);
@@ -380,6 +371,15 @@ void CutLeft(std::string& text, int count, std::string& head)
     }
     head = text.substr(0, i);
     text.erase(0, i);
+}
+
+std::string_view TrimView(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
 }
 
 std::string TrimText(std::string_view text) { return std::string(TrimView(text)); }

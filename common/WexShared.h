@@ -91,6 +91,8 @@ enum TWexSplitOption : unsigned { wsoKeepRemainder = 1, wsoSkipEmpty = 2, wsoTri
 bool SplitText(std::string_view separator, std::string& text, TWexStringArray& items, unsigned options);
 
 std::string TrimText(std::string_view text);
+// The same without a copy: a view into text.
+std::string_view TrimView(std::string_view text);
 std::string TrimLeftText(std::string_view text);
 std::string TrimRightText(std::string_view text);
 
