@@ -198,7 +198,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     std::string target = path;
     struct stat st {};
     bool replacing = ::lstat(path.c_str(), &st) == 0;
-    if (replacing && S_ISLNK(st.st_mode)) {
+    if (replacing && S_ISLNK(st.st_mode) && options.ReplaceLink) {
+        replacing = false; // the new file takes the link's place with the usual mode
+    } else if (replacing && S_ISLNK(st.st_mode)) {
         char resolved[PATH_MAX];
         if (::realpath(path.c_str(), resolved) != nullptr) {
             target = resolved;

@@ -74,10 +74,15 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string&
 struct TWriteOptions {
     mode_t DefaultMode = 0666;
     bool Private = false; // 0600 whatever the file it replaces had
+    // A symbolic link at the path is replaced by the new file instead of having
+    // the file it points to replaced (for files written into folders whose
+    // links must not carry a write elsewhere).
+    bool ReplaceLink = false;
 };
 
 // Writes bytes to path atomically (see above). A path that is a symbolic link
-// replaces the file the link points to, so the link stays. On failure reason
+// replaces the file the link points to, so the link stays, unless the options
+// say to replace the link. On failure reason
 // holds the system's text of the failed step.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason,
                          const TWriteOptions& options = {});
