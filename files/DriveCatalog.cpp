@@ -1,12 +1,12 @@
 // The drive catalog: file reader, search, reverse look-up and populate values.
 #include "DriveCatalog.h"
 
+#include "WexFileIo.h"
 #include "WexUnitConversion.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <new>
 #include <system_error>
 #include <utility>
@@ -60,13 +60,6 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix)
     return text.size() >= suffix.size() && EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
-std::string WithoutSemicolons(std::string_view text)
-{
-    std::string s(text);
-    std::erase(s, ';');
-    return s;
-}
-
 // Currency words: the file's "€" and "£" arrive here converted to UTF-8.
 bool IsCurrencyUnit(std::string_view text) { return text == "$" || text == "\u20AC" || text == "\u00A3"; }
 
@@ -110,14 +103,22 @@ constexpr TLineError AllocationError{"Drive Entry Allocation", false};
 
 TDriveCatalogReadResult Failure(TDriveCatalogMessageKind kind, std::string message, int32_t line)
 {
-    return {false, kind, std::move(message), line};
+    return {false, kind, std::move(message), line, {}};
 }
 
-TDriveCatalogReadResult FileError(int32_t line = 0)
+TDriveCatalogReadResult FileError(std::string reason, int32_t line = 0)
 {
-    return Failure(TDriveCatalogMessageKind::Warning, std::string(DriveCatalogFileErrorMessage), line);
+    TDriveCatalogReadResult result =
+        Failure(TDriveCatalogMessageKind::Warning, std::string(DriveCatalogFileErrorMessage), line);
+    result.Reason = std::move(reason);
+    return result;
 }
 
+// Lines stay in the file's code page while they are read: every name the
+// reader compares ("dst=", headers, columns, comparisons, unit keys) and every
+// character it splits or trims at is ASCII, which Windows-1252 and UTF-8 spell
+// alike, so only the text a catalog keeps is converted. The scratch buffers
+// live as long as the reader, so a line costs no allocation of its own.
 class TCatalogReader {
 public:
     explicit TCatalogReader(TDriveCatalogReadMode mode) : m_mode(mode) {}
@@ -128,26 +129,47 @@ public:
     Inv_Array Catalog;
 
 private:
-    std::optional<TLineError> HandleLine(const std::string& line);
-    std::optional<TLineError> HandleDrive(std::string entry);
-    std::optional<TLineError> HandleEntryList(std::string entry, TCheckStrDriveEntryArray& entries,
-                                              bool (*allowed)(TCheckStrDriveEntry));
-    std::optional<TLineError> HandleComparisons(std::string entry);
-    std::optional<TLineError> HandleUnit(const std::string& line);
+    std::optional<TLineError> HandleLine(std::string_view line);
+    std::optional<TLineError> HandleDrive(std::string_view entry);
+    std::optional<TLineError> CheckEntryList(std::string_view entry, bool (*allowed)(TCheckStrDriveEntry));
+    std::optional<TLineError> HandleComparisons(std::string_view entry);
+    std::optional<TLineError> HandleUnit(std::string_view line);
+
+    std::string_view WithoutSemicolons(std::string_view text);
+    const std::vector<std::string_view>& SplitEntry(std::string_view entry, bool keepEmpty);
 
     TDriveCatalogReadMode m_mode;
     TSection m_section = TSection::None;
     TCheckStrDriveEntryArray m_layout; // columns of the drive lines
     std::size_t m_driveCount = 0;      // drive lines read (also in check mode)
+
+    std::string m_text;                     // the current entry without its ";"
+    std::vector<std::string_view> m_values; // its values, views into m_text
+    TCheckStrDriveEntryArray m_entries;     // the columns of the last list checked
 };
 
-// Splits a list entry at "," after removing every ";"; values are trimmed.
-TWexStringArray SplitEntry(std::string entry, bool keepEmpty)
+std::string_view TCatalogReader::WithoutSemicolons(std::string_view text)
 {
-    entry = WithoutSemicolons(entry);
-    TWexStringArray items;
-    SplitText(",", entry, items, wsoKeepRemainder | wsoTrim | (keepEmpty ? 0u : unsigned{wsoSkipEmpty}));
-    return items;
+    m_text.assign(text);
+    std::erase(m_text, ';');
+    return m_text;
+}
+
+// Splits a list entry at "," after removing every ";"; values are trimmed.
+const std::vector<std::string_view>& TCatalogReader::SplitEntry(std::string_view entry, bool keepEmpty)
+{
+    const std::string_view text = WithoutSemicolons(entry);
+    m_values.clear();
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view value = TrimView(text.substr(start, comma - start));
+        if (keepEmpty || !value.empty())
+            m_values.push_back(value);
+        if (comma == text.size())
+            break;
+        start = comma + 1;
+    }
+    return m_values;
 }
 
 TDriveCatalogReadResult TCatalogReader::Read(std::string_view bytes)
@@ -161,10 +183,11 @@ TDriveCatalogReadResult TCatalogReader::Read(std::string_view bytes)
         ++lineNumber;
         if (raw.size() > MaxCatalogLineLength) {
             DebugMessage("Drive catalog: line " + std::to_string(lineNumber) + " is too long");
-            return FileError(lineNumber);
+            return FileError("line " + std::to_string(lineNumber) + " is longer than " +
+                                 std::to_string(MaxCatalogLineLength) + " bytes",
+                             lineNumber);
         }
-        const std::string line = Windows1252ToUtf8(TrimText(raw));
-        if (const std::optional<TLineError> error = HandleLine(line)) {
+        if (const std::optional<TLineError> error = HandleLine(TrimView(raw))) {
             std::string message(error->Field);
             if (error->EntryWord)
                 message += " Entry";
@@ -172,10 +195,10 @@ TDriveCatalogReadResult TCatalogReader::Read(std::string_view bytes)
             return Failure(TDriveCatalogMessageKind::Error, std::move(message), lineNumber);
         }
     }
-    return {true, TDriveCatalogMessageKind::None, {}, 0};
+    return {true, TDriveCatalogMessageKind::None, {}, 0, {}};
 }
 
-std::optional<TLineError> TCatalogReader::HandleLine(const std::string& line)
+std::optional<TLineError> TCatalogReader::HandleLine(std::string_view line)
 {
     if (const auto section = SectionOf(line)) {
         m_section = *section;
@@ -186,53 +209,60 @@ std::optional<TLineError> TCatalogReader::HandleLine(const std::string& line)
     if (m_section == TSection::None || !StartsWithNoCase(line, "dst="))
         return std::nullopt;
 
-    std::string entry = line.substr(4);
+    const std::string_view entry = line.substr(4);
     switch (m_section) {
     case TSection::Drives:
-        return HandleDrive(std::move(entry));
+        return HandleDrive(entry);
     case TSection::Information:
-        return HandleEntryList(std::move(entry), m_layout, [](TCheckStrDriveEntry) { return true; });
-    case TSection::Lookup: {
-        TCheckStrDriveEntryArray entries;
-        if (auto error = HandleEntryList(std::move(entry), entries, IsLookupEntry))
+        if (auto error = CheckEntryList(entry, [](TCheckStrDriveEntry) { return true; }))
+            return error;
+        m_layout.assign(m_entries.begin(), m_entries.end());
+        return std::nullopt;
+    case TSection::Lookup:
+        if (auto error = CheckEntryList(entry, IsLookupEntry))
             return error;
         Catalog.LookupOrder.clear();
-        for (const TCheckStrDriveEntry e : entries)
+        for (const TCheckStrDriveEntry e : m_entries)
             Catalog.LookupOrder.push_back({cscEqual, e});
         return std::nullopt;
-    }
     case TSection::LookupComparison:
-        return HandleComparisons(std::move(entry));
+        return HandleComparisons(entry);
     case TSection::Notes:
         if (Catalog.Notes.size() >= MaxCatalogNotes)
             return NotesError;
-        Catalog.Notes.push_back(WithoutSemicolons(entry));
+        Catalog.Notes.push_back(Windows1252ToUtf8(WithoutSemicolons(entry)));
         return std::nullopt;
     case TSection::Populate:
-        return HandleEntryList(std::move(entry), Catalog.PopulateOrder, IsPopulateEntry);
+        if (auto error = CheckEntryList(entry, IsPopulateEntry))
+            return error;
+        Catalog.PopulateOrder.assign(m_entries.begin(), m_entries.end());
+        return std::nullopt;
     default:
         return std::nullopt;
     }
 }
 
-std::optional<TLineError> TCatalogReader::HandleDrive(std::string entry)
+std::optional<TLineError> TCatalogReader::HandleDrive(std::string_view entry)
 {
-    const TWexStringArray values = SplitEntry(std::move(entry), true);
+    const std::vector<std::string_view>& values = SplitEntry(entry, true);
     if (values.size() != m_layout.size())
         return DrivesError;
 
+    // Check mode throws the record away: its texts are not converted.
+    const bool keep = m_mode == TDriveCatalogReadMode::Load;
     Inverter_Rec drive;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string& v = values[i];
+        const std::string_view v = values[i];
         const TCheckStrDriveEntry column = m_layout[i];
-        const auto number = [&v] { return TextToSingle(v, true, 0.0f); };
+        const auto number = [v] { return TextToSingle(v, true, 0.0f); };
+        const auto text = [v, keep] { return keep ? Windows1252ToUtf8(v) : std::string(); };
         switch (column) {
         case cseUnused: break;
         case cseBypassRequired: drive.BypassRequired = v == "1"; break;
-        case cseCatalogNumber: drive.CatalogNumber = v; break;
+        case cseCatalogNumber: drive.CatalogNumber = text(); break;
         case cseDepth1: drive.Depth1 = number(); break;
         case cseDepth2: drive.Depth2 = number(); break;
-        case cseDrawingFilename: drive.DrawingFilename = v; break;
+        case cseDrawingFilename: drive.DrawingFilename = text(); break;
         case cseDrive_MotorEfficiency: drive.Drive_MotorEfficiency = number(); break;
         case cseDrive_Price: drive.Drive_Price = number(); break;
         case cseHeight1: drive.Height1 = number(); break;
@@ -241,7 +271,7 @@ std::optional<TLineError> TCatalogReader::HandleDrive(std::string entry)
         case cseMotor_Power: drive.Motor_Power = number(); break;
         case cseMotor_Rpm: drive.Motor_Rpm = number(); break;
         case cseMotor_Voltage: drive.Motor_Voltage = number(); break;
-        case cseNemaFrame: drive.NemaFrame = v; break;
+        case cseNemaFrame: drive.NemaFrame = text(); break;
         case cseNote: {
             // Rounded (ties to even), then taken modulo 256 into 0..255.
             double n = std::fmod(std::nearbyint(static_cast<double>(number())), 256.0);
@@ -250,7 +280,7 @@ std::optional<TLineError> TCatalogReader::HandleDrive(std::string entry)
             drive.SelectedNotes.set(static_cast<std::size_t>(n));
             break;
         }
-        case cseTitle: drive.Title = v; break;
+        case cseTitle: drive.Title = text(); break;
         case cseWeight: drive.Weight = number(); break;
         case cseWidth1: drive.Width1 = number(); break;
         case cseWidth2: drive.Width2 = number(); break;
@@ -263,7 +293,7 @@ std::optional<TLineError> TCatalogReader::HandleDrive(std::string entry)
     if (m_driveCount >= MaxCatalogDrives)
         return AllocationError;
     ++m_driveCount;
-    if (m_mode == TDriveCatalogReadMode::Load) {
+    if (keep) {
         try {
             Catalog.Drives.push_back(std::move(drive));
         } catch (const std::bad_alloc&) {
@@ -273,42 +303,42 @@ std::optional<TLineError> TCatalogReader::HandleDrive(std::string entry)
     return std::nullopt;
 }
 
-std::optional<TLineError> TCatalogReader::HandleEntryList(std::string entry, TCheckStrDriveEntryArray& entries,
-                                                          bool (*allowed)(TCheckStrDriveEntry))
+// The columns of a list line into m_entries, each known and allowed.
+std::optional<TLineError> TCatalogReader::CheckEntryList(std::string_view entry, bool (*allowed)(TCheckStrDriveEntry))
 {
-    TCheckStrDriveEntryArray read;
-    for (const std::string& name : SplitEntry(std::move(entry), false)) {
+    m_entries.clear();
+    for (const std::string_view name : SplitEntry(entry, false)) {
         const auto column = DriveEntryFromName(name);
         if (!column)
             return InformationError;
         if (!allowed(*column))
             return LookupError;
-        read.push_back(*column);
+        m_entries.push_back(*column);
     }
-    entries = std::move(read);
     return std::nullopt;
 }
 
-std::optional<TLineError> TCatalogReader::HandleComparisons(std::string entry)
+std::optional<TLineError> TCatalogReader::HandleComparisons(std::string_view entry)
 {
-    const TWexStringArray names = SplitEntry(std::move(entry), false);
+    const std::vector<std::string_view>& names = SplitEntry(entry, false);
     if (names.size() > Catalog.LookupOrder.size())
         return LookupComparisonError;
-    std::vector<TCheckStrLookupComparison> comparisons;
-    for (const std::string& name : names) {
-        const auto it = std::find_if(ComparisonNames.begin(), ComparisonNames.end(),
-                                     [&](std::string_view n) { return EqualsNoCase(n, name); });
-        if (it == ComparisonNames.end())
-            return LookupComparisonError;
-        comparisons.push_back(static_cast<TCheckStrLookupComparison>(it - ComparisonNames.begin()));
-    }
+    const auto comparison = [](std::string_view name) {
+        return std::find_if(ComparisonNames.begin(), ComparisonNames.end(),
+                            [&](std::string_view n) { return EqualsNoCase(n, name); });
+    };
+    // Every name is checked before any is applied: a failing line changes nothing.
+    if (std::any_of(names.begin(), names.end(),
+                    [&](std::string_view name) { return comparison(name) == ComparisonNames.end(); }))
+        return LookupComparisonError;
     // Entries beyond the names keep the comparison they have.
-    for (std::size_t i = 0; i < comparisons.size(); ++i)
-        Catalog.LookupOrder[i].Comparison = comparisons[i];
+    for (std::size_t i = 0; i < names.size(); ++i)
+        Catalog.LookupOrder[i].Comparison = static_cast<TCheckStrLookupComparison>(comparison(names[i]) -
+                                                                                    ComparisonNames.begin());
     return std::nullopt;
 }
 
-std::optional<TLineError> TCatalogReader::HandleUnit(const std::string& rawLine)
+std::optional<TLineError> TCatalogReader::HandleUnit(std::string_view rawLine)
 {
     struct TUnitKey {
         std::string_view Key;
@@ -325,15 +355,15 @@ std::optional<TLineError> TCatalogReader::HandleUnit(const std::string& rawLine)
         {"wgt=", "Units: Weight", [](std::string_view w) { return IsKilogramUnit(w) || IsPoundUnit(w); },
          &Inv_Array::Units_Weight},
     }};
-    const std::string line = WithoutSemicolons(rawLine);
+    const std::string_view line = WithoutSemicolons(rawLine);
     for (const TUnitKey& k : keys) {
         if (!StartsWithNoCase(line, k.Key))
             continue;
         // The unit word follows the "=" at once and is the whole rest of the line.
-        const std::string word = line.substr(k.Key.size());
+        std::string word = Windows1252ToUtf8(line.substr(k.Key.size()));
         if (!k.Accepts(word))
             return TLineError{k.Field};
-        Catalog.*k.Target = word;
+        Catalog.*k.Target = std::move(word);
         return std::nullopt;
     }
     return std::nullopt;
@@ -396,31 +426,29 @@ TDriveCatalogReadResult ReadDriveCatalogText(std::string_view bytes, TDriveCatal
     return result;
 }
 
+namespace {
+
+// One open of a regular file, read into a bounded buffer: a FIFO or a device
+// is refused at once instead of blocking or running on, and the bytes read are
+// the ones checked, whatever is put under the name afterwards.
+std::optional<TDriveCatalogReadResult> ReadCatalogBytes(const std::filesystem::path& fileName, std::string& bytes)
+{
+    WexFileIo::TReadFailure failure;
+    if (WexFileIo::ReadRegularFile(fileName.string(), MaxCatalogFileSize, bytes, failure))
+        return std::nullopt;
+    DebugMessage("Drive catalog: " + fileName.string() + ": " + failure.Reason());
+    return FileError(failure.Reason());
+}
+
+} // namespace
+
 TDriveCatalogReadResult ReadDriveCatalogFile(const std::filesystem::path& fileName, TDriveCatalogReadMode mode,
                                              Inv_Array& catalog)
 {
     catalog.Clear();
-    // Only a regular file: a folder fails to read, and a pipe or device could
-    // block or never end.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fileName, ec))
-        return FileError();
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        return FileError();
-
     std::string bytes;
-    std::array<char, 64 * 1024> buffer{};
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > MaxCatalogFileSize) {
-            DebugMessage("Drive catalog: the file is larger than the catalog limit");
-            return FileError();
-        }
-    }
-    if (in.bad())
-        return FileError();
+    if (auto failure = ReadCatalogBytes(fileName, bytes))
+        return std::move(*failure);
     return ReadDriveCatalogText(bytes, mode, catalog);
 }
 
@@ -448,9 +476,13 @@ TDriveCatalogReadResult LoadDriveCatalog(const std::filesystem::path& programFol
         DebugMessage("Drive catalog: no catalog file in the program folder");
         return {};
     }
-    TDriveCatalogReadResult result = ReadDriveCatalogFile(*file, TDriveCatalogReadMode::Check, catalog);
+    // Both passes run on the one read of the file.
+    std::string bytes;
+    if (auto failure = ReadCatalogBytes(*file, bytes))
+        return std::move(*failure);
+    TDriveCatalogReadResult result = ReadDriveCatalogText(bytes, TDriveCatalogReadMode::Check, catalog);
     if (result.Success)
-        result = ReadDriveCatalogFile(*file, TDriveCatalogReadMode::Load, catalog);
+        result = ReadDriveCatalogText(bytes, TDriveCatalogReadMode::Load, catalog);
     return result;
 }
 

@@ -164,6 +164,10 @@ struct TDriveCatalogReadResult {
     TDriveCatalogMessageKind Kind = TDriveCatalogMessageKind::None;
     std::string Message; // the exact text of the box, e.g. "Drives Entry Error: Line 7."
     int32_t Line = 0;    // the failing line (1-based), 0 when the failure is not a line's
+    // Why a "File Error." came: the system's words for a file that could not be
+    // read ("No such file or directory", "Is a directory", "not a regular
+    // file", "larger than 16 MB") or the line that is too long. Empty otherwise.
+    std::string Reason;
 };
 
 // Limits that keep a damaged or hostile file from exhausting memory or time.
@@ -186,7 +190,9 @@ inline constexpr std::string_view DriveCatalogFileErrorMessage = "File Error.";
 
 // Reads a catalog file. `catalog` is replaced by what was read; a failed read
 // leaves it empty (the file is read into a scratch catalog that is moved in
-// only when the whole file passed).
+// only when the whole file passed). The file is opened once and read whole
+// before any line is looked at; a FIFO, a device or a folder is a "File
+// Error." at once, with the reason in the result.
 TDriveCatalogReadResult ReadDriveCatalogFile(const std::filesystem::path& fileName, TDriveCatalogReadMode mode,
                                              Inv_Array& catalog);
 
@@ -202,8 +208,8 @@ inline constexpr std::string_view DriveCatalogExtension = ".DRLDX5KZ";
 // the folder cannot be listed.
 std::optional<std::filesystem::path> FindDriveCatalogFile(const std::filesystem::path& programFolder);
 
-// Start-up: finds the catalog file, reads it in check mode and, when that
-// passes, in load mode. No file: Success false with no message. Any failure
+// Start-up: finds the catalog file, reads it once, checks the bytes in check
+// mode and, when that passes, loads them in load mode. No file: Success false with no message. Any failure
 // leaves the catalog empty.
 TDriveCatalogReadResult LoadDriveCatalog(const std::filesystem::path& programFolder, Inv_Array& catalog);
 

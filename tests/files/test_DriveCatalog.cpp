@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -302,33 +303,58 @@ TEST(DriveCatalogMotorPower, ConvertsToTheProjectsPowerUnit)
 // ---------------------------------------------------------------------------
 // Hostile files and the file system.
 
-TEST(DriveCatalogFiles, UnreadableFilesAreAFileErrorWarning)
+// Anything but a regular file is refused at once, without waiting on a FIFO
+// or reading a device, and a file over the limit is refused by what it holds
+// (a device claims a size of 0). The reason comes with the warning.
+TEST(DriveCatalogFiles, UnreadableFilesAreAFileErrorWarningWithTheirReason)
 {
     TempFolder dir;
     const fs::path folder = dir.Path() / "folder.DRLDX5KZ";
     fs::create_directory(folder);
     const fs::path fifo = dir.Path() / "pipe.DRLDX5KZ";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A writer that never writes nor closes: a blocking read would never end.
+    const int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
     const fs::path dangling = dir.Path() / "dangling.DRLDX5KZ";
     fs::create_symlink(dir.Path() / "gone", dangling);
-    // A 100 MB line: a sparse file of zero bytes without a line end.
+    // One byte over the limit: a sparse file of zero bytes without a line end.
     const fs::path huge = dir.Write("huge.DRLDX5KZ", "[notes]\ndst=");
-    fs::resize_file(huge, 100u * 1024 * 1024);
+    fs::resize_file(huge, MaxCatalogFileSize + 1);
+    const fs::path atLimit = dir.Write("limit.DRLDX5KZ", "[notes]\ndst=");
+    fs::resize_file(atLimit, MaxCatalogFileSize);
 
-    for (const fs::path& p : {folder, fifo, dangling, dir.Path() / "missing.DRLDX5KZ", huge}) {
+    const struct {
+        fs::path Path;
+        std::string Reason;
+    } cases[] = {
+        {fifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {"/dev/urandom", "not a regular file"},
+        {folder, "Is a directory"},
+        {dangling, "No such file or directory"},
+        {dir.Path() / "missing.DRLDX5KZ", "No such file or directory"},
+        {huge, "larger than 16 MB"},
+        {atLimit, "line 2 is longer than 16384 bytes"}, // read whole, then refused by its line
+    };
+    for (const auto& c : cases) {
         Inv_Array catalog = Loaded(FullCatalog);
-        const auto result = ReadDriveCatalogFile(p, TDriveCatalogReadMode::Check, catalog);
-        EXPECT_FALSE(result.Success) << p;
-        EXPECT_EQ(result.Kind, TDriveCatalogMessageKind::Warning) << p;
-        EXPECT_EQ(result.Message, "File Error.") << p;
-        EXPECT_EQ(catalog, Inv_Array{}) << p;
+        const auto result = ReadDriveCatalogFile(c.Path, TDriveCatalogReadMode::Check, catalog);
+        EXPECT_FALSE(result.Success) << c.Path;
+        EXPECT_EQ(result.Kind, TDriveCatalogMessageKind::Warning) << c.Path;
+        EXPECT_EQ(result.Message, "File Error.") << c.Path;
+        EXPECT_EQ(result.Reason, c.Reason) << c.Path;
+        EXPECT_EQ(catalog, Inv_Array{}) << c.Path;
     }
+    close(writer);
 
     if (geteuid() != 0) { // root reads any file
         const fs::path locked = dir.Write("locked.DRLDX5KZ", FullCatalog);
         fs::permissions(locked, fs::perms::none);
         Inv_Array catalog;
-        EXPECT_EQ(ReadDriveCatalogFile(locked, TDriveCatalogReadMode::Load, catalog).Message, "File Error.");
+        const auto result = ReadDriveCatalogFile(locked, TDriveCatalogReadMode::Load, catalog);
+        EXPECT_EQ(result.Message, "File Error.");
+        EXPECT_EQ(result.Reason, "Permission denied");
     }
 }
 
