@@ -2,12 +2,11 @@
 #include "FileG5.h"
 
 #include "WexEnergyFeatures.h"
+#include "WexFileIo.h"
 #include "WexShared.h"
 
 #include <QDate>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <initializer_list>
@@ -161,6 +160,8 @@ public:
         : m_ctx(context), m_content(content), m_data(content.Data)
     {
         m_content.Systems.clear();
+        m_content.Headers = 0;
+        m_content.Rejection.clear();
         m_data = TProjectFileData{};
         // The loaded fields start empty, with the two intervals once and the
         // current curve titles and CO2 factors.
@@ -194,7 +195,7 @@ private:
     bool Fail(const char* field)
     {
         Message = TProjectFileMessage{TProjectFileMessage::Error,
-                                      QStringLiteral("%1 Error: Line %2.").arg(QLatin1String(field)).arg(m_line)};
+                                      QStringLiteral("%1 Error: Line %2.").arg(QLatin1String(field)).arg(m_line), {}};
         return false;
     }
 
@@ -270,6 +271,7 @@ bool Parser::Line(const QString& raw)
 
     const Section header = HeaderSection(upper);
     if (header != Section::None) {
+        ++m_content.Headers;
         m_section = header;
         if (header == Section::ItemStart) {
             m_inItem = true;
@@ -304,6 +306,7 @@ bool Parser::EndItem()
     m_inItem = false;
     if (++m_items > ProjectFileMaxItems) {
         Message.reset(); // more than the program holds: rejected without a message
+        m_content.Rejection = QStringLiteral("more than %1 systems").arg(ProjectFileMaxItems);
         return false;
     }
     if (m_itemValues > ProjectFileMaxItemValues)
@@ -756,7 +759,7 @@ bool Parser::DataEnergySaverLine(const QString& u)
 bool Parser::Finish()
 {
     if (m_inItem) {
-        Message = TProjectFileMessage{TProjectFileMessage::Question, QStringLiteral("Error: Item not closed.")};
+        Message = TProjectFileMessage{TProjectFileMessage::Question, QStringLiteral("Error: Item not closed."), {}};
         return false;
     }
     const bool currency = m_data.Seen.CurrencyMode;
@@ -782,7 +785,15 @@ bool Parser::Finish()
         m_data.PowerKw = false;
         return true;
     }
-    return false; // a combination no version of the program wrote
+    // A combination no version of the program wrote.
+    QStringList found, missing;
+    for (const auto& [seen, name] : {std::pair{currency, "CURRENCY MODE"}, std::pair{units, "DIMENSION MODE"},
+                                     std::pair{power, "POWER"}})
+        (seen ? found : missing) << QLatin1String(name);
+    m_content.Rejection = QStringLiteral("its CURRENCY MODE, DIMENSION MODE and POWER sections do not belong "
+                                         "together (it has %1 but no %2)")
+                              .arg(found.join(QLatin1String(" and ")), missing.join(QLatin1String(" or ")));
+    return false;
 }
 
 // Splits bytes into lines at CR LF, LF or a lone CR.
@@ -825,7 +836,8 @@ bool ParseProjectBytes(const QByteArray& bytes, const TProjectFileContext& conte
         return parser.Line(LineText(line));
     });
     if (tooLong) {
-        message = TProjectFileMessage{TProjectFileMessage::Warning, FileErrorMessage};
+        message = TProjectFileMessage{TProjectFileMessage::Warning, FileErrorMessage,
+                                      QStringLiteral("a line longer than 1 MB")};
         content.Systems.clear();
         return false;
     }
@@ -836,22 +848,27 @@ bool ParseProjectBytes(const QByteArray& bytes, const TProjectFileContext& conte
     return ok;
 }
 
+bool ReadProjectFileBytes(const QString& fileName, QByteArray& bytes, std::optional<TProjectFileMessage>& message)
+{
+    message.reset();
+    bytes.clear();
+    std::string read;
+    WexFileIo::TReadFailure failure;
+    if (!WexFileIo::ReadRegularFile(QFile::encodeName(fileName).toStdString(), ProjectFileMaxBytes, read, failure)) {
+        message = TProjectFileMessage{TProjectFileMessage::Warning, FileErrorMessage,
+                                      QString::fromStdString(failure.Reason())};
+        return false;
+    }
+    bytes = QByteArray::fromStdString(read);
+    return true;
+}
+
 bool ParseProjectFile(const QString& fileName, const TProjectFileContext& context, TProjectFileContent& content,
                       std::optional<TProjectFileMessage>& message)
 {
-    QFile file(fileName);
-    // A project file is text of at most some megabytes; the limit keeps a
-    // hostile file from taking the machine's memory.
-    constexpr qint64 MaxFileBytes = qint64{32} << 20;
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes) {
-        message = TProjectFileMessage{TProjectFileMessage::Warning, FileErrorMessage};
-        content.Systems.clear();
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        message = TProjectFileMessage{TProjectFileMessage::Warning, FileErrorMessage};
-        content.Systems.clear();
+    QByteArray bytes;
+    if (!ReadProjectFileBytes(fileName, bytes, message)) {
+        content = TProjectFileContent{};
         return false;
     }
     return ParseProjectBytes(bytes, context, content, message);
@@ -1017,9 +1034,11 @@ bool WriteProjectFile(const QString& fileName, const TProjectFileData& data,
 {
     message.reset();
     const QByteArray bytes = ProjectFileBytes(data, systems, context, replaced);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        message = TProjectFileMessage{TProjectFileMessage::Warning, FileErrorMessage};
+    std::string reason;
+    if (!WexFileIo::WriteFileAtomically(QFile::encodeName(fileName).toStdString(),
+                                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                        reason)) {
+        message = TProjectFileMessage{TProjectFileMessage::Warning, FileErrorMessage, QString::fromStdString(reason)};
         return false;
     }
     return true;

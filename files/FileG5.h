@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,9 @@
 inline const QString ProjectFileTypeText = QStringLiteral("QJW V3 ENERGY FILE 2.2.0.8");
 inline constexpr int ProjectFileMaxItems = 250;
 inline constexpr int ProjectFileMaxItemValues = 40;
+// A project file is text of some hundred kilobytes; the limit keeps a hostile
+// file (or a device) from taking the machine's memory.
+inline constexpr std::size_t ProjectFileMaxBytes = std::size_t{32} << 20;
 
 enum TProjectFileMode { pfmCheck, pfmLoad };
 
@@ -71,12 +75,22 @@ struct TProjectFileData {
 struct TProjectFileContent {
     TProjectFileData Data;
     std::vector<std::unique_ptr<TWexEnergySystem>> Systems; // in file order
+
+    // What a read found besides the project, for the batch tool, which says
+    // more than the program's messages do.
+    int Headers = 0;   // recognised section headers: none at all is no project file
+    QString Rejection; // why a read failed where the program shows no message
 };
 
 // A message for the user: kind of box and text.
 struct TProjectFileMessage {
     enum TKind { Warning, Error, Question } Kind = Error;
     QString Text;
+    // Why the file could not be read or written, in the system's words ("No
+    // such file or directory", "not a regular file", "No space left on
+    // device"); empty for messages about the content. The program's box shows
+    // Text alone.
+    QString Reason;
     bool operator==(const TProjectFileMessage&) const = default;
 };
 
@@ -91,6 +105,12 @@ struct TProjectFileContext {
     std::array<double, pfcCount> Co2{};          // the project's current factors
     const TWexEnergyUnitSettings* UnitSettings = nullptr;
 };
+
+// Reads a file once into memory: regular files only (a FIFO, a device or a
+// folder is refused at once, never waited on), at most ProjectFileMaxBytes
+// whatever the file claims its size to be. A file that cannot be read gives
+// "File Error." with the reason beside it.
+bool ReadProjectFileBytes(const QString& fileName, QByteArray& bytes, std::optional<TProjectFileMessage>& message);
 
 // Reads and checks a whole file. False with a message (or, where the file
 // format gives none, without) when the file is rejected.
@@ -108,9 +128,11 @@ struct TProjectFileWriteContext {
 };
 
 // Writes data and systems (in the order given) to the file. The previous file
-// survives any failure: the text goes to a temporary file in the same folder
-// that replaces the target only when complete. replaced counts characters that
-// Windows-1252 lacks (written as "?").
+// survives any failure byte for byte (a full disk, a file-size limit, a write
+// error): the text goes to a temporary file in the same folder, every write and
+// the sync are checked, and only then does it replace the target. A failure
+// gives "File Error." with the reason beside it. replaced counts characters
+// that Windows-1252 lacks (written as "?").
 bool WriteProjectFile(const QString& fileName, const TProjectFileData& data,
                       const std::vector<const TWexEnergySystem*>& systems, const TProjectFileWriteContext& context,
                       std::optional<TProjectFileMessage>& message, std::size_t* replaced = nullptr);

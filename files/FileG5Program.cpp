@@ -110,15 +110,46 @@ bool ApplyProjectFile(const TProjectFileContent& content, TVarG5Globals& g, TMul
     return ok;
 }
 
-bool ReadProjectFile(const QString& fileName, TProjectFileMode mode, TVarG5Globals& g, TMultipModel& setup,
-                     std::optional<TProjectFileMessage>& message, const TFeatureQuery& featureDisabled)
+bool ReadProjectBytes(const QByteArray& bytes, TProjectFileMode mode, TVarG5Globals& g, TMultipModel& setup,
+                      std::optional<TProjectFileMessage>& message, TProjectFileContent& content,
+                      const TFeatureQuery& featureDisabled)
 {
-    TProjectFileContent content;
-    if (!ParseProjectFile(fileName, ProjectFileContext(g, featureDisabled), content, message))
+    if (!ParseProjectBytes(bytes, ProjectFileContext(g, featureDisabled), content, message))
         return false;
     if (mode == pfmCheck)
         return true;
     return ApplyProjectFile(content, g, setup, featureDisabled);
+}
+
+bool ReadProjectFile(const QString& fileName, TProjectFileMode mode, TVarG5Globals& g, TMultipModel& setup,
+                     std::optional<TProjectFileMessage>& message, const TFeatureQuery& featureDisabled)
+{
+    QByteArray bytes;
+    TProjectFileContent content;
+    return ReadProjectFileBytes(fileName, bytes, message) &&
+           ReadProjectBytes(bytes, mode, g, setup, message, content, featureDisabled);
+}
+
+bool OpenProjectBytes(const QByteArray& bytes, TVarG5Globals& g, TMultipModel& setup,
+                      std::optional<TProjectFileMessage>& message, TProjectFileContent& checked,
+                      const TFeatureQuery& featureDisabled)
+{
+    if (!ReadProjectBytes(bytes, pfmCheck, g, setup, message, checked, featureDisabled))
+        return false;
+    TProjectFileContent loaded;
+    if (ReadProjectBytes(bytes, pfmLoad, g, setup, message, loaded, featureDisabled))
+        return true;
+    setup.Load_Opt2();
+    return false;
+}
+
+bool OpenProjectFile(const QString& fileName, TVarG5Globals& g, TMultipModel& setup,
+                     std::optional<TProjectFileMessage>& message, const TFeatureQuery& featureDisabled)
+{
+    QByteArray bytes;
+    TProjectFileContent checked;
+    return ReadProjectFileBytes(fileName, bytes, message) &&
+           OpenProjectBytes(bytes, g, setup, message, checked, featureDisabled);
 }
 
 TProjectFileData ProjectFileDataFromProgram(const TVarG5Globals& g)

@@ -21,8 +21,25 @@ bool ApplyProjectFile(const TProjectFileContent& content, TVarG5Globals& g, TMul
                       const TFeatureQuery& featureDisabled = {});
 
 // Check pass (read and check, nothing applied) or load pass (read, check and
-// apply). message is what the user is shown, when anything.
+// apply) over a file's bytes. message is what the user is shown, when
+// anything; content holds what the pass read.
+bool ReadProjectBytes(const QByteArray& bytes, TProjectFileMode mode, TVarG5Globals& g, TMultipModel& setup,
+                      std::optional<TProjectFileMessage>& message, TProjectFileContent& content,
+                      const TFeatureQuery& featureDisabled = {});
+// The same over a file, read once.
 bool ReadProjectFile(const QString& fileName, TProjectFileMode mode, TVarG5Globals& g, TMultipModel& setup,
+                     std::optional<TProjectFileMessage>& message, const TFeatureQuery& featureDisabled = {});
+
+// The Open command's reading of a file's bytes: the check pass, then the load
+// pass over the same bytes; when the load fails the options are read back
+// from the store, undoing what it applied. checked holds what the check pass
+// read.
+bool OpenProjectBytes(const QByteArray& bytes, TVarG5Globals& g, TMultipModel& setup,
+                      std::optional<TProjectFileMessage>& message, TProjectFileContent& checked,
+                      const TFeatureQuery& featureDisabled = {});
+// The same over a file, read once: a file swapped or rewritten between the two
+// passes changes nothing, and a FIFO or a device is refused, never waited on.
+bool OpenProjectFile(const QString& fileName, TVarG5Globals& g, TMultipModel& setup,
                      std::optional<TProjectFileMessage>& message, const TFeatureQuery& featureDisabled = {});
 
 // What a save writes: the model's customer and utility values, options,

@@ -2,6 +2,7 @@
 // message, hostile files, and a save that fails half-way.
 #include "FileG5.h"
 
+#include "DiskFaults.h"
 #include "WexEnergy.h"
 #include "WexShared.h"
 
@@ -11,10 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
+#include <functional>
+#include <memory>
 #include <random>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -400,7 +402,7 @@ TEST_F(FileTest, ItemLimits)
 
     message = ErrorOf(Project(QStringLiteral("[SYSTEM ITEM START]\nMHP=100\n")));
     ASSERT_TRUE(message);
-    EXPECT_EQ(*message, (TProjectFileMessage{TProjectFileMessage::Question, QStringLiteral("Error: Item not closed.")}));
+    EXPECT_EQ(*message, (TProjectFileMessage{TProjectFileMessage::Question, QStringLiteral("Error: Item not closed."), {}}));
 
     QString many;
     for (int i = 0; i < 251; ++i)
@@ -430,6 +432,42 @@ TEST_F(FileTest, SectionCombinations)
     EXPECT_EQ(content.Data.CurrencyMode, 1);
     EXPECT_FALSE(content.Data.PowerKw);
     EXPECT_EQ(content.Systems.size(), 1u);
+}
+
+// What the batch tool tells the user beyond the program's messages: whether
+// the file holds any project at all, and why a silent rejection happened.
+TEST_F(FileTest, AReadSaysWhatItFoundAndWhyItFailedSilently)
+{
+    QString many;
+    for (int i = 0; i < 251; ++i)
+        many += Item(QStringLiteral("MHP=100"));
+    const struct {
+        QString text;
+        bool ok;
+        int headers;
+        const char* rejection;
+    } cases[] = {
+        {QString(), true, 0, ""},
+        {QStringLiteral("root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/usr/sbin:/usr/sbin/nologin\n"), true, 0, ""},
+        {QStringLiteral("[PROJEKT]\nNorth\n[ SYSTEM ITEM START]\n"), true, 0, ""},
+        {QStringLiteral("[PROJECT]\nNorth\n"), true, 1, ""},
+        {Project(many), false, 506, "more than 250 systems"},
+        {QStringLiteral("[CURRENCY MODE]\n1\n[DIMENSION MODE]\n0\n"), false, 2,
+         "its CURRENCY MODE, DIMENSION MODE and POWER sections do not belong together "
+         "(it has CURRENCY MODE and DIMENSION MODE but no POWER)"},
+        {QStringLiteral("[POWER]\nKW\n"), false, 1,
+         "its CURRENCY MODE, DIMENSION MODE and POWER sections do not belong together "
+         "(it has POWER but no CURRENCY MODE or DIMENSION MODE)"},
+    };
+    for (const auto& c : cases) {
+        TProjectFileContent content;
+        std::optional<TProjectFileMessage> message;
+        EXPECT_EQ(Parse(c.text, content, message), c.ok) << c.text.left(60).toStdString();
+        EXPECT_FALSE(message);
+        EXPECT_EQ(content.Headers, c.headers) << c.text.left(60).toStdString();
+        EXPECT_EQ(content.Rejection, QLatin1String(c.rejection)) << c.text.left(60).toStdString();
+        EXPECT_TRUE(content.Systems.empty());
+    }
 }
 
 TEST_F(FileTest, OlderLayouts)
@@ -492,28 +530,42 @@ TEST_F(FileTest, HostileFiles)
 {
     std::optional<TProjectFileMessage> message;
     TProjectFileContent content;
-    const TProjectFileMessage fileError{TProjectFileMessage::Warning, QStringLiteral("File Error.")};
-
-    EXPECT_FALSE(ParseProjectFile(dir.path(), Context(), content, message)); // a folder
-    EXPECT_EQ(message, fileError);
-    EXPECT_FALSE(ParseProjectFile(dir.filePath("missing"), Context(), content, message));
-    EXPECT_EQ(message, fileError);
-    EXPECT_FALSE(ParseProjectFile(QStringLiteral("/proc/self/mem"), Context(), content, message)); // unreadable
-    EXPECT_EQ(message, fileError);
-
-    // A 100 MB line: refused before it is read.
+    // Read once, regular files only, at most 32 MB whatever the file claims
+    // its size to be: nothing here blocks or runs away.
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString large = dir.filePath("large.DRLX5KProj");
     {
-        QFile big(dir.filePath("big.DRLX5KProj"));
-        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
-        const QByteArray chunk(1 << 20, 'x');
-        for (int i = 0; i < 100; ++i)
-            big.write(chunk);
+        QFile f(large); // sparse: 32 MB and one byte of nothing
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize((qint64{32} << 20) + 1));
     }
-    EXPECT_FALSE(ParseProjectFile(dir.filePath("big.DRLX5KProj"), Context(), content, message));
-    EXPECT_EQ(message, fileError);
-    // A 2 MB line within a small file: refused as well.
-    EXPECT_FALSE(ParseProjectBytes(QByteArray("[PROJECT]\r\n") + QByteArray(2 << 20, 'y'), Context(), content, message));
-    EXPECT_EQ(message, fileError);
+    const QString longLine = dir.filePath("line.DRLX5KProj");
+    {
+        QFile f(longLine);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[PROJECT]\r\n" + QByteArray(2 << 20, 'x'));
+    }
+    const struct {
+        QString file;
+        const char* reason;
+    } unreadable[] = {
+        {dir.path(), "Is a directory"},
+        {dir.filePath("missing"), "No such file or directory"},
+        {fifo, "not a regular file"}, // no writer: refused at once, not waited on
+        {QStringLiteral("/dev/zero"), "not a regular file"},
+        {QStringLiteral("/dev/urandom"), "not a regular file"},
+        {QStringLiteral("/proc/self/mem"), "Input/output error"},
+        {large, "larger than 32 MB"},
+        {longLine, "a line longer than 1 MB"},
+    };
+    for (const auto& u : unreadable) {
+        EXPECT_FALSE(ParseProjectFile(u.file, Context(), content, message)) << u.file.toStdString();
+        EXPECT_EQ(message, (TProjectFileMessage{TProjectFileMessage::Warning, QStringLiteral("File Error."),
+                                                QLatin1String(u.reason)}))
+            << u.file.toStdString();
+        EXPECT_TRUE(content.Systems.empty());
+    }
 
     // Binary garbage: read to the end without harm.
     std::mt19937 rng(7);
@@ -532,43 +584,58 @@ TEST_F(FileTest, HostileFiles)
     EXPECT_EQ(message->Text, QStringLiteral("Error: Item not closed."));
 }
 
-TEST_F(FileTest, AFailedSaveKeepsThePreviousFile)
+TEST_F(FileTest, AFailedSaveKeepsThePreviousFileByteForByte)
 {
-    const QString file = dir.filePath("keep.DRLX5KProj");
+    std::string why;
+    auto disk = TestDisk::TSmallDisk::Mount(512 * 1024, why);
+    if (!disk)
+        GTEST_SKIP() << why;
+    const std::string path = disk->Path() + "/keep.DRLX5KProj";
+    const QString file = QString::fromStdString(path);
     TWexEnergySystem s;
     s.Create();
     FillSystem(s, 2);
     std::optional<TProjectFileMessage> message;
     ASSERT_TRUE(WriteProjectFile(file, SampleData(), {&s}, WriteContext(), message));
-    QFile before(file);
-    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
-    const QByteArray old = before.readAll();
-    before.close();
+    const std::optional<std::string> previous = TestDisk::FileBytes(path);
+    ASSERT_TRUE(previous && !previous->empty());
+    ASSERT_GT(previous->size(), 1024u);
+    const std::vector<const TWexEnergySystem*> one{&s};
+    const std::vector<const TWexEnergySystem*> many(200, &s); // more than a write buffer holds
 
-    // A child process whose file-size limit stops the write half-way.
-    std::vector<const TWexEnergySystem*> many(200, &s);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::optional<TProjectFileMessage> m;
-        const bool ok = WriteProjectFile(file, SampleData(), many, WriteContext(), m);
-        _exit(!ok && m && m->Text == QStringLiteral("File Error.") ? 0 : 1);
+    struct Fault {
+        const char* name;
+        std::function<std::any()> arrange; // the fault lasts while its result lives
+        const char* reason;
+    };
+    const Fault faults[] = {
+        {"full disk", [&] { EXPECT_TRUE(disk->Fill(0)); return std::any(); }, "No space left on device"},
+        {"file-size limit", [] { return std::any(std::make_shared<TestDisk::TFileSizeLimit>(1024)); }, "File too large"},
+    };
+    for (const Fault& f : faults) {
+        for (const auto* systems : {&one, &many}) {
+            const std::string what = std::string(f.name) + ", systems " + std::to_string(systems->size());
+            {
+                const std::any fault = f.arrange();
+                EXPECT_FALSE(WriteProjectFile(file, SampleData(), *systems, WriteContext(), message)) << what;
+            }
+            ASSERT_TRUE(message) << what;
+            EXPECT_EQ(message->Text, QStringLiteral("File Error.")) << what;
+            EXPECT_EQ(message->Reason, QLatin1String(f.reason)) << what;
+            EXPECT_EQ(TestDisk::FileBytes(path), previous) << what;
+            ::unlink((disk->Path() + "/.filler").c_str());
+            EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "keep.DRLX5KProj\n") << what; // no temporary file left
+        }
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0); // the save reported its failure
-    QFile after(file);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), old); // and the previous project is whole
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary file left behind
+
+    // With room again the same save goes through.
+    ASSERT_TRUE(WriteProjectFile(file, SampleData(), many, WriteContext(), message));
+    EXPECT_GT(TestDisk::FileBytes(path)->size(), previous->size());
 
     EXPECT_FALSE(WriteProjectFile(dir.filePath("no/such/folder/x.DRLX5KProj"), SampleData(), {&s}, WriteContext(),
                                   message));
     EXPECT_EQ(message->Text, QStringLiteral("File Error."));
+    EXPECT_EQ(message->Reason, QStringLiteral("No such file or directory"));
 }
 
 TEST_F(FileTest, TextOutsideTheCodePageIsReplacedAndCounted)
