@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <fstream>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -14,18 +16,12 @@
 #include <mspack.h>
 #include <zip.h>
 
+#include "WexFileIo.h"
 #include "WexShared.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-mode_t CurrentUmask()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
 
 // Cabinet entry names are UTF-8 only when the entry says so; otherwise they
 // are in the Windows code page of the machine that made the cabinet.
@@ -65,7 +61,7 @@ bool SetModificationTime(const std::string& path, const mscabd_file& f)
     if (when == static_cast<std::time_t>(-1))
         return false;
     const timespec times[2] = {{0, UTIME_NOW}, {when, 0}};
-    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+    return utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // Entry names and where they go, checked all before anything is written.
@@ -76,15 +72,120 @@ struct TPlannedEntry {
     bool Executable = false;
 };
 
-void Refuse(const TRefusalSink& refused, const std::string& name, const char* reason)
+void Refuse(const TNoteSink& note, const std::string& name, const char* reason)
 {
-    if (refused)
-        refused("Refitter refused archive entry " + name + ": " + reason);
+    if (note)
+        note("Refitter refused archive entry " + name + ": " + reason);
 }
+
+// libmspack reads and writes through an mspack_system. This one serves the
+// checked bytes of a download under the name kSourceName and collects what is
+// written under kSinkName in memory, bounded, so libmspack never opens a file
+// by name.
+constexpr const char* kSourceName = "source";
+constexpr const char* kSinkName = "sink";
+
+struct TMemoryFile {
+    std::string_view Source;     // read from
+    std::string* Sink = nullptr; // written to
+    std::size_t Position = 0;
+};
+
+struct TMemorySystem;
+
+// What libmspack is given: the mspack_system first, so the pointer libmspack
+// hands back to open() leads to the system it belongs to.
+struct TSystemLink {
+    mspack_system Functions;
+    TMemorySystem* Owner;
+};
+
+struct TMemorySystem {
+    TSystemLink Link{};
+    mspack_system* System() { return &Link.Functions; }
+    std::string_view Source;
+    std::string* Sink = nullptr;
+    std::vector<std::unique_ptr<TMemoryFile>> Open;
+
+    explicit TMemorySystem(std::string_view source) : Source(source)
+    {
+        Link.Owner = this;
+        mspack_system& functions = Link.Functions;
+        functions.open = &TMemorySystem::OpenFile;
+        functions.close = &TMemorySystem::CloseFile;
+        functions.read = &TMemorySystem::Read;
+        functions.write = &TMemorySystem::Write;
+        functions.seek = &TMemorySystem::Seek;
+        functions.tell = &TMemorySystem::Tell;
+        functions.message = &TMemorySystem::Message;
+        functions.alloc = [](mspack_system*, std::size_t bytes) { return std::malloc(bytes); };
+        functions.free = [](void* p) { std::free(p); };
+        functions.copy = [](void* from, void* to, std::size_t bytes) { std::memmove(to, from, bytes); };
+    }
+    TMemorySystem(const TMemorySystem&) = delete;
+    TMemorySystem& operator=(const TMemorySystem&) = delete;
+
+    static TMemorySystem& Of(mspack_system* system) { return *reinterpret_cast<TSystemLink*>(system)->Owner; }
+    static TMemoryFile& File(mspack_file* file) { return *reinterpret_cast<TMemoryFile*>(file); }
+
+    static mspack_file* OpenFile(mspack_system* system, const char* name, int mode)
+    {
+        TMemorySystem& self = Of(system);
+        auto file = std::make_unique<TMemoryFile>();
+        if (mode == MSPACK_SYS_OPEN_READ && std::strcmp(name, kSourceName) == 0) {
+            file->Source = self.Source;
+        } else if (mode == MSPACK_SYS_OPEN_WRITE && std::strcmp(name, kSinkName) == 0 && self.Sink) {
+            self.Sink->clear();
+            file->Sink = self.Sink;
+        } else {
+            return nullptr; // no other file exists here (a cabinet set's other parts included)
+        }
+        self.Open.push_back(std::move(file));
+        return reinterpret_cast<mspack_file*>(self.Open.back().get());
+    }
+    static void CloseFile(mspack_file*) {} // freed with the system
+    static int Read(mspack_file* file, void* buffer, int bytes)
+    {
+        TMemoryFile& f = File(file);
+        if (bytes < 0 || f.Sink)
+            return -1;
+        const std::size_t n = std::min(static_cast<std::size_t>(bytes), f.Source.size() - f.Position);
+        std::memcpy(buffer, f.Source.data() + f.Position, n);
+        f.Position += n;
+        return static_cast<int>(n);
+    }
+    static int Write(mspack_file* file, void* buffer, int bytes)
+    {
+        TMemoryFile& f = File(file);
+        if (bytes < 0 || !f.Sink || f.Sink->size() + static_cast<std::size_t>(bytes) > kMaxUpdateFileBytes)
+            return -1;
+        f.Sink->append(static_cast<const char*>(buffer), static_cast<std::size_t>(bytes));
+        return bytes;
+    }
+    static int Seek(mspack_file* file, off_t offset, int mode)
+    {
+        TMemoryFile& f = File(file);
+        const off_t size = static_cast<off_t>(f.Sink ? f.Sink->size() : f.Source.size());
+        const off_t base = mode == MSPACK_SYS_SEEK_START ? 0
+            : mode == MSPACK_SYS_SEEK_CUR                ? static_cast<off_t>(f.Position)
+                                                         : size;
+        if (offset < -base || base + offset > size)
+            return -1;
+        f.Position = static_cast<std::size_t>(base + offset);
+        return 0;
+    }
+    static off_t Tell(mspack_file* file) { return static_cast<off_t>(File(file).Position); }
+    static void Message(mspack_file*, const char*, ...) {}
+};
 
 class TCabinet {
 public:
-    TCabinet() : m_cabd(mspack_create_cab_decompressor(nullptr)) {}
+    explicit TCabinet(std::string_view bytes)
+        : m_system(bytes), m_cabd(mspack_create_cab_decompressor(m_system.System()))
+    {
+        if (m_cabd)
+            m_cab = m_cabd->open(m_cabd, kSourceName);
+    }
     ~TCabinet()
     {
         if (m_cab)
@@ -95,16 +196,19 @@ public:
     TCabinet(const TCabinet&) = delete;
     TCabinet& operator=(const TCabinet&) = delete;
 
-    bool Open(const std::string& archive)
-    {
-        if (m_cabd)
-            m_cab = m_cabd->open(m_cabd, archive.c_str());
-        return m_cab != nullptr;
-    }
     mscabd_cabinet* Cabinet() const { return m_cab; }
-    bool Extract(mscabd_file* f, const std::string& dest) { return m_cabd->extract(m_cabd, f, dest.c_str()) == MSPACK_ERR_OK; }
+    // The entry's content, checked against its stored length.
+    std::optional<std::string> Extract(mscabd_file* f)
+    {
+        std::string content;
+        m_system.Sink = &content;
+        const bool ok = m_cabd->extract(m_cabd, f, kSinkName) == MSPACK_ERR_OK && content.size() == f->length;
+        m_system.Sink = nullptr;
+        return ok ? std::optional<std::string>(std::move(content)) : std::nullopt;
+    }
 
 private:
+    TMemorySystem m_system;
     mscab_decompressor* m_cabd = nullptr;
     mscabd_cabinet* m_cab = nullptr;
 };
@@ -116,50 +220,23 @@ struct TZipFileCloser {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Copies the zip entry's data into the file at path; false on a read error
-// (a CRC mismatch shows up as one).
-bool CopyZipEntry(zip_t* za, std::size_t index, const std::string& path)
+// The zip entry's data; nothing on a read error (a CRC mismatch shows up as
+// one) or past the size limit.
+std::optional<std::string> ZipEntryData(zip_t* za, std::size_t index)
 {
     std::unique_ptr<zip_file_t, TZipFileCloser> entry(zip_fopen_index(za, index, 0));
     if (!entry)
-        return false;
-    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+        return std::nullopt;
+    std::string content;
     std::vector<char> buffer(1 << 16);
-    bool ok = true;
     for (;;) {
         const zip_int64_t n = zip_fread(entry.get(), buffer.data(), buffer.size());
-        if (n < 0) {
-            ok = false;
-            break;
-        }
+        if (n < 0 || content.size() + static_cast<std::size_t>(n) > kMaxUpdateFileBytes)
+            return std::nullopt;
         if (n == 0)
-            break;
-        if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(n))) {
-            ok = false;
-            break;
-        }
+            return content;
+        content.append(buffer.data(), static_cast<std::size_t>(n));
     }
-    return close(fd) == 0 && ok;
-}
-
-bool CopyFileData(const std::string& from, const std::string& to)
-{
-    std::error_code ec;
-    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
 }
 
 } // namespace
@@ -185,33 +262,23 @@ std::optional<fs::path> SafeTarget(const fs::path& root, std::string name)
     return full;
 }
 
-bool ReplaceFile(const fs::path& dest, const std::function<bool(const std::string&)>& fill, bool executable)
+bool InstallFile(const fs::path& dest, std::string_view bytes, bool executable, const TNoteSink& note)
 {
-    const fs::path folder = dest.has_parent_path() ? dest.parent_path() : fs::path(".");
-    std::string temp = (folder / ".refitter-XXXXXX").string();
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    close(fd);
-
-    mode_t mode = 0666 & ~CurrentUmask();
-    if (executable)
-        mode |= 0111 & ~CurrentUmask();
-    struct stat existing {};
-    if (lstat(dest.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        mode = existing.st_mode & 07777;
-
-    if (!fill(temp) || chmod(temp.c_str(), mode) != 0 || rename(temp.c_str(), dest.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    WexFileIo::TWriteOptions options;
+    options.DefaultMode = executable ? 0777 : 0666;
+    options.ReplaceLink = true;
+    std::string reason;
+    if (WexFileIo::WriteFileAtomically(dest.string(), bytes, reason, options))
+        return true;
+    if (note)
+        note("Refitter write failed " + dest.string() + ": " + reason + "; nothing was replaced");
+    return false;
 }
 
-int CabExtract(const std::string& archive, const std::string& target, const TRefusalSink& refused)
+int CabExtract(std::string_view archive, const std::string& target, const TNoteSink& note)
 {
-    TCabinet cabinet;
-    if (!cabinet.Open(archive))
+    TCabinet cabinet(archive);
+    if (!cabinet.Cabinet())
         return -1;
     const auto root = PrepareRoot(target);
     if (!root)
@@ -224,7 +291,7 @@ int CabExtract(const std::string& archive, const std::string& target, const TRef
         if (const auto dest = SafeTarget(*root, name)) {
             plan.emplace_back(f, *dest);
         } else {
-            Refuse(refused, name, "outside the target folder");
+            Refuse(note, name, "outside the target folder");
             allSafe = false;
         }
     }
@@ -238,21 +305,31 @@ int CabExtract(const std::string& archive, const std::string& target, const TRef
         const fs::path& dest = entry.second;
         std::error_code ec;
         fs::create_directories(dest.parent_path(), ec);
-        const bool written = ReplaceFile(
-            dest, [&](const std::string& temp) { return cabinet.Extract(f, temp) && SetModificationTime(temp, *f); },
-            (f->attribs & MSCAB_ATTRIB_EXEC) != 0);
-        if (!written)
+        const auto content = cabinet.Extract(f);
+        if (!content || !InstallFile(dest, *content, (f->attribs & MSCAB_ATTRIB_EXEC) != 0, note))
             return -1;
+        SetModificationTime(dest.string(), *f);
     }
     return 0;
 }
 
-int ZIPExtract(const std::string& archive, const std::string& target, const TRefusalSink& refused)
+int ZIPExtract(std::string_view archive, const std::string& target, const TNoteSink& note)
 {
-    int error = 0;
-    std::unique_ptr<zip_t, TZipCloser> za(zip_open(archive.c_str(), ZIP_RDONLY, &error));
-    if (!za)
+    if (archive.empty())
+        return -1; // libzip would take no bytes for an archive without entries
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
+    zip_error_fini(&error);
+    if (!source)
         return -1;
+    zip_error_init(&error);
+    std::unique_ptr<zip_t, TZipCloser> za(zip_open_from_source(source, ZIP_RDONLY, &error));
+    zip_error_fini(&error);
+    if (!za) {
+        zip_source_free(source); // still ours when the open failed
+        return -1;
+    }
     const auto root = PrepareRoot(target);
     if (!root)
         return -1;
@@ -273,12 +350,12 @@ int ZIPExtract(const std::string& archive, const std::string& target, const TRef
         const mode_t mode = opsys == ZIP_OPSYS_UNIX ? static_cast<mode_t>(attributes >> 16) : 0;
         const bool folder = !name.empty() && name.back() == '/';
         if ((mode & S_IFMT) != 0 && !S_ISREG(mode) && !S_ISDIR(mode)) {
-            Refuse(refused, name, "link or special file");
+            Refuse(note, name, "link or special file");
             allSafe = false;
         } else if (const auto dest = SafeTarget(*root, name)) {
             plan.push_back({static_cast<std::size_t>(index), *dest, folder || S_ISDIR(mode), (mode & 0111) != 0});
         } else {
-            Refuse(refused, name, "outside the target folder");
+            Refuse(note, name, "outside the target folder");
             allSafe = false;
         }
     }
@@ -294,35 +371,28 @@ int ZIPExtract(const std::string& archive, const std::string& target, const TRef
             continue;
         }
         fs::create_directories(entry.Dest.parent_path(), ec);
-        if (!ReplaceFile(entry.Dest, [&](const std::string& temp) { return CopyZipEntry(za.get(), entry.Index, temp); },
-                         entry.Executable))
+        const auto content = ZipEntryData(za.get(), entry.Index);
+        if (!content || !InstallFile(entry.Dest, *content, entry.Executable, note))
             return -1;
     }
     return 0;
 }
 
-std::optional<TLzSource> LzOpen(const std::string& path, std::string_view name)
+std::optional<TLzSource> LzOpen(std::string_view bytes, std::string_view name)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        return std::nullopt;
     // Only a file that starts with an SZDD signature (normal or QBasic form)
     // is compressed; any other file, however short, is copied as it is.
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    char magic[8] = {};
-    file.read(magic, sizeof magic);
-    const std::string_view head(magic, static_cast<std::size_t>(file.gcount()));
+    const std::string_view head = bytes.substr(0, 8);
     constexpr std::string_view normal("SZDD\x88\xF0\x27\x33", 8);
     constexpr std::string_view qbasic("SZ \x88\xF0\x27\x33\xD1", 8);
     if (head != normal && head != qbasic)
         return TLzSource{false, std::string(name)};
 
-    msszdd_decompressor* szdd = mspack_create_szdd_decompressor(nullptr);
+    TMemorySystem system(bytes);
+    msszdd_decompressor* szdd = mspack_create_szdd_decompressor(system.System());
     if (!szdd)
         return std::nullopt;
-    msszddd_header* header = szdd->open(szdd, path.c_str());
+    msszddd_header* header = szdd->open(szdd, kSourceName);
     std::optional<TLzSource> result;
     if (header) {
         TLzSource source{true, std::string(name)};
@@ -345,19 +415,17 @@ std::optional<TLzSource> LzOpen(const std::string& path, std::string_view name)
     return result;
 }
 
-bool LzCopy(const std::string& path, const TLzSource& source, const fs::path& dest)
+std::optional<std::string> LzExpand(std::string_view bytes, const TLzSource& source)
 {
-    std::error_code ec;
-    if (!source.Compressed && fs::equivalent(path, dest, ec))
-        return true; // the file is already where it belongs
-    return ReplaceFile(dest, [&](const std::string& temp) {
-        if (!source.Compressed)
-            return CopyFileData(path, temp);
-        msszdd_decompressor* szdd = mspack_create_szdd_decompressor(nullptr);
-        if (!szdd)
-            return false;
-        const bool ok = szdd->decompress(szdd, path.c_str(), temp.c_str()) == MSPACK_ERR_OK;
-        mspack_destroy_szdd_decompressor(szdd);
-        return ok;
-    });
+    if (!source.Compressed)
+        return std::string(bytes);
+    TMemorySystem system(bytes);
+    std::string content;
+    system.Sink = &content;
+    msszdd_decompressor* szdd = mspack_create_szdd_decompressor(system.System());
+    if (!szdd)
+        return std::nullopt;
+    const bool ok = szdd->decompress(szdd, kSourceName, kSinkName) == MSPACK_ERR_OK;
+    mspack_destroy_szdd_decompressor(szdd);
+    return ok ? std::optional<std::string>(std::move(content)) : std::nullopt;
 }

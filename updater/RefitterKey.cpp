@@ -1,15 +1,15 @@
 // Which public key a build of the updater checks against. The release program
-// knows only the maker's key. The test program (built with
+// knows only the maker's key, given to the build (REFITTER_MAKER_PUBLIC_KEY). The test program (built with
 // REFITTER_ACCEPT_TEST_KEY, never installed) takes the key from the
 // environment variable REFITTER_TEST_PUBLIC_KEY (64 hex digits), so tests can
-// sign their own files; without a valid value it too uses the release key.
+// sign their own files; without a valid value it too uses the maker's key.
 #include "RefitterSignature.h"
 
 #ifdef REFITTER_ACCEPT_TEST_KEY
 #include <cstdlib>
 #endif
 
-TPublicKey RefitterPublicKey()
+std::optional<TPublicKey> RefitterPublicKey()
 {
 #ifdef REFITTER_ACCEPT_TEST_KEY
     if (const char* hex = std::getenv("REFITTER_TEST_PUBLIC_KEY")) {
@@ -17,5 +17,5 @@ TPublicKey RefitterPublicKey()
             return *key;
     }
 #endif
-    return ReleasePublicKey();
+    return MakerPublicKey();
 }

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include <fcntl.h>
@@ -14,6 +13,8 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "WexFileIo.h"
 
 extern char** environ;
 
@@ -25,11 +26,10 @@ namespace {
 // its state letter there is Z (or X).
 bool ProcessAlive(pid_t pid)
 {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    if (!stat)
-        return false;
     std::string content;
-    std::getline(stat, content);
+    WexFileIo::TReadFailure failure;
+    if (!WexFileIo::ReadRegularFile("/proc/" + std::to_string(pid) + "/stat", 64 * 1024, content, failure))
+        return false;
     const auto close = content.rfind(')');
     if (close == std::string::npos || close + 2 >= content.size())
         return true;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "RefitterArchives.h"
 #include "RefitterProcess.h"
 #include "Ulog.h"
+#include "WexFileIo.h"
 #include "WexIniFile.h"
 #include "WexShared.h"
 
@@ -32,6 +34,9 @@ namespace {
 
 // Installation-list values are held in buffers of this many characters.
 constexpr std::size_t kMaxListValue = 128;
+
+// The hand-over file holds one short value.
+constexpr std::size_t kMaxHandOverBytes = 64 * 1024;
 
 // Length in characters of UTF-8 text.
 std::size_t CharacterCount(std::string_view text)
@@ -67,99 +72,92 @@ fs::path InFolder(const std::string& folder, const std::string& name)
     return folder.empty() ? fs::path(name) : fs::path(folder) / name;
 }
 
-// File names in the download folder compare without regard to case: the exact
-// name when it is there, else the first (in name order) that matches.
+// Names in the download folder compare as the lookup matches them: by their
+// Unicode case folding, so "ä.inf" and "Ä.INF" are one name.
+QString FoldedName(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toCaseFolded();
+}
+
+// The downloaded file of that name: the exact name when it is there, else the
+// first (in name order) whose folded name matches. Any kind of file counts,
+// so that one which is not a regular file is refused when it is opened.
 std::optional<std::string> FindDownloaded(const std::string& D, const std::string& name)
 {
+    if (name.empty())
+        return std::nullopt;
     std::error_code ec;
-    if (fs::is_regular_file(InFolder(D, name), ec))
+    if (fs::exists(fs::symlink_status(InFolder(D, name), ec)))
         return name;
-    const QString wanted = QString::fromStdString(name);
+    const QString wanted = FoldedName(name);
     std::optional<std::string> found;
     for (fs::directory_iterator it(D.empty() ? fs::path(".") : fs::path(D), ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string candidate = it->path().filename().string();
-        if (QString::fromStdString(candidate).compare(wanted, Qt::CaseInsensitive) == 0
-            && it->is_regular_file(ec) && (!found || candidate < *found))
+        if (FoldedName(candidate) == wanted && (!found || candidate < *found))
             found = candidate;
     }
     return found;
 }
 
-std::optional<std::vector<unsigned char>> ReadWhole(int fd)
+// A signature is 64 bytes; anything much larger is no signature.
+constexpr std::size_t kMaxSignatureBytes = 4096;
+
+// Reads a part of a download (the file or its signature) once, through one
+// descriptor that refuses anything but a regular file and does not follow a
+// link in the file's place.
+bool ReadDownloadPart(const fs::path& path, std::size_t maxBytes, std::string& bytes, struct stat& st,
+                      WexFileIo::TReadFailure& failure)
 {
-    std::vector<unsigned char> data;
-    unsigned char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            return data;
-        data.insert(data.end(), buffer, buffer + n);
-    }
+    const WexFileIo::TUniqueFd fd = WexFileIo::OpenRegularFile(path.string(), failure, true);
+    return fd.IsValid() && fstat(fd.Get(), &st) == 0 && WexFileIo::ReadAll(fd.Get(), maxBytes, bytes, failure);
 }
-
-class TFileHandle {
-public:
-    explicit TFileHandle(const fs::path& path) : m_fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)) {}
-    ~TFileHandle()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
-    int Fd() const { return m_fd; }
-    bool IsRegular() const
-    {
-        struct stat st {};
-        return m_fd >= 0 && fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode);
-    }
-
-private:
-    int m_fd;
-};
 
 enum class TCheck { Ok, Missing, Refused };
 
-// A downloaded file that was read and checked once and is then used through
-// the same open handle, so the file that is installed is the file that was
-// checked even if the name is replaced in between.
+// A downloaded file read once and checked. Everything that is installed, run
+// or patched afterwards comes from the checked bytes held here, never from
+// the download folder's name again, which anyone may replace in between.
 class TVerifiedFile {
 public:
-    TVerifiedFile(const std::string& D, const std::string& name, const TPublicKey& key)
-        : m_name(FindDownloaded(D, name).value_or(name)), m_path(InFolder(D, m_name)), m_file(m_path)
+    TVerifiedFile(const std::string& D, const std::string& name, const std::optional<TPublicKey>& key,
+                  const std::function<void(const std::string&)>& afterCheck = {})
+        : m_name(FindDownloaded(D, name).value_or(name)), m_path(InFolder(D, m_name))
     {
-        if (!m_file.IsRegular()) {
-            m_check = TCheck::Missing;
+        if (name.empty())
+            return; // an empty list entry names nothing
+        WexFileIo::TReadFailure failure;
+        struct stat st {};
+        if (!ReadDownloadPart(m_path, kMaxUpdateFileBytes, m_data, st, failure)) {
+            if (failure.Error != WexFileIo::TReadError::OsError || failure.Errno != ENOENT)
+                Refuse(m_path.string() + ": " + failure.Reason());
             return;
         }
-        TFileHandle signatureFile(m_path.string() + ".sig");
-        auto data = ReadWhole(m_file.Fd());
-        const auto signature = signatureFile.IsRegular() ? ReadWhole(signatureFile.Fd()) : std::nullopt;
-        m_check = data && signature && VerifyDetached(*data, *signature, key) ? TCheck::Ok : TCheck::Refused;
-        if (m_check == TCheck::Ok)
-            m_data = std::move(*data);
+        m_mode = st.st_mode;
+        std::string signature;
+        const fs::path signaturePath = m_path.string() + ".sig";
+        if (!ReadDownloadPart(signaturePath, kMaxSignatureBytes, signature, st, failure)
+            && (failure.Error != WexFileIo::TReadError::OsError || failure.Errno != ENOENT)) {
+            Refuse(signaturePath.string() + ": " + failure.Reason());
+            return;
+        }
+        if (!key || !VerifyDetached(m_data, signature, *key)) {
+            Refuse(m_path.string() + ": no valid signature");
+            return;
+        }
+        m_check = TCheck::Ok;
+        if (afterCheck)
+            afterCheck(m_path.string());
     }
 
     TCheck Check() const { return m_check; }
+    // The log line of a refused file.
+    const std::string& Refusal() const { return m_refusal; }
     const std::string& Name() const { return m_name; }
     const fs::path& DownloadedPath() const { return m_path; }
     // The checked content (empty unless the check passed).
-    const std::vector<unsigned char>& Data() const { return m_data; }
-    // The checked content by its open handle.
-    std::string Path() const
-    {
-        const std::string byHandle = "/proc/self/fd/" + std::to_string(m_file.Fd());
-        std::error_code ec;
-        return fs::exists(byHandle, ec) ? byHandle : m_path.string();
-    }
-    bool Executable() const
-    {
-        struct stat st {};
-        return fstat(m_file.Fd(), &st) == 0 && (st.st_mode & 0111) != 0;
-    }
+    const std::string& Data() const { return m_data; }
+    bool Executable() const { return (m_mode & 0111) != 0; }
     // Removes the file and its signature from the download folder.
     void Remove() const
     {
@@ -169,29 +167,72 @@ public:
     }
 
 private:
+    void Refuse(const std::string& why)
+    {
+        m_check = TCheck::Refused;
+        m_refusal = "Refitter refused " + why;
+        m_data.clear();
+    }
+
     std::string m_name;
     fs::path m_path;
-    TFileHandle m_file;
     TCheck m_check = TCheck::Missing;
-    std::vector<unsigned char> m_data;
+    std::string m_refusal;
+    std::string m_data;
+    mode_t m_mode = 0;
 };
-
-std::string UnsignedLine(const TVerifiedFile& file)
-{
-    return "Refitter refused " + file.DownloadedPath().string() + ": no valid signature";
-}
 
 std::optional<pid_t> ProcessId(const std::string& text)
 {
     pid_t pid = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, pid);
-    if (text.empty() || ec != std::errc() || ptr != end)
+    // 0 and negative ids name process groups or every process, never the
+    // main program.
+    if (text.empty() || ec != std::errc() || ptr != end || pid <= 0)
         return std::nullopt;
     return pid;
 }
 
 } // namespace
+
+// A folder only this user can enter (mkdtemp makes it 0700), in the temporary
+// folder, for the private copies of checked programs and patches while they
+// run; removed with everything in it afterwards.
+class TPrivateFolder {
+public:
+    TPrivateFolder()
+    {
+        std::string pattern = WinTempDir() + "refitter-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_path = pattern;
+    }
+    ~TPrivateFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ec);
+    }
+    TPrivateFolder(const TPrivateFolder&) = delete;
+    TPrivateFolder& operator=(const TPrivateFolder&) = delete;
+
+    // Writes a program the user alone may read and run; its path, or nothing
+    // (with a line to note) when it cannot be written.
+    std::optional<std::string> Program(const std::string& name, std::string_view bytes, const TNoteSink& note) const
+    {
+        if (m_path.empty()) {
+            note("Refitter write failed " + WinTempDir() + "refitter-XXXXXX: no private folder; nothing was run");
+            return std::nullopt;
+        }
+        const fs::path path = fs::path(m_path) / name;
+        if (!InstallFile(path, bytes, true, note) || chmod(path.c_str(), 0700) != 0)
+            return std::nullopt;
+        return path.string();
+    }
+
+private:
+    std::string m_path;
+};
 
 std::string AddBackslash(std::string_view text)
 {
@@ -294,15 +335,24 @@ void TRefitter::StartUpdate(const std::vector<std::string>& args)
 
     const std::string docDir = UserDocDir();
     std::string logName = "WUPDATE.LOG";
+    std::string handOverProblem;
     if (!docDir.empty()) {
         const std::string handOver = InFolder(docDir, "WUPDATE.INI").string();
-        // An empty value would name the Documents folder itself, which cannot
-        // be a log file; it counts as missing.
-        const std::string value = TWexIniFile(QString::fromStdString(handOver))
-                                      .ReadString("CONFIG", "LOGFILENAME", QString::fromStdString(logName))
-                                      .toStdString();
-        if (!value.empty())
-            logName = value;
+        std::string bytes;
+        WexFileIo::TReadFailure failure;
+        if (WexFileIo::ReadRegularFile(handOver, kMaxHandOverBytes, bytes, failure)) {
+            // An empty value would name the Documents folder itself, which
+            // cannot be a log file; it counts as missing.
+            const std::string value =
+                TWexIniFile::FromBytes(QString::fromStdString(handOver),
+                                       QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))
+                    .ReadString("CONFIG", "LOGFILENAME", QString::fromStdString(logName))
+                    .toStdString();
+            if (!value.empty())
+                logName = value;
+        } else if (failure.Error != WexFileIo::TReadError::OsError || failure.Errno != ENOENT) {
+            handOverProblem = "Refitter ignored the hand-over file " + handOver + ": " + failure.Reason();
+        }
         std::error_code ec;
         fs::remove(handOver, ec);
     }
@@ -316,6 +366,8 @@ void TRefitter::StartUpdate(const std::vector<std::string>& args)
     Note("Update current directory: " + cwd);
     Note("Update waited from " + FormatLogTime(waitStart, true) + " to " + FormatLogTime(waitEnd, true)
          + " for application close");
+    if (!handOverProblem.empty())
+        Note(handOverProblem);
 
     if (args.size() > 5) {
         const std::string D = AddBackslash(args[4]);
@@ -348,8 +400,7 @@ void TRefitter::DoExpand(const std::string& F, const std::string& D, const std::
         Note("Refitter refused " + F + ": not a plain file name");
         return;
     }
-    const auto refused = [this](const std::string& line) { Note(line); };
-    const auto refuseUnsigned = [this](const TVerifiedFile& file) { Note(UnsignedLine(file)); };
+    const TNoteSink note = [this](const std::string& line) { Note(line); };
 
     const std::string upper = AsciiUpper(F);
     const auto marker = upper.find("_NEW");
@@ -358,17 +409,13 @@ void TRefitter::DoExpand(const std::string& F, const std::string& D, const std::
         if (!FindDownloaded(D, B + "_new"))
             return;
         Note("Refitter copying file : " + D + B + "_NEW to " + T + B);
-        const TVerifiedFile file(D, B + "_new", m_settings.Key);
+        const TVerifiedFile file(D, B + "_new", m_settings.Key, m_settings.AfterCheck);
         if (file.Check() == TCheck::Refused) {
-            refuseUnsigned(file);
+            Note(file.Refusal());
             return;
         }
-        const std::string from = file.Path();
-        const bool copied = file.Check() == TCheck::Ok
-            && ReplaceFile(InFolder(T, B), [&](const std::string& temp) {
-                   std::error_code ec;
-                   return fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec);
-               }, file.Executable());
+        const bool copied =
+            file.Check() == TCheck::Ok && InstallFile(InFolder(T, B), file.Data(), file.Executable(), note);
         if (!copied)
             Note("Refitter copy error " + D + B + "_NEW to " + T + B);
         return;
@@ -392,16 +439,16 @@ void TRefitter::DoExpand(const std::string& F, const std::string& D, const std::
     else if (!patch)
         Note("Refitter lzexpand " + F + " " + T);
 
-    const TVerifiedFile file(D, F, m_settings.Key);
+    const TVerifiedFile file(D, F, m_settings.Key, m_settings.AfterCheck);
     if (file.Check() == TCheck::Refused) {
-        refuseUnsigned(file);
+        Note(file.Refusal());
         return;
     }
     const bool present = file.Check() == TCheck::Ok;
 
     if (cab || zip) {
         const bool extracted =
-            present && (cab ? CabExtract(file.Path(), T, refused) : ZIPExtract(file.Path(), T, refused)) == 0;
+            present && (cab ? CabExtract(file.Data(), T, note) : ZIPExtract(file.Data(), T, note)) == 0;
         if (extracted)
             file.Remove();
         else
@@ -409,66 +456,94 @@ void TRefitter::DoExpand(const std::string& F, const std::string& D, const std::
     } else if (!present) {
         return; // nothing to run, patch or expand
     } else if (patch) {
+        // The patch tool and the patch run from private copies of their
+        // checked bytes.
+        const TPrivateFolder folder;
         const std::string patched = RemoveExtension(F) + ".EXE";
-        const std::string patchFile = D + file.Name();
-        std::vector<std::string> arguments = {patchFile, patched};
-        if (m_blnLogging)
-            arguments = {"-v", patchFile, patched, ">>WUPDATELOG"};
-        ExecAndWait(PatchTool(), arguments);
+        if (const auto patchFile = folder.Program(file.Name(), file.Data(), note)) {
+            std::vector<std::string> arguments = {*patchFile, patched};
+            if (m_blnLogging)
+                arguments = {"-v", *patchFile, patched, ">>WUPDATELOG"};
+            ExecAndWait(PatchTool(folder), arguments);
+        }
         file.Remove();
     } else if (exe) {
-        // Downloads arrive without the execute permission a program needs here.
-        std::error_code ec;
-        const fs::path program = fs::absolute(file.DownloadedPath(), ec);
-        fs::permissions(program, fs::perms::owner_exec, fs::perm_options::add, ec);
-        ExecAndWait(program.string(), {});
-        std::this_thread::sleep_for(m_settings.Pause);
-        file.Remove();
+        const TPrivateFolder folder;
+        if (const auto program = folder.Program(file.Name(), file.Data(), note)) {
+            ExecAndWait(*program, {});
+            std::this_thread::sleep_for(m_settings.Pause);
+            file.Remove();
+        }
     } else {
-        const auto source = LzOpen(file.Path(), file.Name());
-        if (!source)
+        const auto source = LzOpen(file.Data(), file.Name());
+        if (!source) {
+            Note("Refitter lzexpand failed " + F + ": damaged compressed file");
             return;
+        }
         if (!IsPlainFileName(source->ExpandedName)) {
             Note("Refitter refused " + F + ": expanded name " + source->ExpandedName + " is not a plain file name");
             return;
         }
         Note("Refitter lzexpand dest. filename " + source->ExpandedName);
-        LzCopy(file.Path(), *source, InFolder(T, source->ExpandedName));
+        const auto expanded = LzExpand(file.Data(), *source);
+        if (!expanded) {
+            Note("Refitter lzexpand failed " + F + ": damaged compressed file");
+            return;
+        }
+        InstallFile(InFolder(T, source->ExpandedName), *expanded, false, note);
     }
 }
 
-std::string TRefitter::PatchTool() const
+std::string TRefitter::PatchTool(const TPrivateFolder& folder) const
 {
     // The updater runs from the user's temporary folder, where anyone may have
     // put a program of that name: there it counts only with the maker's
-    // signature; otherwise the tool is searched on the path.
+    // signature, and then a private copy of the checked bytes runs; otherwise
+    // the tool is searched on the path.
     constexpr const char* name = "patcher.exe";
-    const std::string own = m_settings.OwnFolder.empty() ? std::string() : AddBackslash(m_settings.OwnFolder);
-    const bool signedHere = !own.empty() && TVerifiedFile(own, name, m_settings.Key).Check() == TCheck::Ok;
-    return FindProgram(name, signedHere ? m_settings.OwnFolder : std::string());
+    if (!m_settings.OwnFolder.empty()) {
+        const TVerifiedFile own(AddBackslash(m_settings.OwnFolder), name, m_settings.Key, m_settings.AfterCheck);
+        if (own.Check() == TCheck::Ok) {
+            if (const auto copy = folder.Program(name, own.Data(), [this](const std::string& line) { Note(line); }))
+                return *copy;
+        }
+    }
+    return FindProgram(name, std::string());
 }
 
 void TRefitter::InstallList(const std::string& F, const std::string& D)
 {
     Note("Refitter inf file: " + D + F);
-    const std::string key = AsciiUpper(F);
+    // Every spelling of a list is the same list, and a list is opened at most
+    // once in a run: lists that name each other in many spellings would
+    // otherwise be opened a factorial number of times.
+    const QString key = FoldedName(F);
     if (std::find(m_lstOpenLists.begin(), m_lstOpenLists.end(), key) != m_lstOpenLists.end()) {
         Note("Refitter refused " + D + F + ": the installation list names itself");
         return;
     }
-    const TVerifiedFile file(D, F, m_settings.Key);
+    if (m_setSeenLists.count(key) != 0) {
+        Note("Refitter refused " + D + F + ": the installation list was already opened in this run");
+        return;
+    }
+    const TVerifiedFile file(D, F, m_settings.Key, m_settings.AfterCheck);
     if (file.Check() == TCheck::Refused) {
-        Note(UnsignedLine(file));
+        Note(file.Refusal());
         return;
     }
     if (file.Check() == TCheck::Missing)
         return;
+    m_setSeenLists.insert(key);
 
     const auto& data = file.Data();
-    const TWexIniFile list = TWexIniFile::FromBytes(
-        QString::fromStdString(file.DownloadedPath().string()),
-        QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
+    const TWexIniFile list = TWexIniFile::FromBytes(QString::fromStdString(file.DownloadedPath().string()),
+                                                    QByteArray(data.data(), static_cast<qsizetype>(data.size())));
     const int count = list.ReadInteger("FILES", "COUNT", 0);
+    if (count > kMaxListEntries) {
+        Note("Refitter refused " + D + F + ": COUNT " + std::to_string(count) + " is more than "
+             + std::to_string(kMaxListEntries) + " entries");
+        return;
+    }
     m_lstOpenLists.push_back(key);
     for (int j = 1; j <= count; ++j) {
         const std::string number = std::to_string(j);

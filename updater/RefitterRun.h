@@ -5,9 +5,14 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <QString>
 
 #include "RefitterSignature.h"
 
@@ -28,11 +33,16 @@ std::string UserDocDir();
 // "\", "/" or ":" unchanged.
 std::string PlaceLogFile(const std::string& name, const std::string& docDir);
 
+class TPrivateFolder; // where checked programs run from (RefitterRun.cpp)
+
 // Dependencies of a run, given by the program (and by tests).
 struct TRefitterSettings {
-    TPublicKey Key = ReleasePublicKey(); // the maker's key files must be signed with
+    std::optional<TPublicKey> Key = MakerPublicKey(); // the key files must be signed with; none refuses all
     std::string OwnFolder;               // the updater's own folder, searched first for a signed patch tool
     std::chrono::milliseconds Pause{500};
+    // Called with a download's path right after its signature was checked;
+    // tests swap the file there to show that only the checked bytes are used.
+    std::function<void(const std::string& path)> AfterCheck;
 };
 
 class TRefitter {
@@ -40,7 +50,7 @@ public:
     explicit TRefitter(TRefitterSettings settings);
 
     // The whole run over the command-line arguments (argument 1 first). Does
-    // nothing when argument 1 is not a process id. Throws TRefitterError when
+    // nothing when argument 1 is not a process id (a whole number above 0). Throws TRefitterError when
     // the run cannot go on (the log cannot be written); files not yet handled
     // stay and there is no restart.
     void StartUpdate(const std::vector<std::string>& args);
@@ -62,10 +72,15 @@ private:
     void Note(std::string_view message) const;
     void InstallList(const std::string& F, const std::string& D);
     void Restart(const std::vector<std::string>& args) const;
-    std::string PatchTool() const;
+    std::string PatchTool(const TPrivateFolder& folder) const;
 
     TRefitterSettings m_settings;
     std::string m_strLogFileName;
     bool m_blnLogging = false;
-    std::vector<std::string> m_lstOpenLists; // installation lists being processed, upper case
+    std::vector<QString> m_lstOpenLists; // installation lists being processed, case-folded
+    std::set<QString> m_setSeenLists;    // every installation list opened in this run, case-folded
 };
+
+// The most entries an installation list may have; a list with a larger COUNT
+// is refused whole.
+inline constexpr int kMaxListEntries = 1000;

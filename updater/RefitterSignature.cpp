@@ -3,16 +3,9 @@
 
 #include <sodium.h>
 
-namespace {
+#include "RefitterMakerKey.h"
 
-// The public half of the maker's release key (made with
-// `openssl genpkey -algorithm ed25519`; the raw key is the last 32 bytes of
-// `openssl pkey -pubout -outform DER`). Files are signed with
-// `openssl pkeyutl -sign -rawin -inkey KEY.pem -in FILE -out FILE.sig`.
-constexpr TPublicKey kReleaseKey = {
-    0x23, 0x8f, 0xde, 0x61, 0xfc, 0xc7, 0x11, 0xd3, 0xce, 0xd2, 0xbe, 0x7b, 0x15, 0xf4, 0x2f, 0x7b,
-    0xc5, 0xcc, 0x3b, 0xf2, 0xae, 0x46, 0x80, 0x48, 0x42, 0x4c, 0x89, 0xb0, 0xe2, 0xa1, 0x31, 0xad,
-};
+namespace {
 
 int HexValue(char c)
 {
@@ -27,7 +20,12 @@ int HexValue(char c)
 
 } // namespace
 
-const TPublicKey& ReleasePublicKey() { return kReleaseKey; }
+std::optional<TPublicKey> MakerPublicKey()
+{
+    if (!kHaveMakerKey)
+        return std::nullopt;
+    return kMakerKey;
+}
 
 std::optional<TPublicKey> PublicKeyFromHex(std::string_view hex)
 {
@@ -44,10 +42,12 @@ std::optional<TPublicKey> PublicKeyFromHex(std::string_view hex)
     return key;
 }
 
-bool VerifyDetached(const std::vector<unsigned char>& message, const std::vector<unsigned char>& signature,
-                    const TPublicKey& key)
+bool VerifyDetached(std::string_view message, std::string_view signature, const TPublicKey& key)
 {
     if (sodium_init() < 0 || signature.size() != crypto_sign_BYTES)
         return false;
-    return crypto_sign_verify_detached(signature.data(), message.data(), message.size(), key.data()) == 0;
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.data()),
+                                       reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+                                       key.data())
+        == 0;
 }

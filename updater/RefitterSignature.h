@@ -4,24 +4,21 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 using TPublicKey = std::array<unsigned char, 32>;
 
-// The maker's release key, built into the program.
-const TPublicKey& ReleasePublicKey();
+// The maker's key, given to the build as REFITTER_MAKER_PUBLIC_KEY; nothing
+// when the build was given none, and then no download counts as signed.
+std::optional<TPublicKey> MakerPublicKey();
 
-// The key this build checks against: the release key, or in a test build the
+// The key this build checks against: the maker's key, or in a test build the
 // key named by the environment (see RefitterKey.cpp).
-TPublicKey RefitterPublicKey();
+std::optional<TPublicKey> RefitterPublicKey();
 
 // 64 hex digits to a key; nothing for any other text.
 std::optional<TPublicKey> PublicKeyFromHex(std::string_view hex);
 
 // True when signature is a valid detached Ed25519 signature of message by key.
-bool VerifyDetached(const std::vector<unsigned char>& message, const std::vector<unsigned char>& signature,
-                    const TPublicKey& key);
+bool VerifyDetached(std::string_view message, std::string_view signature, const TPublicKey& key);

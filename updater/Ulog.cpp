@@ -1,11 +1,14 @@
 // The updater's log lines and their date forms.
 #include "Ulog.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QLocale>
 #include <QString>
 
+#include "WexFileIo.h"
 #include "WexShared.h"
 
 namespace {
@@ -66,10 +69,14 @@ std::string LogLine(const QDateTime& time, std::string_view message, const TLogS
 void Log(const std::string& logfilename, std::string_view message)
 {
     // Opening in append mode creates a missing file, so one open covers both
-    // the append and the create of the original routine.
-    std::ofstream file(logfilename, std::ios::binary | std::ios::app);
-    if (file)
-        file << Utf8ToWindows1252(LogLine(QDateTime::currentDateTime(), message));
-    if (!file || !file.flush())
+    // the append and the create of the original routine. O_NONBLOCK: a FIFO
+    // in the log's place is refused rather than waited on.
+    const std::string line = Utf8ToWindows1252(LogLine(QDateTime::currentDateTime(), message));
+    WexFileIo::TUniqueFd fd(
+        ::open(logfilename.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666));
+    struct stat st {};
+    const bool written = fd.IsValid() && ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode)
+        && WexFileIo::WriteAllFd(fd.Get(), line) && ::close(fd.Release()) == 0;
+    if (!written)
         throw TRefitterError("Cannot write the log file " + logfilename);
 }

@@ -10,7 +10,10 @@
 #include <sstream>
 #include <thread>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "RefitterTestSupport.h"
 
@@ -91,6 +94,23 @@ protected:
     int Refitter(const std::vector<std::string>& args, const fs::path& folder, const char* program = REFITTER_TESTKEY_PROGRAM)
     {
         return WaitExit(StartRefitter(args, folder, program));
+    }
+
+    // The exit code of a refitter that ends within the time; one that does not
+    // is killed and counts as -2.
+    static int WaitExitWithin(pid_t pid, std::chrono::seconds within)
+    {
+        const auto until = std::chrono::steady_clock::now() + within;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return -2;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
     // True once the process holds a process descriptor, i.e. waits for a process.
@@ -239,8 +259,17 @@ TEST_F(RefitterRun, InstallsEveryKindAfterTheProgramHasEnded)
     EXPECT_EQ(ReadText(app / "data" / "extra.txt"), "extra extra extra extra extra\n");
     EXPECT_FALSE(fs::exists(app / "unused"));
     EXPECT_EQ(ReadText(root / "setup-ran"), "ended\n") << "nothing runs while the main program is alive";
-    EXPECT_EQ(Lines(root / "patcher-args"),
-              (std::vector<std::string>{app.string(), "-v", D() + "MAIN.PAT", "MAIN.EXE", ">>WUPDATELOG"}));
+    // The patch tool gets a private copy of the checked patch, in a folder of
+    // the temporary folder that is gone afterwards.
+    const auto patcherArgs = Lines(root / "patcher-args");
+    ASSERT_EQ(patcherArgs.size(), 5u);
+    EXPECT_EQ(patcherArgs[0], app.string());
+    EXPECT_EQ(patcherArgs[1], "-v");
+    EXPECT_TRUE(std::regex_match(patcherArgs[2], std::regex(D() + "refitter-[A-Za-z0-9]{6}/MAIN\\.PAT")))
+        << patcherArgs[2];
+    EXPECT_FALSE(fs::exists(fs::path(patcherArgs[2]).parent_path()));
+    EXPECT_EQ(std::vector<std::string>(patcherArgs.begin() + 3, patcherArgs.end()),
+              (std::vector<std::string>{"MAIN.EXE", ">>WUPDATELOG"}));
 
     // Archives, patches and programs leave the download folder; the rest stays.
     for (const char* gone : {"LIB_NEW.CAB", "data.zip", "more.zip", "MAIN.PAT", "setup.EXE"})
@@ -284,12 +313,18 @@ TEST_F(RefitterRun, InstallsEveryKindAfterTheProgramHasEnded)
 
 TEST_F(RefitterRun, WithoutAProcessIdNothingHappens)
 {
+    // Ids that cannot name the main program are refused like any malformed id.
+    const auto run = [&](const std::string& id) {
+        return std::vector<std::string>{id, "L", restartProgram.string(), " ", download.string(), "a.txt"};
+    };
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"12x", "L", restartProgram.string(), " ", download.string(), "a.txt"},
-          {"", "L"}}) {
+         {std::vector<std::string>{}, run("12x"), run("0"), run("-1"), run("-42"), run("-0"), run(" 12"),
+          run("99999999999999999999"), {"", "L"}}) {
+        SCOPED_TRACE(args.empty() ? "no arguments" : "id \"" + args[0] + "\"");
         HandOver("UPDATE.LOG");
         Download("a.txt", "a");
-        EXPECT_EQ(Refitter(args), 0);
+        const pid_t refitter = StartRefitter(args, app);
+        EXPECT_EQ(WaitExitWithin(refitter, std::chrono::seconds(20)), 0);
         EXPECT_TRUE(fs::exists(docs / "WUPDATE.INI")) << "the hand-over file stays";
         EXPECT_FALSE(fs::exists(docs / "UPDATE.LOG"));
         EXPECT_FALSE(fs::exists(app / "a.txt"));
@@ -542,4 +577,42 @@ TEST_F(RefitterRun, AnUnwritableLogStopsTheRunWithoutRestart)
     EXPECT_FALSE(fs::exists(app / "a.txt"));
     EXPECT_TRUE(fs::exists(download / "a.txt"));
     EXPECT_FALSE(Restarted(std::chrono::milliseconds(1000)));
+}
+
+TEST_F(RefitterRun, AFifoIsRefusedAndTheRunFinishes)
+{
+    // A FIFO opened for reading without a writer would wait forever.
+    struct TCase {
+        std::string Name;
+        fs::path Fifo;
+        std::string Line; // the log line that refuses it
+    };
+    const std::vector<TCase> cases = {
+        {"a.txt", download / "a.txt", "Refitter refused " + D() + "a.txt: not a regular file"},
+        {"b.txt", download / "b.txt.sig", "Refitter refused " + D() + "b.txt.sig: not a regular file"},
+        {"c.inf", download / "c.inf", "Refitter refused " + D() + "c.inf: not a regular file"},
+        {"d.txt_NEW", download / "d.txt_NEW", "Refitter refused " + D() + "d.txt_NEW: not a regular file"},
+    };
+    std::vector<std::string> args = {std::to_string(EndedProcess()), "L", "null", " ", download.string()};
+    Download("b.txt", "b");
+    fs::remove(download / "b.txt.sig");
+    for (const TCase& c : cases) {
+        ASSERT_EQ(mkfifo(c.Fifo.c_str(), 0600), 0);
+        args.push_back(c.Name);
+    }
+    Download("last.txt", "last");
+    args.push_back("last.txt");
+    // The hand-over file too is only read when it is a regular file.
+    ASSERT_EQ(mkfifo((docs / "WUPDATE.INI").c_str(), 0600), 0);
+
+    const pid_t refitter = StartRefitter(args, app);
+    ASSERT_EQ(WaitExitWithin(refitter, std::chrono::seconds(20)), 0) << "the run must finish";
+    EXPECT_EQ(ReadText(app / "last.txt"), "last");
+    EXPECT_FALSE(fs::exists(docs / "WUPDATE.INI"));
+    const auto messages = LogMessages(docs / "WUPDATE.LOG");
+    for (const TCase& c : cases)
+        EXPECT_NE(std::find(messages.begin(), messages.end(), c.Line), messages.end()) << c.Line;
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        "Refitter ignored the hand-over file " + (docs / "WUPDATE.INI").string() + ": not a regular file"),
+              messages.end());
 }

@@ -129,16 +129,19 @@ TEST(RefitterLog, BareNamesGoToDocuments)
 TEST(RefitterSignature, AcceptsOnlyTheKeysOwnSignatureOfTheSameBytes)
 {
     const TTestSigner signer;
-    const std::vector<unsigned char> message = {'r', 'e', 'f', 'i', 't'};
-    const auto signature = signer.Sign(message);
+    const std::string message = "refit";
+    const auto signed_ = signer.Sign({message.begin(), message.end()});
+    const std::string signature(signed_.begin(), signed_.end());
     EXPECT_TRUE(VerifyDetached(message, signature, signer.PublicKey()));
 
-    auto tampered = message;
+    std::string tampered = message;
     tampered[0] ^= 1;
     EXPECT_FALSE(VerifyDetached(tampered, signature, signer.PublicKey()));
-    EXPECT_FALSE(VerifyDetached(message, signature, ReleasePublicKey()));
-    EXPECT_FALSE(VerifyDetached(message, {signature.begin(), signature.end() - 1}, signer.PublicKey()));
-    EXPECT_FALSE(VerifyDetached(message, {}, signer.PublicKey()));
+    TPublicKey otherKey = signer.PublicKey();
+    otherKey[0] ^= 1;
+    EXPECT_FALSE(VerifyDetached(message, signature, otherKey));
+    EXPECT_FALSE(VerifyDetached(message, signature.substr(1), signer.PublicKey()));
+    EXPECT_FALSE(VerifyDetached(message, "", signer.PublicKey()));
 }
 
 TEST(RefitterSignature, PublicKeyFromHex)
@@ -165,10 +168,6 @@ TEST(RefitterGuard, EntriesMustStayInTheirFolder)
         EXPECT_FALSE(IsPlainFileName(name)) << name;
 }
 
-namespace {
-
-} // namespace
-
 TEST(RefitterZip, ExtractsEntriesWithFoldersAndReplacesFiles)
 {
     TScratchFolder scratch;
@@ -181,7 +180,7 @@ TEST(RefitterZip, ExtractsEntriesWithFoldersAndReplacesFiles)
     WriteText(scratch.Path() / "outside.txt", "keep");
     fs::create_symlink(scratch.Path() / "outside.txt", target / "run.sh");
 
-    ASSERT_EQ(ZIPExtract(archive.string(), target.string()), 0);
+    ASSERT_EQ(ZIPExtract(ReadText(archive), target.string()), 0);
     EXPECT_EQ(ReadText(target / "docs/a.txt"), "alpha");
     EXPECT_EQ(ReadText(target / "b.txt"), "beta");
     EXPECT_FALSE(fs::is_symlink(target / "run.sh"));
@@ -204,7 +203,7 @@ TEST(RefitterZip, RefusesTheWholeArchiveWhenAnEntryLeavesTheFolder)
         MakeZip(archive, {{"ok.txt", "fine"}, bad});
         const fs::path target = scratch.Path() / "a" / "b";
         std::vector<std::string> refused;
-        EXPECT_EQ(ZIPExtract(archive.string(), target.string(), [&](const std::string& l) { refused.push_back(l); }),
+        EXPECT_EQ(ZIPExtract(ReadText(archive), target.string(), [&](const std::string& l) { refused.push_back(l); }),
                   -1)
             << bad.Name;
         EXPECT_FALSE(fs::exists(target / "ok.txt")) << "nothing is written from a refused archive";
@@ -219,8 +218,8 @@ TEST(RefitterZip, NotAnArchiveFails)
 {
     TScratchFolder scratch;
     WriteText(scratch.Path() / "x.zip", "not a zip");
-    EXPECT_EQ(ZIPExtract((scratch.Path() / "x.zip").string(), scratch.Path().string()), -1);
-    EXPECT_EQ(ZIPExtract((scratch.Path() / "missing.zip").string(), scratch.Path().string()), -1);
+    EXPECT_EQ(ZIPExtract(ReadText(scratch.Path() / "x.zip"), scratch.Path().string()), -1);
+    EXPECT_EQ(ZIPExtract("", scratch.Path().string()), -1);
 }
 
 namespace {
@@ -262,7 +261,7 @@ TEST(RefitterCab, ExtractsStoredAndMszipCabinetsWithTheirTimes)
         const fs::path target = scratch.Path() / "app";
         fs::create_directories(target);
         WriteText(target / "b.txt", "old");
-        ASSERT_EQ(CabExtract(cab.string(), target.string()), 0);
+        ASSERT_EQ(CabExtract(ReadText(cab), target.string()), 0);
         EXPECT_EQ(ReadText(target / "sub/a.txt"), "alpha\n");
         EXPECT_EQ(ReadText(target / "b.txt"), std::string(100000, 'b'));
         EXPECT_EQ(ModificationTime(target / "sub/a.txt"), LocalTime(2021, 3, 4, 5, 6, 8));
@@ -287,7 +286,7 @@ TEST(RefitterCab, RefusesAnEntryThatLeavesTheFolder)
 
     const fs::path target = scratch.Path() / "app";
     std::vector<std::string> refused;
-    EXPECT_EQ(CabExtract(cab.string(), target.string(), [&](const std::string& l) { refused.push_back(l); }), -1);
+    EXPECT_EQ(CabExtract(ReadText(cab), target.string(), [&](const std::string& l) { refused.push_back(l); }), -1);
     EXPECT_FALSE(fs::exists(target / "ok.txt"));
     EXPECT_FALSE(fs::exists(scratch.Path() / "escape.txt"));
     ASSERT_EQ(refused.size(), 1u);
@@ -298,41 +297,40 @@ TEST(RefitterCab, NotACabinetFails)
 {
     TScratchFolder scratch;
     WriteText(scratch.Path() / "x.cab", "MSCF but not really");
-    EXPECT_EQ(CabExtract((scratch.Path() / "x.cab").string(), scratch.Path().string()), -1);
-    EXPECT_EQ(CabExtract((scratch.Path() / "none.cab").string(), scratch.Path().string()), -1);
+    EXPECT_EQ(CabExtract(ReadText(scratch.Path() / "x.cab"), scratch.Path().string()), -1);
+    EXPECT_EQ(CabExtract("", scratch.Path().string()), -1);
+    // A real cabinet cut short: the entry's data is missing.
+    const fs::path source = scratch.Path() / "src";
+    fs::create_directories(source);
+    WriteText(source / "a.txt", std::string(5000, 'a'));
+    const std::string cab = ReadText(MakeCab(source, "cut.cab", {"a.txt"}, false));
+    EXPECT_EQ(CabExtract(cab.substr(0, cab.size() - 100), (scratch.Path() / "out").string()), -1);
+    EXPECT_FALSE(fs::exists(scratch.Path() / "out" / "a.txt"));
 }
 
-TEST(RefitterLz, ExpandsSzddAndCopiesPlainFiles)
+TEST(RefitterLz, ExpandsSzddAndKeepsPlainFiles)
 {
     TScratchFolder scratch;
     const std::string text = "notes notes notes notes notes notes\n";
     WriteText(scratch.Path() / "notes.txt", text);
     ASSERT_EQ(RunProgram({"mscompress", "notes.txt"}, kEnv, scratch.Path()), 0);
-    fs::remove(scratch.Path() / "notes.txt");
+    const std::string packed = ReadText(scratch.Path() / "notes.txt_");
 
-    const auto compressed = LzOpen((scratch.Path() / "notes.txt_").string(), "notes.txt_");
+    const auto compressed = LzOpen(packed, "notes.txt_");
     ASSERT_TRUE(compressed);
     EXPECT_TRUE(compressed->Compressed);
     EXPECT_EQ(compressed->ExpandedName, "notes.txt");
-    const fs::path target = scratch.Path() / "out";
-    fs::create_directories(target);
-    ASSERT_TRUE(LzCopy((scratch.Path() / "notes.txt_").string(), *compressed, target / "notes.txt"));
-    EXPECT_EQ(ReadText(target / "notes.txt"), text);
+    EXPECT_EQ(LzExpand(packed, *compressed), text);
 
-    WriteText(scratch.Path() / "plain.dat", "plain");
-    const auto plain = LzOpen((scratch.Path() / "plain.dat").string(), "plain.dat");
+    const auto plain = LzOpen("plain", "plain.dat");
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->Compressed);
     EXPECT_EQ(plain->ExpandedName, "plain.dat");
-    ASSERT_TRUE(LzCopy((scratch.Path() / "plain.dat").string(), *plain, target / "plain.dat"));
-    EXPECT_EQ(ReadText(target / "plain.dat"), "plain");
-    // Source and destination the same file: the file keeps its content.
-    ASSERT_TRUE(LzCopy((scratch.Path() / "plain.dat").string(), *plain, scratch.Path() / "plain.dat"));
-    EXPECT_EQ(ReadText(scratch.Path() / "plain.dat"), "plain");
+    EXPECT_EQ(LzExpand("plain", *plain), "plain");
+    EXPECT_EQ(LzOpen("", "empty")->ExpandedName, "empty") << "a file shorter than the signature is plain";
 
-    EXPECT_FALSE(LzOpen((scratch.Path() / "missing").string(), "missing"));
-    EXPECT_FALSE(LzOpen(scratch.Path().string(), "folder"));
-    EXPECT_FALSE(LzCopy((scratch.Path() / "plain.dat").string(), *plain, scratch.Path() / "nofolder" / "x"));
+    // A compressed file whose header is cut off.
+    EXPECT_FALSE(LzOpen(packed.substr(0, 10), "notes.txt_"));
 }
 
 TEST(RefitterProcess, WaitsUntilTheProcessHasEnded)
