@@ -13,6 +13,7 @@
 #include <csignal>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include "RefitterTestSupport.h"
@@ -579,9 +580,10 @@ TEST_F(RefitterRun, AnUnwritableLogStopsTheRunWithoutRestart)
     EXPECT_FALSE(Restarted(std::chrono::milliseconds(1000)));
 }
 
-TEST_F(RefitterRun, AFifoIsRefusedAndTheRunFinishes)
+TEST_F(RefitterRun, FifosDevicesAndFoldersAreRefusedAndTheRunFinishes)
 {
-    // A FIFO opened for reading without a writer would wait forever.
+    // A FIFO opened for reading without a writer would wait forever; a device
+    // such as /dev/zero never ends.
     struct TCase {
         std::string Name;
         fs::path Fifo;
@@ -600,6 +602,15 @@ TEST_F(RefitterRun, AFifoIsRefusedAndTheRunFinishes)
         ASSERT_EQ(mkfifo(c.Fifo.c_str(), 0600), 0);
         args.push_back(c.Name);
     }
+    fs::create_directories(download / "e.txt");
+    args.push_back("e.txt");
+    const std::vector<std::string> otherLines = {
+        "Refitter refused " + D() + "e.txt: Is a directory",
+        "Refitter refused " + D() + "f.txt: not a regular file",
+    };
+    // A device node needs the right to make one; without it the case is left out.
+    if (mknod((download / "f.txt").c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0)
+        args.push_back("f.txt");
     Download("last.txt", "last");
     args.push_back("last.txt");
     // The hand-over file too is only read when it is a regular file.
@@ -612,6 +623,10 @@ TEST_F(RefitterRun, AFifoIsRefusedAndTheRunFinishes)
     const auto messages = LogMessages(docs / "WUPDATE.LOG");
     for (const TCase& c : cases)
         EXPECT_NE(std::find(messages.begin(), messages.end(), c.Line), messages.end()) << c.Line;
+    EXPECT_NE(std::find(messages.begin(), messages.end(), otherLines[0]), messages.end()) << otherLines[0];
+    if (fs::exists(download / "f.txt")) {
+        EXPECT_NE(std::find(messages.begin(), messages.end(), otherLines[1]), messages.end()) << otherLines[1];
+    }
     EXPECT_NE(std::find(messages.begin(), messages.end(),
                         "Refitter ignored the hand-over file " + (docs / "WUPDATE.INI").string() + ": not a regular file"),
               messages.end());
