@@ -32,6 +32,8 @@ public:
     {
         m_reg.WriteString(section, name, value);
     }
+    void BeginUpdate() override { m_reg.BeginUpdate(); }
+    bool EndUpdate() override { return m_reg.EndUpdate(); }
 
     const TReg& Registry() const { return m_reg; }
 

@@ -1,62 +1,95 @@
-// The settings store over a per-user INI file: locking, atomic replacement and
-// the recovery rules for damaged files live here.
+// The settings store over a per-user INI file: locking, batched atomic saves
+// and the recovery rules for damaged files live here.
 #include "uReg.h"
 
-#include "WexIniFile.h"
 #include "WexShared.h"
+
+#include "WexFileIo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
-// A write waits this long for the lock (milliseconds) before it is dropped
-// like any other failed write. The lock is not fair: while another program
-// writes many values in a row, a waiting write may not get its turn until that
-// program is done, so the wait allows for a whole burst of writes on a slow,
-// busy machine, not just for one write.
-constexpr int LockTimeoutMs = 60000;
+using TState = TRegistryContent::TState;
 
-enum class TStoreState { Missing, Good, Damaged, Unreadable };
+// The lock is not fair: a waiting save tries again every few milliseconds
+// while another program may take the lock back at once. Each program's save is
+// one short locked rewrite, so a burst of saves from another program ends well
+// inside the wait.
+constexpr auto LockRetry = std::chrono::milliseconds(2);
 
-struct TStoreContent {
-    TStoreState State = TStoreState::Missing;
-    QByteArray Bytes; // what can be trusted of the file
+std::string LocalPath(const QString& fileName)
+{
+    return QFile::encodeName(fileName).toStdString();
+}
+
+// Holds the store's lock while alive. flock on a lock file beside the store:
+// the lock goes with the process, so a program that crashed leaves no stale lock.
+class TStoreLock {
+public:
+    static std::optional<TStoreLock> Take(const QString& fileName, QString& error)
+    {
+        const std::string name = LocalPath(fileName) + ".lock";
+        WexFileIo::TUniqueFd fd(::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+        if (!fd.IsValid()) {
+            error = QString::fromLocal8Bit(std::strerror(errno));
+            return std::nullopt;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TCustomRegistry::LockWaitMs);
+        for (;;) {
+            if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
+                return TStoreLock(std::move(fd));
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                error = QString::fromLocal8Bit(std::strerror(errno));
+                return std::nullopt;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                error = QStringLiteral("The settings store is locked by another program.");
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(LockRetry);
+        }
+    }
+
+private:
+    explicit TStoreLock(WexFileIo::TUniqueFd fd) : m_fd(std::move(fd)) {}
+    WexFileIo::TUniqueFd m_fd;
 };
 
-TStoreContent LoadStore(const QString& fileName)
+// The store's folder, made private to its owner when this creates it: the
+// store may hold the proxy settings.
+bool MakeStoreFolder(const QString& fileName)
 {
-    TStoreContent content;
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return content;
-    QFile file(fileName);
-    if (info.isDir() || info.size() > TWexIniFile::MaxFileSize || !file.open(QIODevice::ReadOnly)) {
-        content.State = TStoreState::Unreadable;
-        return content;
-    }
-    content.Bytes = file.read(TWexIniFile::MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || content.Bytes.size() > TWexIniFile::MaxFileSize) {
-        content.State = TStoreState::Unreadable;
-        content.Bytes.clear();
-        return content;
-    }
-    content.State = TStoreState::Good;
-    if (content.Bytes.contains('\0')) {
-        // Binary bytes: nothing in the file can be trusted.
-        content.State = TStoreState::Damaged;
-        content.Bytes.clear();
-    } else if (!content.Bytes.isEmpty() && !content.Bytes.endsWith('\n')) {
-        // Every write ends the file with a line break: a last line without one was cut off.
-        content.State = TStoreState::Damaged;
-        content.Bytes.truncate(content.Bytes.lastIndexOf('\n') + 1);
-    }
-    return content;
+    const QString folder = QFileInfo(fileName).absolutePath();
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (!QDir().mkpath(parent))
+        return false;
+    return ::mkdir(QFile::encodeName(folder).constData(), 0700) == 0 || errno == EEXIST;
+}
+
+bool WriteStoreFile(const QString& fileName, const QByteArray& bytes, QString& error)
+{
+    std::string reason;
+    WexFileIo::TWriteOptions options;
+    options.Private = true;
+    if (WexFileIo::WriteFileAtomically(LocalPath(fileName), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason, options))
+        return true;
+    error = QString::fromStdString(reason);
+    return false;
 }
 
 // Values keep their exact text (line breaks of memo texts, blanks at either
@@ -152,71 +185,150 @@ QString TCustomRegistry::KeyPath(const QString& section) const
     return parts.join(u'\\');
 }
 
-std::optional<QString> TCustomRegistry::ReadValue(const QString& section, const QString& name) const
+TRegistryContent TRegistryContent::Load(const QString& fileName)
 {
-    const QString fileName = StoreFileName(GetRoot());
-    if (fileName.isEmpty())
-        return std::nullopt;
-    const TStoreContent content = LoadStore(fileName);
-    if (content.Bytes.isEmpty())
-        return std::nullopt;
-    const TWexIniFile ini = TWexIniFile::FromBytes(fileName, content.Bytes);
-    const QString key = KeyPath(section);
-    if (!ini.ValueExists(key, name))
-        return std::nullopt;
-    return DecodeValue(ini.ReadString(key, name));
+    TRegistryContent content;
+    std::string bytes;
+    WexFileIo::TReadFailure failure;
+    if (!WexFileIo::ReadRegularFile(LocalPath(fileName), TWexIniFile::MaxFileSize, bytes, failure)) {
+        const bool missing = failure.Error == WexFileIo::TReadError::OsError
+                             && (failure.Errno == ENOENT || failure.Errno == ENOTDIR);
+        content.m_state = missing ? TState::Missing : TState::Unreadable;
+        return content;
+    }
+    QByteArray trusted(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    content.m_state = TState::Good;
+    if (trusted.contains('\0')) {
+        // Binary bytes: nothing in the file can be trusted.
+        content.m_state = TState::Damaged;
+        content.m_damaged = trusted;
+        trusted.clear();
+    } else if (!trusted.isEmpty() && !trusted.endsWith('\n')) {
+        // Every save ends the file with a line break: a last line without one was cut off.
+        content.m_state = TState::Damaged;
+        content.m_damaged = trusted;
+        trusted.truncate(trusted.lastIndexOf('\n') + 1);
+    }
+    content.m_ini = TWexIniFile::FromBytes(fileName, trusted);
+    return content;
 }
 
-void TCustomRegistry::WriteValue(const QString& section, const QString& name, const QString& value) const
+std::optional<QString> TRegistryContent::Value(const QString& key, const QString& name) const
+{
+    if (!m_ini.ValueExists(key, name))
+        return std::nullopt;
+    return DecodeValue(m_ini.ReadString(key, name));
+}
+
+bool TRegistryContent::KeyExists(const QString& key) const
+{
+    const QStringList sections = m_ini.ReadSections();
+    return std::any_of(sections.begin(), sections.end(), [&](const QString& section) {
+        return section.compare(key, Qt::CaseInsensitive) == 0 || section.startsWith(key + u'\\', Qt::CaseInsensitive);
+    });
+}
+
+TRegistryContent::TApplied TRegistryContent::Apply(const std::vector<TRegistryChange>& changes)
+{
+    TApplied applied = TApplied::Unchanged;
+    for (const TRegistryChange& change : changes) {
+        if (Value(change.Key, change.Name) == change.Value)
+            continue;
+        // Encoded values hold no line break, so only an unusable key or name is refused.
+        if (!m_ini.WriteString(change.Key, change.Name, EncodeValue(change.Value)))
+            return TApplied::Refused;
+        applied = TApplied::Changed;
+    }
+    return applied;
+}
+
+std::optional<QString> TCustomRegistry::StoredValue(const QString& key, const QString& name) const
 {
     const QString fileName = StoreFileName(GetRoot());
     if (fileName.isEmpty())
-        return;
-    const QString folder = QFileInfo(fileName).absolutePath();
-    if (!QFileInfo::exists(folder)) {
-        if (!QDir().mkpath(folder))
-            return;
-        // The store may hold the proxy settings: keep it to its owner.
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+        return std::nullopt;
+    return TRegistryContent::Load(fileName).Value(key, name);
+}
 
-    QLockFile lock(fileName + QStringLiteral(".lock"));
-    if (!lock.tryLock(LockTimeoutMs))
-        return;
-    // Read afresh under the lock: another program may have written since.
-    const TStoreContent content = LoadStore(fileName);
-    if (content.State == TStoreState::Unreadable)
-        return;
-    if (content.State == TStoreState::Damaged) {
-        const QString keep = fileName + QStringLiteral(".corrupt");
-        QFile::remove(keep);
-        if (!QFile::copy(fileName, keep))
-            return; // never replace a damaged file that could not be kept
+bool TCustomRegistry::SaveChanges(const std::vector<TRegistryChange>& changes, QString& error)
+{
+    const QString fileName = StoreFileName(GetRoot());
+    if (fileName.isEmpty()) {
+        error = QStringLiteral("There is no folder for the settings store.");
+        return false;
     }
-    TWexIniFile ini = TWexIniFile::FromBytes(fileName, content.Bytes);
+    {
+        // A save that changes nothing leaves the store and its lock alone, so
+        // the repairs at start-up cost nothing once the store is whole.
+        TRegistryContent current = TRegistryContent::Load(fileName);
+        if (current.State() == TState::Good && current.Apply(changes) == TRegistryContent::TApplied::Unchanged)
+            return true;
+    }
+    if (!MakeStoreFolder(fileName)) {
+        error = QStringLiteral("The folder of the settings store cannot be made.");
+        return false;
+    }
+    const auto lock = TStoreLock::Take(fileName, error);
+    if (!lock)
+        return false;
+    // Read afresh under the lock: another program may have saved since.
+    TRegistryContent content = TRegistryContent::Load(fileName);
+    if (content.State() == TState::Unreadable) {
+        error = QStringLiteral("The settings store %1 cannot be read, so it is not replaced.").arg(fileName);
+        return false;
+    }
+    const auto applied = content.Apply(changes);
+    if (applied == TRegistryContent::TApplied::Refused) {
+        error = QStringLiteral("A value name cannot be stored.");
+        return false;
+    }
+    if (applied == TRegistryContent::TApplied::Unchanged && content.State() == TState::Good)
+        return true;
+    // Never replace a damaged file that could not be kept.
+    if (content.State() == TState::Damaged
+        && !WriteStoreFile(fileName + QStringLiteral(".corrupt"), content.DamagedBytes(), error))
+        return false;
+    return WriteStoreFile(fileName, content.ToBytes(), error);
+}
+
+std::optional<QString> TCustomRegistry::ReadValue(const QString& section, const QString& name) const
+{
     const QString key = KeyPath(section);
-    if (content.State == TStoreState::Good && ini.ValueExists(key, name)
-        && DecodeValue(ini.ReadString(key, name)) == value)
-        return; // unchanged: leave the file alone
-    if (!ini.WriteString(key, name, EncodeValue(value)))
-        return;
-    if (ini.UpdateFile() && content.State == TStoreState::Missing)
-        QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The batch's values, the latest first.
+    for (auto it = m_pending.rbegin(); it != m_pending.rend(); ++it)
+        if (it->Key.compare(key, Qt::CaseInsensitive) == 0 && it->Name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return it->Value;
+    return StoredValue(key, name);
+}
+
+void TCustomRegistry::WriteValue(const QString& section, const QString& name, const QString& value)
+{
+    BeginUpdate();
+    m_pending.push_back({KeyPath(section), name.trimmed(), value});
+    EndUpdate();
+}
+
+void TCustomRegistry::BeginUpdate()
+{
+    ++m_updateDepth;
+}
+
+bool TCustomRegistry::EndUpdate()
+{
+    if (m_updateDepth == 0 || --m_updateDepth > 0)
+        return true;
+    const std::vector<TRegistryChange> changes = std::move(m_pending);
+    m_pending.clear();
+    m_lastError.clear();
+    if (changes.empty())
+        return true;
+    return SaveChanges(changes, m_lastError);
 }
 
 bool TCustomRegistry::Open() const
 {
     const QString fileName = StoreFileName(GetRoot());
-    if (fileName.isEmpty())
-        return false;
-    const TStoreContent content = LoadStore(fileName);
-    // A key exists when it holds values or has keys below it.
-    const QString key = KeyPath({});
-    const QStringList sections = TWexIniFile::FromBytes(fileName, content.Bytes).ReadSections();
-    return std::any_of(sections.begin(), sections.end(), [&](const QString& section) {
-        return section.compare(key, Qt::CaseInsensitive) == 0
-            || section.startsWith(key + u'\\', Qt::CaseInsensitive);
-    });
+    return !fileName.isEmpty() && TRegistryContent::Load(fileName).KeyExists(KeyPath({}));
 }
 
 bool TCustomRegistry::ReadBoolean(const QString& section, const QString& name, bool defaultValue) const
@@ -250,30 +362,30 @@ QString TCustomRegistry::ReadString(const QString& section, const QString& name,
     return ReadValue(section, name).value_or(defaultValue);
 }
 
-void TCustomRegistry::WriteBoolean(const QString& section, const QString& name, bool value) const
+void TCustomRegistry::WriteBoolean(const QString& section, const QString& name, bool value)
 {
     WriteValue(section, name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void TCustomRegistry::WriteInteger(const QString& section, const QString& name, int32_t value) const
+void TCustomRegistry::WriteInteger(const QString& section, const QString& name, int32_t value)
 {
     WriteValue(section, name, QString::number(value));
 }
 
 void TCustomRegistry::WriteInteger(const QString& section, const QString& name, int32_t maximum, int32_t minimum,
-                                   int32_t value) const
+                                   int32_t value)
 {
     WriteInteger(section, name, Clamp(value, maximum, minimum));
 }
 
 void TCustomRegistry::WriteIntegerAsString(const QString& section, const QString& name, int32_t maximum,
-                                           int32_t minimum, const QString& text) const
+                                           int32_t minimum, const QString& text)
 {
     if (const auto value = ToInteger(text))
         WriteInteger(section, name, maximum, minimum, *value);
 }
 
-void TCustomRegistry::WriteString(const QString& section, const QString& name, const QString& value) const
+void TCustomRegistry::WriteString(const QString& section, const QString& name, const QString& value)
 {
     WriteValue(section, name, value);
 }
@@ -300,25 +412,25 @@ QString TCustomRegistry::ReadString(const QString& section, const TKeyValueSetti
 }
 
 void TCustomRegistry::WriteBoolean(const QString& section, const TKeyValueSettings_Boolean& settings,
-                                   bool value) const
+                                   bool value)
 {
     WriteBoolean(section, settings.KeyName, value);
 }
 
 void TCustomRegistry::WriteInteger(const QString& section, const TKeyValueSettings_Integer& settings,
-                                   int32_t value) const
+                                   int32_t value)
 {
     WriteInteger(section, settings.KeyName, settings.MaxValue, settings.MinValue, value);
 }
 
 void TCustomRegistry::WriteIntegerAsString(const QString& section, const TKeyValueSettings_Integer& settings,
-                                           const QString& text) const
+                                           const QString& text)
 {
     WriteIntegerAsString(section, settings.KeyName, settings.MaxValue, settings.MinValue, text);
 }
 
 void TCustomRegistry::WriteString(const QString& section, const TKeyValueSettings_String& settings,
-                                  const QString& value) const
+                                  const QString& value)
 {
     WriteString(section, settings.KeyName, value);
 }

@@ -1,6 +1,11 @@
 // Settings store: typed reads and writes with defaults, the key layout, and the
-// file's safety (damaged, truncated and unreadable files, two writing programs).
+// file's safety (damaged, truncated and unreadable files, two writing programs);
+// the batch tool's in-memory store over the same file.
 #include "uReg.h"
+
+#include "DiskFaults.h"
+#include "RegOptionsStore.h"
+#include "SnapshotOptionsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +14,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -217,6 +225,120 @@ TEST_F(RegistryTest, TwoProgramsWritingAtOnceIntoADamagedStoreLoseNothing)
     EXPECT_EQ(reg.ReadString("Concurrent", "KEPT", ""), "yes");
     EXPECT_EQ(reg.ReadString("Concurrent", "CUT", "default"), "default");
     EXPECT_TRUE(QFileInfo::exists(Store() + ".corrupt"));
+}
+
+// ---- the batch tool's in-memory store ----
+
+// A process that holds the store's lock until its input is closed.
+class LockHolder {
+public:
+    explicit LockHolder(const QString& lockFile)
+    {
+        m_process.start("flock", {lockFile, "sh", "-c", "echo locked; exec cat"});
+        m_locked = m_process.waitForReadyRead(10000) && m_process.readLine().trimmed() == "locked";
+    }
+    ~LockHolder()
+    {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(10000);
+    }
+    bool Locked() const { return m_locked; }
+
+private:
+    QProcess m_process;
+    bool m_locked = false;
+};
+
+TEST_F(RegistryTest, TheSnapshotReadsWhatTheStoreReadsWhateverTheFile)
+{
+    const QByteArray good = "[SOFTWARE\\TORVELD\\DORLIX5K\\SETUP\\PROGRAM]\nCS=\"3\"\nL4=\"2\"\nCC=\"kr\"\n"
+                            "[software\\torveld\\dorlix5k\\setup\\AutomaticUpdate\\ProxySettings]\nPORT=\"x\"\n"
+                            "UN=\"line\\none\"\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"missing", [] {}},
+        {"good", [&] { PutStore(good); }},
+        {"cut off", [&] { PutStore(good + "CS=\"1"); }},
+        {"binary", [&] { PutStore(good + QByteArray("\0\x01", 2)); }},
+        {"folder", [&] { QDir().mkpath(Store()); }},
+        {"fifo", [&] {
+             QDir().mkpath(QFileInfo(Store()).path());
+             ASSERT_EQ(::mkfifo(QFile::encodeName(Store()).constData(), 0600), 0);
+         }},
+    };
+    struct Read {
+        const char* section;
+        const char* name;
+    };
+    const Read reads[] = {{"PROGRAM", "CS"}, {"PROGRAM", "L4"},    {"program", "cc"},
+                          {"PROGRAM", "NONE"}, {"AutomaticUpdate\\ProxySettings", "PORT"},
+                          {"AutomaticUpdate\\ProxySettings", "UN"}, {"NOSECTION", "X"}};
+    for (const Case& c : cases) {
+        QDir(config.filePath("DORLIX5KZ")).removeRecursively();
+        c.make();
+        const TRegOptionsStore store;
+        const TSnapshotOptionsStore snapshot(true);
+        const TSnapshotOptionsStore empty(false);
+        for (const Read& r : reads) {
+            for (const bool d : {false, true})
+                EXPECT_EQ(snapshot.ReadBoolean(r.section, r.name, d), store.ReadBoolean(r.section, r.name, d))
+                    << c.what << " " << r.name;
+            EXPECT_EQ(snapshot.ReadInteger(r.section, r.name, 42), store.ReadInteger(r.section, r.name, 42))
+                << c.what << " " << r.name;
+            EXPECT_EQ(snapshot.ReadString(r.section, r.name, "dflt"), store.ReadString(r.section, r.name, "dflt"))
+                << c.what << " " << r.name;
+            EXPECT_EQ(empty.ReadString(r.section, r.name, "dflt"), "dflt");
+        }
+    }
+    // The table is not empty on either side: the good file answers its values.
+    QDir(config.filePath("DORLIX5KZ")).removeRecursively();
+    PutStore(good);
+    EXPECT_EQ(TSnapshotOptionsStore(true).ReadInteger("PROGRAM", "CS", 1), 3);
+    EXPECT_EQ(TSnapshotOptionsStore(true).ReadString("AutomaticUpdate\\ProxySettings", "UN", ""), "line\none");
+}
+
+TEST_F(RegistryTest, TheSnapshotKeepsItsWritesInMemory)
+{
+    PutStore("[SOFTWARE\\TORVELD\\DORLIX5K\\SETUP\\PROGRAM]\nCS=\"3\"\n");
+    {
+        // Held by another program all along: the snapshot neither waits for
+        // nor takes the lock, and its saves succeed.
+        const LockHolder holder(Store() + ".lock");
+        ASSERT_TRUE(holder.Locked());
+        const auto before = TestDisk::FileBytes(Store().toStdString());
+        const std::string listing = TestDisk::FolderListing(config.filePath("DORLIX5KZ").toStdString());
+        TSnapshotOptionsStore snapshot(true);
+        snapshot.WriteInteger("PROGRAM", "CS", 0);
+        snapshot.BeginUpdate();
+        snapshot.WriteString("EFF", "DE90", "1.2");
+        snapshot.WriteBoolean("PROGRAM", "PS", true);
+        EXPECT_EQ(snapshot.ReadString("EFF", "DE90", ""), "1.2");
+        EXPECT_TRUE(snapshot.EndUpdate());
+        EXPECT_EQ(snapshot.ReadInteger("PROGRAM", "CS", 1), 0);
+        EXPECT_EQ(snapshot.ReadString("EFF", "DE90", ""), "1.2");
+        EXPECT_TRUE(snapshot.ReadBoolean("PROGRAM", "PS", false));
+        EXPECT_EQ(TestDisk::FileBytes(Store().toStdString()), before);
+        EXPECT_EQ(TestDisk::FolderListing(config.filePath("DORLIX5KZ").toStdString()), listing);
+    }
+    // A fresh snapshot starts again from the file.
+    EXPECT_EQ(TSnapshotOptionsStore(true).ReadInteger("PROGRAM", "CS", 1), 3);
+}
+
+TEST_F(RegistryTest, TheSnapshotCreatesNothingForAUserWithoutAStore)
+{
+    for (const bool readUserStore : {true, false}) {
+        TSnapshotOptionsStore snapshot(readUserStore);
+        snapshot.BeginUpdate();
+        snapshot.WriteString("PROGRAM", "PROGRAMVERSION", "2.2.0.8");
+        EXPECT_TRUE(snapshot.EndUpdate());
+        snapshot.WriteString("PROGRAM", "CC", "kr");
+        EXPECT_EQ(snapshot.ReadString("PROGRAM", "PROGRAMVERSION", ""), "2.2.0.8");
+        EXPECT_EQ(snapshot.ReadString("PROGRAM", "CC", ""), "kr");
+    }
+    EXPECT_EQ(TestDisk::FolderListing(config.path().toStdString()), "");
 }
 
 } // namespace

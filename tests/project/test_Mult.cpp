@@ -36,7 +36,7 @@ protected:
     TWexScopedNumberFormat english{TWexNumberFormat{}};
     std::unique_ptr<TVarG5Globals> g = std::make_unique<TVarG5Globals>(QLocale::c());
     TRegOptionsStore store;
-    const TReg& reg = store.Registry();
+    TReg reg = store.Registry(); // the same store, seen directly
     RecordingMainWindow main;
     std::map<int, bool> features; // overrides of the build's switches
     int beeps = 0;
