@@ -322,6 +322,9 @@ TEST_F(RefitterRun, WithoutAProcessIdNothingHappens)
          {std::vector<std::string>{}, run("12x"), run("0"), run("-1"), run("-42"), run("-0"), run(" 12"),
           run("99999999999999999999"), {"", "L"}}) {
         SCOPED_TRACE(args.empty() ? "no arguments" : "id \"" + args[0] + "\"");
+        fs::remove(app / "a.txt");
+        fs::remove(docs / "UPDATE.LOG");
+        fs::remove(root / "restarted");
         HandOver("UPDATE.LOG");
         Download("a.txt", "a");
         const pid_t refitter = StartRefitter(args, app);
@@ -329,8 +332,8 @@ TEST_F(RefitterRun, WithoutAProcessIdNothingHappens)
         EXPECT_TRUE(fs::exists(docs / "WUPDATE.INI")) << "the hand-over file stays";
         EXPECT_FALSE(fs::exists(docs / "UPDATE.LOG"));
         EXPECT_FALSE(fs::exists(app / "a.txt"));
+        EXPECT_FALSE(Restarted(std::chrono::milliseconds(300)));
     }
-    EXPECT_FALSE(Restarted(std::chrono::milliseconds(500)));
 }
 
 TEST_F(RefitterRun, FiveArgumentsInstallNothingButRestart)
