@@ -45,15 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (std::size_t i = 0; i < count; ++i) {
         const Inverter_Rec& d = loaded.Drives[i];
         const auto index = static_cast<int32_t>(i);
+        // The editor's values for a motor like this drive's; only the power
+        // depends on the project's units.
+        TDriveSearchValues values;
+        values.Bypass = d.BypassRequired ? 1 : 0;
+        values.Drive_MotorEfficiency = Text(d.Drive_MotorEfficiency);
+        values.Drive_Price = Text(d.Drive_Price);
+        values.Motor_Fla = Text(d.Motor_Fla * 0.75);
+        values.Motor_Rpm = Text(d.Motor_Rpm);
+        values.VoltageClass = Text(d.Motor_Voltage);
         for (const TWexEnergyUnitSettings& units : unitSettings) {
-            TDriveSearchValues values;
-            values.Bypass = d.BypassRequired ? 1 : 0;
-            values.Drive_MotorEfficiency = Text(d.Drive_MotorEfficiency);
-            values.Drive_Price = Text(d.Drive_Price);
-            values.Motor_Fla = Text(d.Motor_Fla * 0.75);
             values.Motor_Power = Text(loaded.Motor_Power(index, units));
-            values.Motor_Rpm = Text(d.Motor_Rpm);
-            values.VoltageClass = Text(d.Motor_Voltage);
             const TDriveAutoSearchResult found = AutoSearchDriveValues(loaded, values, units);
             Require(found.Found == (found.SelectedDriveIndex >= 0));
             Require(found.SelectedDriveIndex < static_cast<int32_t>(loaded.Drives.size()));
