@@ -114,8 +114,12 @@ TEST(RefitterLog, AppendsWindows1252LinesAndCreatesTheFile)
 
 TEST(RefitterLog, UnwritableLogStopsTheRun)
 {
+    // A FIFO in the log's place is refused at once, never waited on.
     TScratchFolder scratch;
-    EXPECT_THROW(Log((scratch.Path() / "missing" / "x.log").string(), "line"), TRefitterError);
+    ASSERT_EQ(mkfifo((scratch.Path() / "fifo.log").c_str(), 0600), 0);
+    fs::create_directories(scratch.Path() / "folder.log");
+    for (const char* name : {"missing/x.log", "fifo.log", "folder.log"})
+        EXPECT_THROW(Log((scratch.Path() / name).string(), "line"), TRefitterError) << name;
 }
 
 TEST(RefitterLog, BareNamesGoToDocuments)
