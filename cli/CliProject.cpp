@@ -3,6 +3,7 @@
 
 #include "WexDebugLog.h"
 #include "WexEnergy.h"
+#include "WexEnergyFeatures.h"
 #include "WexShared.h"
 
 #include <QJsonArray>
@@ -11,9 +12,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <unistd.h>
 
 TCliProgram::TCliProgram(const QLocale& locale, std::unique_ptr<IOptionsStore> store)
-    : m_g(std::make_unique<TVarG5Globals>(locale)), m_store(std::move(store))
+    : m_locale(locale), m_g(std::make_unique<TVarG5Globals>(locale)), m_store(std::move(store))
 {
     SetNumberFormat(m_g->NumberFormat);
     m_setup = std::make_unique<TMultipModel>(*m_g, *m_store);
@@ -21,19 +23,86 @@ TCliProgram::TCliProgram(const QLocale& locale, std::unique_ptr<IOptionsStore> s
     m_setup->Load_Opt();
 }
 
-bool TCliProgram::Check(const QString& fileName, std::optional<TProjectFileMessage>& message)
+bool TCliProgram::Check(const QByteArray& bytes, std::optional<TProjectFileMessage>& message,
+                        TProjectFileContent& checked)
 {
-    return ReadProjectFile(fileName, pfmCheck, *m_g, *m_setup, message);
+    return ReadProjectBytes(bytes, pfmCheck, *m_g, *m_setup, message, checked);
 }
 
-bool TCliProgram::Open(const QString& fileName, std::optional<TProjectFileMessage>& message)
+bool TCliProgram::Open(const QByteArray& bytes, std::optional<TProjectFileMessage>& message,
+                       TProjectFileContent& checked)
 {
-    if (!Check(fileName, message))
-        return false;
-    if (ReadProjectFile(fileName, pfmLoad, *m_g, *m_setup, message))
-        return true;
-    m_setup->Load_Opt2(); // undo what the failed load applied
-    return false;
+    return OpenProjectBytes(bytes, *m_g, *m_setup, message, checked);
+}
+
+bool TCliProgram::Save(const QString& fileName, std::optional<TProjectFileMessage>& message, std::size_t& replaced)
+{
+    return WriteProjectFile(fileName, ProjectFileDataFromProgram(*m_g), ProjectFileSystems(*m_g),
+                            {m_g->Prm, m_locale}, message, &replaced);
+}
+
+bool ReadProjectInput(const QString& fileName, QByteArray& bytes, std::optional<TProjectFileMessage>& message)
+{
+    if (fileName == QLatin1String("-"))
+        return ReadProjectDescriptor(STDIN_FILENO, bytes, message);
+    return ReadProjectFileBytes(fileName, bytes, message);
+}
+
+QString RejectionText(const QString& fileName, bool ok, const std::optional<TProjectFileMessage>& message,
+                      const TProjectFileContent& checked)
+{
+    const QString name = fileName == QLatin1String("-") ? QStringLiteral("standard input") : fileName;
+    if (message) {
+        // A line's fault names its line; "File Error." alone would not say which file or why.
+        if (message->Reason.isEmpty())
+            return message->Text;
+        return QStringLiteral("%1 %2: %3").arg(message->Text, name, message->Reason);
+    }
+    if (!checked.Rejection.isEmpty())
+        return QStringLiteral("%1: %2").arg(name, checked.Rejection);
+    // The program opens these as an empty project; the batch tool says what they are.
+    if (checked.Headers == 0)
+        return QStringLiteral("%1: not a project file").arg(name);
+    if (checked.Systems.empty())
+        return QStringLiteral("%1: the project has no system").arg(name);
+    if (!ok)
+        return QStringLiteral("%1: its systems cannot be calculated").arg(name);
+    return {};
+}
+
+QString ApplicationName(int applicationType)
+{
+    switch (applicationType) {
+    case 0: return QStringLiteral("Fan");
+    case 1: return QStringLiteral("Pump");
+    case 2: return QStringLiteral("Cooling Tower");
+    default: return {};
+    }
+}
+
+QString FlowControlName(const TMultipModel& setup, int applicationType, int flowControl)
+{
+    // The items of the editor's flow-control lists, by their ids; an id the
+    // list does not hold (a curve switched off) has no name.
+    const int app = applicationType + 1;
+    if (applicationType == 2)
+        return QStringLiteral("Bypass");
+    if (applicationType != 0 && applicationType != 1)
+        return {};
+    switch (flowControl) {
+    case 4: return setup.GetEfficiencyName(vetNone, app);
+    case 0:
+        if (applicationType == 1)
+            return setup.GetEfficiencyName(vetThrottlingValve, app);
+        return FeatureDisabled(18) ? QString() : setup.GetEfficiencyName(vetInletVane, app);
+    case 1:
+        return applicationType == 0 && !FeatureDisabled(29) ? setup.GetEfficiencyName(vetOutletDamper, app) : QString();
+    case 2:
+    case 3:
+        // The custom curves carry the fan's names in both lists.
+        return FeatureDisabled(7) ? QString() : setup.GetEfficiencyName(flowControl == 2 ? vetCustom1 : vetCustom2, 1);
+    default: return {};
+    }
 }
 
 void WriteValueLog(TVarG5Globals& g, std::ostream& out)
@@ -319,7 +388,7 @@ QByteArray CsvField(const QString& text, char separator)
 
 } // namespace
 
-QByteArray ProjectCsv(TVarG5Globals& g)
+QByteArray ProjectCsv(TVarG5Globals& g, const TMultipModel& setup)
 {
     // Numbers in the user's decimal form without grouping; where the decimal
     // separator is a comma the fields are separated by ";" as spreadsheets expect.
@@ -345,7 +414,7 @@ QByteArray ProjectCsv(TVarG5Globals& g)
     for (int i = 1; i <= g.GetSystemCount(); ++i) {
         TWexEnergySystemAnalysis& a = *p.Items(i);
         row({QString::number(i), QString::fromStdString(a.GetApplication_Description()),
-             QString::number(a.GetApplication_Type()), QString::number(a.GetFlow_Control()),
+             ApplicationName(a.GetApplication_Type()), FlowControlName(setup, a.GetApplication_Type(), a.GetFlow_Control()),
              QString::number(a.GetSystems()), num(a.GetMtr_Hp(), 1), QString::number(a.GetOperatingTimePerYear()),
              num(a.GetFlowControl_OperatingPowerPerYearTotal(1), 0), num(a.GetFlowControl_OperatingPowerPerYearTotal(3), 0),
              num(a.GetFlowControl_SavedOperatingPowerPerYearTotal(3), 0), num(a.GetFlowControl_SavedCostPerYearTotal(3), 2),

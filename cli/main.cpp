@@ -1,6 +1,7 @@
-// dorlix5kz-cli: checks and calculates project files without a screen.
+// dorlix5kz-cli: checks, calculates and converts project files without a screen.
 #include "CliProject.h"
-#include "RegOptionsStore.h"
+#include "SnapshotOptionsStore.h"
+#include "WexFileIo.h"
 #include "WexProgramEnvironment.h"
 
 #include <QCoreApplication>
@@ -10,8 +11,8 @@
 
 #include <clocale>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -20,15 +21,28 @@ constexpr int ExitOk = 0, ExitRejected = 1, ExitUsage = 2;
 const char* const Usage =
     "usage: dorlix5kz-cli check FILE\n"
     "       dorlix5kz-cli calc FILE [--value-log PATH|-] [--json] [--csv]\n"
+    "       dorlix5kz-cli convert FILE OUT\n"
     "options: --locale NAME   number format of this locale (default: the user's)\n"
+    "         --defaults      the program's default options instead of the user's stored ones\n"
+    "         --version       the program's version\n"
     "         --help          this text\n"
     "\n"
-    "check  reads and checks a project file: prints OK, or the reason on standard error.\n"
-    "calc   opens a project file as the program does (with the options of the settings store),\n"
-    "       calculates every system in file order and writes the value log (to PATH, or to\n"
-    "       standard output for -), a JSON document of every input and result (--json), or a\n"
-    "       CSV table of the main figures (--csv). Without an output option it writes the CSV.\n"
-    "exit codes: 0 ok, 1 file rejected or unreadable, 2 wrong usage\n";
+    "FILE is a project file, or - for standard input.\n"
+    "check    reads and checks a project file: prints OK, or the reason on standard error.\n"
+    "calc     opens a project file as the program does (with the user's stored options, or the\n"
+    "         defaults with --defaults), calculates every system in file order and writes the\n"
+    "         value log (to PATH, or to standard output for -), a JSON document of every input\n"
+    "         and result (--json), or a CSV table of the main figures (--csv). Without an output\n"
+    "         option it writes the CSV.\n"
+    "convert  opens a project file as the program does and saves it to OUT as the program saves\n"
+    "         (the current layout; OUT may be FILE itself).\n"
+    "The settings store is only read, never written.\n"
+    "exit codes: 0 ok, 1 file rejected, unreadable or not written, 2 wrong usage\n";
+
+void PrintError(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
 
 int UsageError(const QString& why)
 {
@@ -36,17 +50,27 @@ int UsageError(const QString& why)
     return ExitUsage;
 }
 
-int Rejected(const QString& fileName, const std::optional<TProjectFileMessage>& message)
+// The locale of a name such as "de_DE", "en_US.UTF-8" or "C"; none for a name
+// QLocale does not know (it would quietly answer "C", or another country's
+// form of the language).
+std::optional<QLocale> LocaleNamed(QString name)
 {
-    // The reader stays silent for a few rejections (too many systems, a
-    // combination of sections no program version wrote); say something all the same.
-    const QString text = message ? message->Text
-                                 : QStringLiteral("%1: not a project this program can open (more than 250 "
-                                                  "systems, or its currency, units and power sections do not "
-                                                  "belong together)")
-                                       .arg(fileName);
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    return ExitRejected;
+    if (name == QLatin1String("C") || name == QLatin1String("POSIX"))
+        return QLocale::c();
+    name = name.section(u'.', 0, 0).section(u'@', 0, 0).replace(u'-', u'_');
+    const QLocale locale(name);
+    const QStringList parts = name.split(u'_');
+    if (locale.language() == QLocale::C || QLocale::languageToCode(locale.language()) != parts[0])
+        return std::nullopt;
+    if (parts.size() > 1 && QLocale::territoryToCode(locale.territory()) != parts.back())
+        return std::nullopt;
+    return locale;
+}
+
+bool Write(const QByteArray& bytes)
+{
+    return std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) ==
+           static_cast<std::size_t>(bytes.size());
 }
 
 } // namespace
@@ -62,35 +86,53 @@ int main(int argc, char* argv[])
         std::fputs(Usage, stdout);
         return ExitOk;
     }
+    if (args.contains(QStringLiteral("--version"))) {
+        std::puts("dorlix5kz-cli " DORLIX_VERSION);
+        return ExitOk;
+    }
     QLocale locale = QLocale::system();
     std::optional<QString> valueLog;
-    bool json = false, csv = false;
+    bool json = false, csv = false, defaults = false;
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--locale") || a == QLatin1String("--value-log")) {
             if (i + 1 >= args.size())
                 return UsageError(QStringLiteral("%1 needs a value").arg(a));
-            if (a == QLatin1String("--locale"))
-                locale = QLocale(args[++i]);
-            else
-                valueLog = args[++i];
+            const QString& value = args[++i];
+            if (a == QLatin1String("--value-log")) {
+                valueLog = value;
+                continue;
+            }
+            const std::optional<QLocale> named = LocaleNamed(value);
+            if (!named)
+                return UsageError(QStringLiteral("unknown locale %1").arg(value));
+            locale = *named;
         } else if (a == QLatin1String("--json")) {
             json = true;
         } else if (a == QLatin1String("--csv")) {
             csv = true;
+        } else if (a == QLatin1String("--defaults")) {
+            defaults = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             return UsageError(QStringLiteral("unknown option %1").arg(a));
         } else {
             positional << a;
         }
     }
-    if (positional.size() != 2 || (positional[0] != QLatin1String("check") && positional[0] != QLatin1String("calc")))
-        return UsageError(QStringLiteral("give a command (check or calc) and one project file"));
-    const bool check = positional[0] == QLatin1String("check");
-    if (check && (valueLog || json || csv))
-        return UsageError(QStringLiteral("check takes no output options"));
-    if (!check && !valueLog && !json && !csv)
+    const QString command = positional.value(0);
+    const bool check = command == QLatin1String("check"), calc = command == QLatin1String("calc"),
+               convert = command == QLatin1String("convert");
+    if (!check && !calc && !convert)
+        return UsageError(QStringLiteral("give a command: check, calc or convert"));
+    if (positional.size() != (convert ? 3 : 2))
+        return UsageError(convert ? QStringLiteral("convert takes a project file and the file to write")
+                                  : QStringLiteral("%1 takes one project file").arg(command));
+    if (!calc && (valueLog || json || csv))
+        return UsageError(QStringLiteral("%1 takes no output options").arg(command));
+    if (convert && positional[2] == QLatin1String("-"))
+        return UsageError(QStringLiteral("convert writes to a file"));
+    if (calc && !valueLog && !json && !csv)
         csv = true;
     if ((json || csv) && valueLog && *valueLog == QLatin1String("-"))
         return UsageError(QStringLiteral("standard output can take one kind of output only"));
@@ -99,38 +141,63 @@ int main(int argc, char* argv[])
 
     InstallDebugMessageRouting();
     const QString fileName = positional[1];
-    TCliProgram program(locale, std::make_unique<TRegOptionsStore>());
     std::optional<TProjectFileMessage> message;
+    QByteArray bytes;
+    if (!ReadProjectInput(fileName, bytes, message)) {
+        PrintError(RejectionText(fileName, false, message, {}));
+        return ExitRejected;
+    }
+    // The user's store read once (or nothing read, for --defaults); the
+    // options the start-up would repair or store stay in memory.
+    TCliProgram program(locale, std::make_unique<TSnapshotOptionsStore>(!defaults));
+    TProjectFileContent checked;
+    const bool ok = check ? program.Check(bytes, message, checked) : program.Open(bytes, message, checked);
+    if (const QString rejected = RejectionText(fileName, ok, message, checked); !rejected.isEmpty()) {
+        PrintError(rejected);
+        return ExitRejected;
+    }
     if (check) {
-        if (!program.Check(fileName, message))
-            return Rejected(fileName, message);
         std::puts("OK");
         return ExitOk;
     }
-    if (!program.Open(fileName, message))
-        return Rejected(fileName, message);
+
+    if (convert) {
+        std::size_t replaced = 0;
+        if (!program.Save(positional[2], message, replaced)) {
+            PrintError(RejectionText(positional[2], false, message, checked));
+            return ExitRejected;
+        }
+        if (replaced > 0)
+            PrintError(QStringLiteral("%1: %2 characters the file's code page lacks were written as \"?\"")
+                           .arg(positional[2])
+                           .arg(replaced));
+        return ExitOk;
+    }
 
     TVarG5Globals& g = program.Globals();
     if (valueLog) {
         if (*valueLog == QLatin1String("-")) {
             WriteValueLog(g, std::cout);
         } else {
-            std::ofstream out(QFile::encodeName(*valueLog).toStdString(), std::ios::trunc);
-            if (!out) {
-                std::fprintf(stderr, "dorlix5kz-cli: cannot write %s\n", valueLog->toLocal8Bit().constData());
+            // Written whole or not at all: a full disk keeps the previous log.
+            std::ostringstream log;
+            WriteValueLog(g, log);
+            std::string reason;
+            if (!WexFileIo::WriteFileAtomically(QFile::encodeName(*valueLog).toStdString(), log.str(), reason)) {
+                PrintError(QStringLiteral("dorlix5kz-cli: cannot write %1: %2")
+                               .arg(*valueLog, QString::fromStdString(reason)));
                 return ExitRejected;
             }
-            WriteValueLog(g, out);
         }
     }
-    if (json) {
-        const QByteArray document = ProjectJson(g, QFileInfo(fileName).fileName()).toJson();
-        std::fwrite(document.constData(), 1, static_cast<std::size_t>(document.size()), stdout);
+    if (json)
+        Write(ProjectJson(g, fileName == QLatin1String("-") ? fileName : QFileInfo(fileName).fileName()).toJson());
+    if (csv)
+        Write(ProjectCsv(g, program.Setup()));
+    std::cout.flush();
+    if (std::fflush(stdout) != 0) {
+        PrintError(QStringLiteral("dorlix5kz-cli: cannot write standard output"));
+        return ExitRejected;
     }
-    if (csv) {
-        const QByteArray table = ProjectCsv(g);
-        std::fwrite(table.constData(), 1, static_cast<std::size_t>(table.size()), stdout);
-    }
-    std::fflush(stdout);
     return ExitOk;
 }

@@ -848,19 +848,39 @@ bool ParseProjectBytes(const QByteArray& bytes, const TProjectFileContext& conte
     return ok;
 }
 
-bool ReadProjectFileBytes(const QString& fileName, QByteArray& bytes, std::optional<TProjectFileMessage>& message)
+namespace {
+
+bool ReadOutcome(bool ok, const std::string& read, const WexFileIo::TReadFailure& failure, QByteArray& bytes,
+                 std::optional<TProjectFileMessage>& message)
 {
     message.reset();
     bytes.clear();
-    std::string read;
-    WexFileIo::TReadFailure failure;
-    if (!WexFileIo::ReadRegularFile(QFile::encodeName(fileName).toStdString(), ProjectFileMaxBytes, read, failure)) {
+    if (!ok) {
         message = TProjectFileMessage{TProjectFileMessage::Warning, FileErrorMessage,
                                       QString::fromStdString(failure.Reason())};
         return false;
     }
     bytes = QByteArray::fromStdString(read);
     return true;
+}
+
+} // namespace
+
+bool ReadProjectFileBytes(const QString& fileName, QByteArray& bytes, std::optional<TProjectFileMessage>& message)
+{
+    std::string read;
+    WexFileIo::TReadFailure failure;
+    const bool ok =
+        WexFileIo::ReadRegularFile(QFile::encodeName(fileName).toStdString(), ProjectFileMaxBytes, read, failure);
+    return ReadOutcome(ok, read, failure, bytes, message);
+}
+
+bool ReadProjectDescriptor(int fd, QByteArray& bytes, std::optional<TProjectFileMessage>& message)
+{
+    std::string read;
+    WexFileIo::TReadFailure failure;
+    const bool ok = WexFileIo::ReadAll(fd, ProjectFileMaxBytes, read, failure);
+    return ReadOutcome(ok, read, failure, bytes, message);
 }
 
 bool ParseProjectFile(const QString& fileName, const TProjectFileContext& context, TProjectFileContent& content,

@@ -111,6 +111,8 @@ struct TProjectFileContext {
 // whatever the file claims its size to be. A file that cannot be read gives
 // "File Error." with the reason beside it.
 bool ReadProjectFileBytes(const QString& fileName, QByteArray& bytes, std::optional<TProjectFileMessage>& message);
+// The same from a descriptor already open (standard input), read to its end.
+bool ReadProjectDescriptor(int fd, QByteArray& bytes, std::optional<TProjectFileMessage>& message);
 
 // Reads and checks a whole file. False with a message (or, where the file
 // format gives none, without) when the file is rejected.

@@ -1,5 +1,9 @@
 // The batch tool as a user runs it: the real program, real files, its output
-// and exit codes.
+// and exit codes; files it must refuse, a settings store it must never write,
+// and saves onto a full disk.
+#include "DiskFaults.h"
+
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,10 +14,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <random>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 struct CliRun {
+    bool finished = false;
     int exitCode = -1;
     QByteArray out, err;
 };
@@ -21,28 +33,53 @@ struct CliRun {
 struct CliTest : ::testing::Test {
     QTemporaryDir home;
 
-    CliRun Cli(const QStringList& args)
+    // Runs the tool; a run that outlasts the timeout is killed and reported unfinished.
+    CliRun Cli(const QStringList& args, const QByteArray& input = {}, int timeoutMs = 60000)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", home.filePath("config")); // a user without stored options
+        env.insert("XDG_CONFIG_HOME", ConfigHome()); // a user of the test's own
         env.insert("LANG", "C.UTF-8");
         env.remove("LC_ALL");
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(CLI_PROGRAM), args);
-        EXPECT_TRUE(p.waitForFinished(60000));
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+        EXPECT_TRUE(p.waitForStarted());
+        p.write(input);
+        p.closeWriteChannel();
+        CliRun r;
+        r.finished = p.waitForFinished(timeoutMs);
+        EXPECT_TRUE(r.finished) << args.join(' ').toStdString() << " did not end within " << timeoutMs << " ms";
+        if (!r.finished) {
+            p.kill();
+            p.waitForFinished();
+        }
+        r.exitCode = p.exitCode();
+        r.out = p.readAllStandardOutput();
+        r.err = p.readAllStandardError();
+        return r;
     }
-    QString Example(const char* name) { return QStringLiteral(EXAMPLES_DIR "/") + name; }
-    QString Write(const char* name, const QByteArray& text)
+    QString ConfigHome() const { return home.filePath("config"); }
+    QString StoreFolder() const { return home.filePath("config/DORLIX5KZ"); }
+    QString Example(const char* name) const { return QStringLiteral(EXAMPLES_DIR "/") + name; }
+    QByteArray ExampleBytes(const char* name) const
+    {
+        QFile f(Example(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    // Writes text with CR LF line ends.
+    QString Write(const QString& name, QByteArray text, bool crlf = true)
     {
         QFile f(home.filePath(name));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        QByteArray crlf = text;
-        f.write(crlf.replace("\n", "\r\n"));
+        f.write(crlf ? text.replace("\n", "\r\n") : text);
         return f.fileName();
     }
 };
+
+const QByteArray ProjectHead = "[POWER]\nHP\n[CURRENCY MODE]\n1\n[DIMENSION MODE]\n0\n";
+const QByteArray FanItem = "[SYSTEM ITEM START]\nAPP=Fan\nATP=0\nFLW=1\nMHP=500\nMEF=95\nHPD=24\nDPW=7\nWPY=52\n"
+                           "URT=0.1\n[SYSTEM ITEM END]\n";
 
 } // namespace
 
@@ -53,36 +90,143 @@ TEST_F(CliTest, CheckAcceptsTheExamplesAndNamesTheFaultOfABadFile)
         EXPECT_EQ(r.exitCode, 0) << name;
         EXPECT_EQ(r.out, "OK\n");
     }
-    const QString bad = Write("bad.DRLX5KProj", "[POWER]\nHP\n[CURRENCY MODE]\n1\n[DIMENSION MODE]\n0\n"
-                                                "[SYSTEM ITEM START]\nDTC=50,50,1,0,0,0,0,0,0,0;\n[SYSTEM ITEM END]\n");
-    CliRun r = Cli({"check", bad});
+    const QString bad = Write("bad.DRLX5KProj", ProjectHead + "[SYSTEM ITEM START]\nDTC=50,50,1,0,0,0,0,0,0,0;\n"
+                                                              "[SYSTEM ITEM END]\n");
+    const CliRun r = Cli({"check", bad});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Flow Time Error: Line 8.\n");
     EXPECT_TRUE(r.out.isEmpty());
+}
 
-    // Rejected without a message of the reader's own: the tool says why.
-    const QString odd = Write("odd.DRLX5KProj", "[POWER]\nHP\n[DIMENSION MODE]\n0\n");
-    r = Cli({"check", odd});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains("not a project this program can open"));
+// Every file the tool cannot use is refused by check, calc and convert alike,
+// at once, with its real reason.
+TEST_F(CliTest, RefusedFilesNameTheirRealReason)
+{
+    const QString fifo = home.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString large = home.filePath("large.DRLX5KProj");
+    {
+        QFile f(large); // sparse: 32 MB and one byte that claim nothing about themselves
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize((qint64{32} << 20) + 1));
+    }
+    std::mt19937 rng(11);
+    QByteArray random(4096, '\0');
+    for (char& ch : random)
+        ch = static_cast<char>(rng());
+    const QString text = QString::fromLatin1(ExampleBytes("single-fan.DRLX5KProj"));
+    const QByteArray utf16 = QByteArray("\xff\xfe", 2) +
+                             QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QByteArray many = ProjectHead;
+    for (int i = 0; i < 251; ++i)
+        many += FanItem;
 
-    r = Cli({"check", home.filePath("missing.DRLX5KProj")});
+    const struct {
+        QString file;
+        QByteArray err; // without the line end
+    } cases[] = {
+        {Write("empty.DRLX5KProj", ""), "%1: not a project file"},
+        {QStringLiteral("/etc/passwd"), "%1: not a project file"},
+        {Write("random.DRLX5KProj", random, false), "%1: not a project file"},
+        {Write("utf16.DRLX5KProj", utf16, false), "%1: not a project file"},
+        {Write("nosystem.DRLX5KProj", "[PROJECT]\nNorth plant\n" + ProjectHead), "%1: the project has no system"},
+        {Write("many.DRLX5KProj", many), "%1: more than 250 systems"},
+        {Write("odd.DRLX5KProj", "[POWER]\nHP\n[DIMENSION MODE]\n0\n" + FanItem),
+         "%1: its CURRENCY MODE, DIMENSION MODE and POWER sections do not belong together "
+         "(it has DIMENSION MODE and POWER but no CURRENCY MODE)"},
+        {Write("line.DRLX5KProj", "[PROJECT]\n" + QByteArray(2 << 20, 'x')), "File Error. %1: a line longer than 1 MB"},
+        {home.filePath("missing.DRLX5KProj"), "File Error. %1: No such file or directory"},
+        {home.path(), "File Error. %1: Is a directory"},
+        {fifo, "File Error. %1: not a regular file"}, // no writer: not waited for
+        {QStringLiteral("/dev/zero"), "File Error. %1: not a regular file"},
+        {QStringLiteral("/dev/urandom"), "File Error. %1: not a regular file"},
+        {large, "File Error. %1: larger than 32 MB"},
+    };
+    const QString out = home.filePath("out.DRLX5KProj");
+    for (const auto& c : cases) {
+        const QByteArray expected = QString::fromLatin1(c.err).arg(c.file).toUtf8() + "\n";
+        for (const QStringList& args : {QStringList{"check", c.file}, QStringList{"calc", c.file},
+                                        QStringList{"convert", c.file, out}}) {
+            const CliRun r = Cli(args, {}, 20000);
+            EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+            EXPECT_EQ(r.err, expected) << args.join(' ').toStdString();
+            EXPECT_TRUE(r.out.isEmpty());
+        }
+    }
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+// The file is read once: a FIFO with a writer behind it is refused, not read
+// by the check pass and then waited on by the load pass.
+TEST_F(CliTest, CalcOnAFifoWithAWriterEndsAtOnce)
+{
+    const QString fifo = home.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess writer;
+    writer.start("sh", {"-c", QStringLiteral("exec cat '%1' > '%2'").arg(Example("single-fan.DRLX5KProj"), fifo)});
+    ASSERT_TRUE(writer.waitForStarted());
+    const CliRun r = Cli({"calc", fifo}, {}, 20000);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "File Error.\n");
+    EXPECT_EQ(r.err, QStringLiteral("File Error. %1: not a regular file\n").arg(fifo).toUtf8());
+    writer.kill();
+    writer.waitForFinished();
+}
+
+TEST_F(CliTest, StandardInputIsReadOnceAsAFile)
+{
+    const QByteArray plant = ExampleBytes("plant.DRLX5KProj");
+    CliRun fromFile = Cli({"calc", Example("plant.DRLX5KProj")});
+    CliRun fromInput = Cli({"calc", "-"}, plant);
+    ASSERT_EQ(fromInput.exitCode, 0) << fromInput.err.toStdString();
+    EXPECT_EQ(fromInput.out, fromFile.out);
+    EXPECT_EQ(Cli({"check", "-"}, plant).out, "OK\n");
+
+    fromInput = Cli({"calc", "-", "--json"}, plant);
+    ASSERT_EQ(fromInput.exitCode, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(fromInput.out)["project"]["file"].toString(), "-");
+
+    CliRun r = Cli({"check", "-"}, "");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "standard input: not a project file\n");
+    r = Cli({"check", "-"}, ProjectHead + "[SYSTEM ITEM START]\r\nFLW=9\r\n[SYSTEM ITEM END]\r\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Flow Type Error: Line 8.\n");
+    // The same 32 MB limit as for a file.
+    r = Cli({"check", "-"}, QByteArray((32 << 20) + 1, '\n'));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "File Error. standard input: larger than 32 MB\n");
 }
 
 TEST_F(CliTest, WrongUsage)
 {
-    const QStringList cases[] = {{}, {"check"}, {"frobnicate", "x"}, {"calc", "x", "--json", "--csv"},
-                                 {"calc", "x", "--bogus"}, {"check", "x", "--json"}, {"calc", "x", "--value-log"}};
+    const QStringList cases[] = {{},
+                                 {"check"},
+                                 {"frobnicate", "x"},
+                                 {"calc", "x", "--json", "--csv"},
+                                 {"calc", "x", "--bogus"},
+                                 {"check", "x", "--json"},
+                                 {"calc", "x", "--value-log"},
+                                 {"calc", "x", "y"},
+                                 {"convert", "x"},
+                                 {"convert", "x", "-"},
+                                 {"convert", "x", "y", "--csv"},
+                                 {"calc", "x", "--locale", "xx_YY"},
+                                 {"calc", "x", "--locale", "de_XX"},
+                                 {"calc", "x", "--locale", "deutsch"}};
     for (const QStringList& args : cases) {
         const CliRun r = Cli(args);
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains("usage:"));
+        EXPECT_TRUE(r.err.contains("usage:")) << args.join(' ').toStdString();
     }
+    EXPECT_TRUE(Cli({"calc", "x", "--locale", "xx_YY"}).err.startsWith("dorlix5kz-cli: unknown locale xx_YY\n"));
     const CliRun help = Cli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.contains("dorlix5kz-cli calc FILE"));
+    EXPECT_TRUE(help.out.contains("dorlix5kz-cli convert FILE OUT"));
+    const CliRun version = Cli({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "dorlix5kz-cli " DORLIX_VERSION "\n");
+    for (const char* locale : {"de_DE", "de", "en_US.UTF-8", "C", "fr_FR@euro"})
+        EXPECT_EQ(Cli({"check", Example("single-fan.DRLX5KProj"), "--locale", locale}).exitCode, 0) << locale;
 }
 
 // The single-fan example computed independently: 900 hp, 95.8 %, outlet
@@ -96,6 +240,7 @@ TEST_F(CliTest, JsonCarriesEveryResultAndMatchesAHandCalculation)
     const QJsonObject root = QJsonDocument::fromJson(r.out, &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError);
     EXPECT_EQ(root["format"].toString(), "dorlix5kz-results-1");
+    EXPECT_EQ(root["project"]["file"].toString(), "single-fan.DRLX5KProj");
     const QJsonArray systems = root["systems"].toArray();
     ASSERT_EQ(systems.size(), 1);
     const QJsonObject s = systems[0].toObject();
@@ -134,28 +279,147 @@ TEST_F(CliTest, ValueLogAndCsvFollowTheLocale)
     const QString log = home.filePath("values.log");
     r = Cli({"calc", Example("single-fan.DRLX5KProj"), "--value-log", log});
     ASSERT_EQ(r.exitCode, 0);
-    QFile f(log);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().startsWith("---sta---\nCarbon_Foot_Print_Selection: 0\n"));
+    EXPECT_TRUE(TestDisk::FileBytes(log.toStdString())->starts_with("---sta---\nCarbon_Foot_Print_Selection: 0\n"));
 
+    // The application and the present flow control in the words the program shows.
     r = Cli({"calc", Example("plant.DRLX5KProj"), "--csv", "--locale", "de_DE"});
     ASSERT_EQ(r.exitCode, 0);
     const QList<QByteArray> rows = r.out.split('\n');
-    EXPECT_TRUE(rows[0].startsWith("System;Description;"));
-    EXPECT_TRUE(rows[1].startsWith("1;Boiler ID fan;0;1;1;900,0;8760;")) << rows[1].toStdString();
+    ASSERT_EQ(rows.size(), 8);
+    EXPECT_TRUE(rows[0].startsWith("System;Description;Application;Flow control;"));
+    EXPECT_TRUE(rows[1].startsWith("1;Boiler ID fan;Fan;Outlet Damper (Ride the Fan Curve);1;900,0;8760;"))
+        << rows[1].toStdString();
+    EXPECT_TRUE(rows[2].startsWith("2;FD fan 1;Fan;Inlet Guide Vane;2;")) << rows[2].toStdString();
+    EXPECT_TRUE(rows[3].startsWith("3;Feed-water pump;Pump;Discharge Valve;1;")) << rows[3].toStdString();
+    EXPECT_TRUE(rows[4].startsWith("4;Cooling water pump;Pump;Bypass Valve;1;")) << rows[4].toStdString();
+    EXPECT_TRUE(rows[5].startsWith("5;Cooling tower fan;Cooling Tower;Bypass;1;")) << rows[5].toStdString();
     EXPECT_TRUE(rows[6].startsWith("Project;Mill utilities energy study;"));
 
     r = Cli({"calc", Example("plant.DRLX5KProj"), "--locale", "en_US"}); // CSV by default
     ASSERT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(r.out.split('\n')[1].startsWith("1,Boiler ID fan,0,1,1,900.0,8760,"));
+    EXPECT_TRUE(r.out.split('\n')[1].startsWith("1,Boiler ID fan,Fan,Outlet Damper (Ride the Fan Curve),1,900.0,8760,"));
 }
 
-TEST_F(CliTest, AFileThatChecksButCannotBeCalculated)
+// The tool computes the options the program would have after its start-up in
+// memory: the store (or its absence) stays as it was, and a store locked by
+// another program does not hold it up.
+TEST_F(CliTest, TheSettingsStoreIsNeverWritten)
 {
-    // No systems: the check passes, the load has nothing to calculate.
-    const QString empty = Write("empty.DRLX5KProj", "[POWER]\nHP\n[CURRENCY MODE]\n1\n[DIMENSION MODE]\n0\n");
-    EXPECT_EQ(Cli({"check", empty}).exitCode, 0);
-    const CliRun r = Cli({"calc", empty});
+    const QString plant = Example("plant.DRLX5KProj");
+    const QList<QStringList> runs = {{"check", plant},
+                                     {"calc", plant},
+                                     {"calc", plant, "--json"},
+                                     {"calc", plant, "--defaults"},
+                                     {"convert", plant, home.filePath("copy.DRLX5KProj")}};
+    // A user without a store: none is made, nor its folder.
+    for (const QStringList& args : runs)
+        EXPECT_EQ(Cli(args).exitCode, 0) << args.join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ConfigHome()));
+
+    // A user with a store, locked by a program that was stopped while holding it.
+    ASSERT_TRUE(QDir().mkpath(StoreFolder()));
+    const QString store = Write("config/DORLIX5KZ/registry.ini",
+                                "[SOFTWARE\\TORVELD\\DORLIX5K\\SETUP\\PROGRAM]\nCS=\"CHF\"\nL3=\"0\"\n");
+    const std::string lockFile = (store + ".lock").toStdString();
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            ::_exit(1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const std::optional<std::string> before = TestDisk::FileBytes(store.toStdString());
+    const std::string listing = TestDisk::FolderListing(StoreFolder().toStdString());
+    for (const QStringList& args : runs) {
+        const CliRun r = Cli(args, {}, 20000);
+        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << r.err.toStdString();
+    }
+    EXPECT_EQ(TestDisk::FileBytes(store.toStdString()), before);
+    EXPECT_EQ(TestDisk::FolderListing(StoreFolder().toStdString()), listing);
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, &status, 0);
+}
+
+// --defaults calculates with the program's default options, whatever the
+// user has stored: here the payback table per year, cumulative by default.
+TEST_F(CliTest, DefaultsLeaveTheUsersStoredOptionsAside)
+{
+    const QString fan = Example("single-fan.DRLX5KProj");
+    const auto secondYear = [&](const QStringList& extra) {
+        const CliRun r = Cli(QStringList{"calc", fan, "--json"} + extra);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return QJsonDocument::fromJson(r.out)["systems"][0]["results"]["cases"][2]["paybackPerYear"]["Payback"][2]
+            .toDouble();
+    };
+    const double asShipped = secondYear({});
+    ASSERT_GT(asShipped, 0);
+
+    ASSERT_TRUE(QDir().mkpath(StoreFolder()));
+    Write("config/DORLIX5KZ/registry.ini", "[SOFTWARE\\TORVELD\\DORLIX5K\\SETUP\\PROGRAM]\nL3=\"0\"\n");
+    EXPECT_LT(secondYear({}), asShipped); // the user's choice: each year on its own, not added up
+    EXPECT_DOUBLE_EQ(secondYear({"--defaults"}), asShipped);
+}
+
+TEST_F(CliTest, ConvertSavesAsTheProgramDoes)
+{
+    const QString plant = Example("plant.DRLX5KProj");
+    const QString copy = home.filePath("copy.DRLX5KProj");
+    CliRun r = Cli({"convert", plant, copy});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(Cli({"calc", copy, "--json"}).out.replace("copy.DRLX5KProj", "plant.DRLX5KProj"),
+              Cli({"calc", plant, "--json"}).out);
+
+    // An older layout comes out in the current one, written over itself.
+    const QString old = Write("old.DRLX5KProj", "[FILE INFO]\nFile Type : QJW Energy File 1.0\n" + ProjectHead +
+                                                    "[SYSTEM ITEM START]\nAPP=Old fan\nMEF=0.95\n"
+                                                    "FTC=10,20,30,40,50,60,70,80,90,100;\n[SYSTEM ITEM END]\n");
+    r = Cli({"convert", old, old});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const std::string converted = *TestDisk::FileBytes(old.toStdString());
+    EXPECT_NE(converted.find("FILE TYPE  : QJW V3 ENERGY FILE 2.2.0.8\r\n"), std::string::npos);
+    EXPECT_NE(converted.find("FTC=100,90,80,70,60,50,40,30,20,10;\r\n"), std::string::npos);
+    EXPECT_NE(converted.find("MEF=95.0\r\n"), std::string::npos);
+    r = Cli({"convert", old, home.filePath("again.DRLX5KProj")});
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(TestDisk::FileBytes(home.filePath("again.DRLX5KProj").toStdString()), converted); // stable
+
+    r = Cli({"convert", plant, home.filePath("no/such/folder/x.DRLX5KProj")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_FALSE(r.err.isEmpty());
+    EXPECT_EQ(r.err, QStringLiteral("File Error. %1: No such file or directory\n")
+                         .arg(home.filePath("no/such/folder/x.DRLX5KProj"))
+                         .toUtf8());
+}
+
+// A save or a value log that cannot be written whole fails with its reason and
+// leaves the previous file as it was.
+TEST_F(CliTest, WritesOntoAFullDiskKeepThePreviousFile)
+{
+    std::string why;
+    auto disk = TestDisk::TSmallDisk::Mount(256 * 1024, why);
+    if (!disk)
+        GTEST_SKIP() << why;
+    const QString out = QString::fromStdString(disk->Path() + "/plant.DRLX5KProj");
+    const QString log = QString::fromStdString(disk->Path() + "/values.log");
+    ASSERT_EQ(Cli({"convert", Example("single-fan.DRLX5KProj"), out}).exitCode, 0);
+    ASSERT_EQ(Cli({"calc", Example("single-fan.DRLX5KProj"), "--value-log", log}).exitCode, 0);
+    const std::optional<std::string> savedProject = TestDisk::FileBytes(out.toStdString());
+    const std::optional<std::string> savedLog = TestDisk::FileBytes(log.toStdString());
+    ASSERT_TRUE(disk->Fill(0));
+
+    CliRun r = Cli({"convert", Example("plant.DRLX5KProj"), out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("File Error. %1: No space left on device\n").arg(out).toUtf8());
+    EXPECT_EQ(TestDisk::FileBytes(out.toStdString()), savedProject);
+
+    r = Cli({"calc", Example("plant.DRLX5KProj"), "--value-log", log});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("dorlix5kz-cli: cannot write %1: No space left on device\n").arg(log).toUtf8());
+    EXPECT_EQ(TestDisk::FileBytes(log.toStdString()), savedLog);
+    EXPECT_EQ(TestDisk::FolderListing(disk->Path()), ".filler\nplant.DRLX5KProj\nvalues.log\n");
 }
