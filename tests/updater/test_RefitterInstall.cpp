@@ -338,3 +338,43 @@ TEST_F(RefitterInstall, AnEntryCountAboveTheLimitRefusesTheList)
     refitter.DoExpand("most.inf", D(), T());
     EXPECT_EQ(ReadText(app / "b.txt"), "b") << "the largest count still installs";
 }
+
+TEST_F(RefitterInstall, AProgramWhosePrivateCopyCannotBeWrittenDoesNotRun)
+{
+    // The private copies live in the temporary folder; here it is full, or
+    // the copy is past the file-size limit.
+    std::string why;
+    const std::optional<TestDisk::TSmallDisk> disk = TestDisk::TSmallDisk::Mount(256 * 1024, why);
+    if (!disk)
+        GTEST_SKIP() << why;
+    const char* const tmp = std::getenv("TMPDIR");
+    const std::optional<std::string> savedTmp = tmp ? std::optional<std::string>(tmp) : std::nullopt;
+    const fs::path ran = scratch.Path() / "ran";
+    const std::string program = "#!/bin/sh\necho ran > '" + ran.string() + "'\n" + RandomBytes(100 * 1024, 3);
+    for (const bool fullDisk : {true, false}) {
+        SCOPED_TRACE(fullDisk ? "full temporary folder" : "past the file-size limit");
+        setenv("TMPDIR", fullDisk ? disk->Path().c_str() : scratch.Path().c_str(), 1);
+        if (fullDisk) {
+            ASSERT_TRUE(disk->Fill());
+        }
+        Download("setup.EXE", program);
+        fs::remove(log);
+        {
+            std::optional<TestDisk::TFileSizeLimit> limit;
+            if (!fullDisk)
+                limit.emplace(64 * 1024);
+            MakeRefitter().DoExpand("setup.EXE", D(), T());
+        }
+        EXPECT_FALSE(fs::exists(ran));
+        EXPECT_TRUE(fs::exists(download / "setup.EXE")) << "a program that never ran stays";
+        EXPECT_EQ(CountMessages("Refitter write failed "), 1u) << ReadText(log);
+        // Nothing is left in the temporary folder.
+        for (const auto& entry : fs::directory_iterator(fullDisk ? fs::path(disk->Path()) : scratch.Path()))
+            EXPECT_EQ(entry.path().filename().string().rfind("refitter-", 0), std::string::npos) << entry.path();
+        fs::remove(fs::path(disk->Path()) / ".filler");
+    }
+    if (savedTmp)
+        setenv("TMPDIR", savedTmp->c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+}
