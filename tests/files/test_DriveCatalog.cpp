@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -450,6 +453,47 @@ TEST(DriveCatalogFiles, LoadUsesTheFirstCatalogFileByName)
     EXPECT_FALSE(result.Success);
     EXPECT_EQ(result.Message, "Drives Entry Error: Line 4.");
     EXPECT_EQ(catalog, Inv_Array{});
+}
+
+// The start-up finds the catalog as a regular file and then reads it. A FIFO
+// renamed over it in between is refused, never waited on (nobody writes to
+// it), and a catalog that is read loads whole.
+TEST(DriveCatalogFiles, AFifoSwappedInAfterTheFileWasFoundIsRefusedAtOnce)
+{
+    TempFolder dir;
+    const fs::path catalog = dir.Path() / "swap.DRLDX5KZ";
+    const std::string text = "[information]\ndst=Title\n[drives]\ndst=kept\n";
+    dir.Write("swap.DRLDX5KZ", text);
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        const fs::path regular = dir.Path() / "regular.tmp";
+        const fs::path fifo = dir.Path() / "fifo.tmp";
+        while (!stop) {
+            dir.Write("regular.tmp", text);
+            std::rename(regular.c_str(), catalog.c_str());
+            mkfifo(fifo.c_str(), 0600);
+            std::rename(fifo.c_str(), catalog.c_str());
+        }
+    });
+    std::set<std::string> outcomes;
+    for (int i = 0; i < 2000; ++i) {
+        Inv_Array loaded;
+        const auto result = LoadDriveCatalog(dir.Path(), loaded);
+        if (result.Success) {
+            ASSERT_EQ(loaded.Drives.size(), 1u);
+            outcomes.insert("loaded");
+        } else if (result.Kind == TDriveCatalogMessageKind::None) {
+            outcomes.insert("a FIFO when the folder was listed"); // no catalog file, nothing to say
+        } else {
+            ASSERT_EQ(result.Message, "File Error.");
+            ASSERT_EQ(result.Reason, "not a regular file");
+            ASSERT_EQ(loaded, Inv_Array{});
+            outcomes.insert(result.Reason);
+        }
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_TRUE(outcomes.contains("loaded"));
 }
 
 // ---------------------------------------------------------------------------
