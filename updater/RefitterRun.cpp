@@ -465,8 +465,8 @@ void TRefitter::DoExpand(const std::string& F, const std::string& D, const std::
             if (m_blnLogging)
                 arguments = {"-v", *patchFile, patched, ">>WUPDATELOG"};
             ExecAndWait(PatchTool(folder), arguments);
+            file.Remove();
         }
-        file.Remove();
     } else if (exe) {
         const TPrivateFolder folder;
         if (const auto program = folder.Program(file.Name(), file.Data(), note)) {

@@ -342,7 +342,13 @@ TEST_F(RefitterInstall, AnEntryCountAboveTheLimitRefusesTheList)
 TEST_F(RefitterInstall, AProgramWhosePrivateCopyCannotBeWrittenDoesNotRun)
 {
     // The private copies live in the temporary folder; here it is full, or
-    // the copy is past the file-size limit.
+    // the copy is past the file-size limit. The patch tool on the path would
+    // record that it ran.
+    const fs::path bin = scratch.Path() / "bin";
+    fs::create_directories(bin);
+    WriteText(bin / "patcher.exe", "#!/bin/sh\necho ran > '" + (scratch.Path() / "ran").string() + "'\n");
+    MakeExecutable(bin / "patcher.exe");
+    const TPathVariable path(bin.string() + ":/usr/bin:/bin");
     std::string why;
     const std::optional<TestDisk::TSmallDisk> disk = TestDisk::TSmallDisk::Mount(256 * 1024, why);
     if (!disk)
@@ -358,16 +364,20 @@ TEST_F(RefitterInstall, AProgramWhosePrivateCopyCannotBeWrittenDoesNotRun)
             ASSERT_TRUE(disk->Fill());
         }
         Download("setup.EXE", program);
+        Download("MAIN.PAT", program);
         fs::remove(log);
         {
             std::optional<TestDisk::TFileSizeLimit> limit;
             if (!fullDisk)
                 limit.emplace(64 * 1024);
-            MakeRefitter().DoExpand("setup.EXE", D(), T());
+            TRefitter refitter = MakeRefitter();
+            refitter.DoExpand("setup.EXE", D(), T());
+            refitter.DoExpand("MAIN.PAT", D(), T());
         }
         EXPECT_FALSE(fs::exists(ran));
         EXPECT_TRUE(fs::exists(download / "setup.EXE")) << "a program that never ran stays";
-        EXPECT_EQ(CountMessages("Refitter write failed "), 1u) << ReadText(log);
+        EXPECT_TRUE(fs::exists(download / "MAIN.PAT")) << "a patch that was never applied stays";
+        EXPECT_EQ(CountMessages("Refitter write failed "), 2u) << ReadText(log);
         // Nothing is left in the temporary folder.
         for (const auto& entry : fs::directory_iterator(fullDisk ? fs::path(disk->Path()) : scratch.Path()))
             EXPECT_EQ(entry.path().filename().string().rfind("refitter-", 0), std::string::npos) << entry.path();
