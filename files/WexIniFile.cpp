@@ -4,9 +4,9 @@
 #include "WexShared.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
+
+#include <cerrno>
 
 namespace {
 
@@ -20,15 +20,34 @@ bool HasLineBreak(const QString& s)
     return s.contains(u'\n') || s.contains(u'\r');
 }
 
-QString DecodeText(QByteArray bytes)
+QString Windows1252Text(QByteArrayView bytes)
+{
+    return QString::fromStdString(
+        Windows1252ToUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+}
+
+// Line by line: a line of valid UTF-8 is UTF-8, any other line is
+// Windows-1252. Files written in the Windows code page open, and one stray byte
+// in a UTF-8 file costs its own line, never the text of the others.
+QString DecodeText(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
+        bytes = bytes.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return QString::fromStdString(Windows1252ToUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    text.clear();
+    text.reserve(bytes.size());
+    while (!bytes.isEmpty()) {
+        const qsizetype lineBreak = bytes.indexOf('\n');
+        const QByteArrayView line = lineBreak < 0 ? bytes : bytes.first(lineBreak + 1);
+        bytes = bytes.sliced(line.size());
+        utf8.resetState();
+        const QString decoded = utf8.decode(line);
+        text += utf8.hasError() ? Windows1252Text(line) : decoded;
+    }
+    return text;
 }
 
 QString Unquote(const QString& value)
@@ -46,24 +65,23 @@ QString Unquote(const QString& value)
 TWexIniFile::TWexIniFile(QString fileName)
     : m_fileName(std::move(fileName))
 {
-    const QFileInfo info(m_fileName);
-    if (!info.exists())
-        return;
-    QFile file(m_fileName);
-    if (info.isDir() || info.size() > MaxFileSize || !file.open(QIODevice::ReadOnly)) {
-        m_readable = false;
+    std::string bytes;
+    WexFileIo::TReadFailure failure;
+    if (WexFileIo::ReadRegularFile(QFile::encodeName(m_fileName).toStdString(), MaxFileSize, bytes, failure)) {
+        Parse(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
         return;
     }
-    // Read one byte beyond the limit so a file that grew meanwhile is caught too.
-    const QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize) {
+    // A missing file (or a missing folder on its way) is an empty one that a
+    // save may create; anything else that cannot be read is never replaced.
+    const bool missing = failure.Error == WexFileIo::TReadError::OsError
+                         && (failure.Errno == ENOENT || failure.Errno == ENOTDIR);
+    if (!missing) {
         m_readable = false;
-        return;
+        m_readError = QString::fromStdString(failure.Reason());
     }
-    Parse(bytes);
 }
 
-TWexIniFile TWexIniFile::FromBytes(QString fileName, const QByteArray& bytes)
+TWexIniFile TWexIniFile::FromBytes(QString fileName, QByteArrayView bytes)
 {
     TWexIniFile ini;
     ini.m_fileName = std::move(fileName);
@@ -71,10 +89,10 @@ TWexIniFile TWexIniFile::FromBytes(QString fileName, const QByteArray& bytes)
     return ini;
 }
 
-void TWexIniFile::Parse(const QByteArray& bytes)
+void TWexIniFile::Parse(QByteArrayView bytes)
 {
     m_lines.clear();
-    const int firstBreak = bytes.indexOf('\n');
+    const qsizetype firstBreak = bytes.indexOf('\n');
     m_crlf = firstBreak > 0 && bytes.at(firstBreak - 1) == '\r';
 
     QStringList texts = DecodeText(bytes).split(u'\n');
@@ -267,22 +285,21 @@ QByteArray TWexIniFile::ToBytes() const
     return text.toUtf8();
 }
 
-bool TWexIniFile::UpdateFile(QString* errorText) const
+bool TWexIniFile::UpdateFile(QString* errorText, const WexFileIo::TWriteOptions& options) const
 {
-    const auto fail = [errorText](const QString& reason) {
-        if (errorText)
-            *errorText = reason;
-        return false;
-    };
-    if (!m_readable)
-        return fail(QStringLiteral("The file %1 could not be read, so it is not replaced.").arg(m_fileName));
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size())
-        return fail(file.errorString());
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    QString reason;
+    if (!m_readable) {
+        reason = QStringLiteral("The file %1 could not be read (%2), so it is not replaced.").arg(m_fileName, m_readError);
+    } else {
+        const QByteArray bytes = ToBytes();
+        std::string error;
+        if (WexFileIo::WriteFileAtomically(QFile::encodeName(m_fileName).toStdString(),
+                                           std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                           error, options))
+            return true;
+        reason = QString::fromStdString(error);
+    }
+    if (errorText)
+        *errorText = reason;
+    return false;
 }

@@ -21,21 +21,28 @@
 //   the end of its section, or adds the section at the end of the file: all
 //   other lines keep their text and order.
 //
-// Encoding: text is Unicode inside. A file is read as UTF-8 when its bytes are
-// valid UTF-8 (a byte-order mark is skipped), otherwise as Windows-1252, so files
-// written by the Windows code page open too. Files are written as UTF-8 without
+// Encoding: text is Unicode inside. Each line is read as UTF-8 when its bytes
+// are valid UTF-8 (a byte-order mark is skipped), otherwise as Windows-1252, so
+// files written by the Windows code page open too and one stray byte changes
+// only its own line. Files are written as UTF-8 without
 // a byte-order mark, because file names (recent documents, installation targets)
 // may hold characters Windows-1252 lacks. CR LF and LF line ends are read; a
 // written file keeps the line end of the file it was read from (LF when new).
 //
+// Reading opens the file once and reads only a regular file: a FIFO, a device
+// or a folder reads as unreadable at once, never blocking or running away.
 // Saving is atomic: the text goes to a temporary file in the same folder that
-// then replaces the file, so a failed save leaves the previous file whole.
+// then replaces the file, so a failed save (a full disk, a write error) leaves
+// the previous file byte for byte.
 // Nothing that cannot be read back is ever written: names and values holding a
 // line break, keys holding '=' or starting with '[' or ';', and sections holding
 // ']' are refused (the write returns false and changes nothing).
 #pragma once
 
+#include "WexFileIo.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -46,18 +53,21 @@
 class TWexIniFile {
 public:
     // Reads the file. A missing file gives an empty object; an unreadable one
-    // (no permission, a folder, larger than MaxFileSize) gives an empty object
-    // that refuses UpdateFile, so the file it could not read is never replaced.
+    // (no permission, a folder, a FIFO, a device, larger than MaxFileSize) gives
+    // an empty object that refuses UpdateFile, so the file it could not read is
+    // never replaced.
     explicit TWexIniFile(QString fileName);
 
     // Parses bytes that the caller read itself (same encoding rules).
-    static TWexIniFile FromBytes(QString fileName, const QByteArray& bytes);
+    static TWexIniFile FromBytes(QString fileName, QByteArrayView bytes);
 
     static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 
     const QString& FileName() const { return m_fileName; }
-    // False when the file existed but could not be read (see the constructor).
+    // False when the file existed but could not be read (see the constructor);
+    // ReadError then says why ("Is a directory", "not a regular file", ...).
     bool IsReadable() const { return m_readable; }
+    const QString& ReadError() const { return m_readError; }
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     // Decimal integer text, independent of the locale; the default when the
@@ -86,11 +96,11 @@ public:
     QByteArray ToBytes() const;
     // Saves atomically; false (with a reason) when the file could not be read
     // before or the save failed, in which case the previous file is unchanged.
-    bool UpdateFile(QString* errorText = nullptr) const;
+    bool UpdateFile(QString* errorText = nullptr, const WexFileIo::TWriteOptions& options = {}) const;
 
 private:
     TWexIniFile() = default;
-    void Parse(const QByteArray& bytes);
+    void Parse(QByteArrayView bytes);
 
     enum class TLineKind { Other, Section, Key };
     struct TLine {
@@ -108,4 +118,5 @@ private:
     std::vector<TLine> m_lines;
     bool m_crlf = false;
     bool m_readable = true;
+    QString m_readError;
 };

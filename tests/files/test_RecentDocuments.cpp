@@ -1,11 +1,17 @@
 // Recent documents: list rules, the gallery model, and the list file.
 #include "RecentDocumentsController.h"
 
+#include "DiskFaults.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,6 +155,40 @@ TEST_F(RecentDocumentsTest, LoadingToleratesMissingKeysAndOverlongLists)
 
     controller.LoadFromIniFile(dir.filePath("missing.ini"));
     EXPECT_EQ(paths.rowCount(), 0);
+}
+
+TEST_F(RecentDocumentsTest, AListThatCannotBeSavedOrReadLosesNothing)
+{
+    std::string why;
+    auto disk = TestDisk::TSmallDisk::Mount(64 * 1024, why);
+    if (!disk)
+        GTEST_SKIP() << why;
+    const QString file = TRecentDocumentsController::RecentFileName(QString::fromStdString(disk->Path()));
+    controller.Add("/a/one.DRLX5KProj");
+    ASSERT_TRUE(controller.SaveToIniFile(file));
+    const auto before = TestDisk::FileBytes(file.toStdString());
+
+    // A full disk and a write error: the save says so and the previous list stays.
+    controller.Add("/b/two.DRLX5KProj");
+    ASSERT_TRUE(disk->Fill(0));
+    EXPECT_FALSE(controller.SaveToIniFile(file));
+    ::unlink((disk->Path() + "/.filler").c_str());
+    {
+        TestDisk::TFileSizeLimit limit(16);
+        EXPECT_FALSE(controller.SaveToIniFile(file));
+    }
+    EXPECT_EQ(TestDisk::FileBytes(file.toStdString()), before);
+    EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "DRLDX5KZ_Recent.ini\n");
+
+    // A FIFO in the list's place (another user's, in a shared temporary
+    // folder): loading returns at once with empty lists, saving leaves it.
+    const QString fifo = dir.filePath("fifo.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    controller.LoadFromIniFile(fifo);
+    EXPECT_EQ(documents.rowCount(), 0);
+    controller.Add("/c/three.DRLX5KProj");
+    EXPECT_FALSE(controller.SaveToIniFile(fifo));
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
 
 TEST_F(RecentDocumentsTest, CurrentFolderLinksAndFileName)

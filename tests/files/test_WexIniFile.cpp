@@ -2,6 +2,8 @@
 // atomic saves on real files.
 #include "WexIniFile.h"
 
+#include "DiskFaults.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,8 +11,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <functional>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -173,51 +177,100 @@ TEST_F(IniFileTest, ReadsWindows1252AndUtf8AndWritesUtf8)
     EXPECT_EQ(bom.ReadString("files", "file1"), QString::fromUtf8("图.txt"));
 }
 
-TEST_F(IniFileTest, AFailedSaveLeavesThePreviousFileWhole)
+TEST_F(IniFileTest, OneInvalidLineIsReadAsWindows1252AndTheValidLinesStayUtf8)
 {
-    const QByteArray old = "[S]\nk=old\n";
-    WriteBytes(Path(), old);
+    // "Jürgen" in UTF-8, then a line with a lone 0xE9 (e acute in Windows-1252),
+    // then a character that is valid UTF-8 only.
+    WriteBytes(Path(), "[USER]\nPREP=J\xC3\xBCrgen\nCFPDES=caf\xE9\nFILE=\xE5\x9B\xBE\n");
     TWexIniFile ini(Path());
-    ini.WriteString("S", "big", QString(200000, u'x'));
-
-    // A file-size limit makes the write fail the way a full disk does.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    QString error;
-    const bool saved_ok = ini.UpdateFile(&error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-
-    EXPECT_FALSE(saved_ok);
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(ReadBytes(Path()), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"test.ini"}); // no temporary file left
+    EXPECT_EQ(ini.ReadString("USER", "PREP"), QString::fromUtf8("Jürgen"));
+    EXPECT_EQ(ini.ReadString("USER", "CFPDES"), QString::fromUtf8("café"));
+    EXPECT_EQ(ini.ReadString("USER", "FILE"), QString::fromUtf8("图"));
+    ini.WriteString("USER", "CPINFO", "x");
+    ASSERT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadBytes(Path()), "[USER]\nPREP=J\xC3\xBCrgen\nCFPDES=caf\xC3\xA9\nFILE=\xE5\x9B\xBE\nCPINFO=x\n");
 }
 
-TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverReplaced)
+TEST_F(IniFileTest, AFailedSaveLeavesThePreviousFileByteForByte)
 {
-    // A folder where the file should be, and a file over the size limit.
-    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
-    TWexIniFile folder(Path("folder.ini"));
-    EXPECT_FALSE(folder.IsReadable());
-    folder.WriteString("S", "k", "v");
-    QString error;
-    EXPECT_FALSE(folder.UpdateFile(&error));
-    EXPECT_TRUE(error.contains("could not be read"));
+    std::string why;
+    auto disk = TestDisk::TSmallDisk::Mount(64 * 1024, why);
+    if (!disk)
+        GTEST_SKIP() << why;
+    const QString path = QString::fromStdString(disk->Path()) + "/test.ini";
+    const QByteArray old = "[S]\nk=old\nother=kept\n";
+    WriteBytes(path, old);
 
-    QByteArray huge(TWexIniFile::MaxFileSize + 1, ' ');
-    huge.prepend("[S]\nk=v\n");
-    WriteBytes(Path("huge.ini"), huge);
-    TWexIniFile big(Path("huge.ini"));
-    EXPECT_FALSE(big.IsReadable());
-    EXPECT_EQ(big.ReadString("S", "k", "d"), "d");
-    big.WriteString("S", "k", "new");
-    EXPECT_FALSE(big.UpdateFile());
-    EXPECT_EQ(QFileInfo(Path("huge.ini")).size(), huge.size());
+    // A small change: the whole new file fits any write buffer, so only a save
+    // that checks every step sees the failure.
+    struct Case {
+        const char* what;
+        std::function<void()> before, after;
+    };
+    std::unique_ptr<TestDisk::TFileSizeLimit> limit;
+    const Case cases[] = {
+        {"full disk", [&] { ASSERT_TRUE(disk->Fill(0)); },
+         [&] { ::unlink((disk->Path() + "/.filler").c_str()); }},
+        {"file-size limit", [&] { limit = std::make_unique<TestDisk::TFileSizeLimit>(8); }, [&] { limit.reset(); }},
+    };
+    for (const Case& c : cases) {
+        TWexIniFile ini(path);
+        ini.WriteString("S", "k", "new");
+        c.before();
+        QString error;
+        const bool saved = ini.UpdateFile(&error);
+        c.after();
+        EXPECT_FALSE(saved) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+        EXPECT_EQ(ReadBytes(path), old) << c.what;
+        EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "test.ini\n") << c.what; // no temporary file left
+    }
+    TWexIniFile ini(path);
+    ini.WriteString("S", "k", "new");
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_EQ(ReadBytes(path), "[S]\nk=new\nother=kept\n");
+}
+
+TEST_F(IniFileTest, OnlyRegularFilesAreReadAndAFileThatCannotBeReadIsNeverReplaced)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo.ini")).constData(), 0600), 0);
+    {
+        // Over the limit only by what it holds: a sparse file whose blocks read as zero bytes.
+        QFile huge(Path("huge.ini"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        huge.write("[S]\nk=v\n");
+        ASSERT_TRUE(huge.resize(TWexIniFile::MaxFileSize + 1));
+    }
+    struct Case {
+        QString path;
+        QString reason; // empty: readable
+    };
+    const Case cases[] = {
+        {Path("missing.ini"), {}},
+        {Path("fifo.ini"), "not a regular file"}, // returns at once without a writer
+        {"/dev/zero", "not a regular file"},
+        {Path("folder.ini"), "Is a directory"},
+        {Path("huge.ini"), "larger than 16 MB"},
+    };
+    for (const Case& c : cases) {
+        TWexIniFile ini(c.path);
+        EXPECT_EQ(ini.IsReadable(), c.reason.isEmpty()) << c.path.toStdString();
+        EXPECT_EQ(ini.ReadError(), c.reason) << c.path.toStdString();
+        EXPECT_EQ(ini.ReadString("S", "k", "d"), "d") << c.path.toStdString();
+        EXPECT_TRUE(ini.WriteString("S", "k", "new"));
+        QString error;
+        EXPECT_EQ(ini.UpdateFile(&error), c.reason.isEmpty()) << c.path.toStdString();
+        if (!c.reason.isEmpty()) {
+            EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+        }
+    }
+    EXPECT_EQ(ReadBytes(Path("missing.ini")), "[S]\nk=new\n");
+    EXPECT_EQ(QFileInfo(Path("huge.ini")).size(), TWexIniFile::MaxFileSize + 1);
+    EXPECT_TRUE(QFileInfo(Path("folder.ini")).isDir());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(Path("fifo.ini")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 } // namespace
