@@ -320,8 +320,10 @@ void TMultipModel::LoadUnits()
     UpdateUnits();
 }
 
-void TMultipModel::Load_Opt()
+// Loading repairs unreadable stored numbers: all repairs of one load are one save.
+bool TMultipModel::Load_Opt()
 {
+    m_store.BeginUpdate();
     LoadPreferences();
     LoadReportLayout();
     if (!m_g.ProjectSettingsMode) {
@@ -332,10 +334,12 @@ void TMultipModel::Load_Opt()
         LoadUnits();
     }
     ActivePage = pgPreferences;
+    return m_store.EndUpdate();
 }
 
-void TMultipModel::Load_Opt2()
+bool TMultipModel::Load_Opt2()
 {
+    m_store.BeginUpdate();
     m_g.ProjectSettingsMode = false;
     LoadCarbonFootprint();
     LoadCurrency();
@@ -344,6 +348,7 @@ void TMultipModel::Load_Opt2()
     LoadPowerUnit();
     LoadReportLayout();
     LoadUnits();
+    return m_store.EndUpdate();
 }
 
 // ---- saving ----
@@ -457,7 +462,7 @@ void TMultipModel::SaveUnits()
     UpdateUnits();
 }
 
-void TMultipModel::Save_Opt()
+bool TMultipModel::Save_Opt()
 {
     const TWexEnergyProjectAnalysis& project = m_g.ProjectAnalysis;
     struct TShaping {
@@ -478,6 +483,8 @@ void TMultipModel::Save_Opt()
     };
     const TShaping before = shaping();
 
+    // One save of the store for the whole dialog.
+    m_store.BeginUpdate();
     SaveCarbonFootprint();
     SaveCurrency();
     SaveEfficiency();
@@ -485,9 +492,11 @@ void TMultipModel::Save_Opt()
     SavePowerUnit();
     SaveReportLayout();
     SaveUnits();
+    const bool saved = m_store.EndUpdate();
 
     if (!(shaping() == before))
         m_g.ProjectModified = true;
+    return saved;
 }
 
 // ---- buttons and events ----

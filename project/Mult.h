@@ -72,10 +72,13 @@ public:
 
     std::optional<IPrmEdit*> FindComponent(const QString& name) override;
 
-    // Loading and saving the options.
-    void Load_Opt();
-    void Load_Opt2();
-    void Save_Opt();
+    // Loading and saving the options. Each is one save of the store (loading
+    // repairs unreadable stored numbers) and answers whether that save
+    // succeeded: the options are applied to the program either way, so a false
+    // from Save_Opt means only that the store keeps its previous values.
+    bool Load_Opt();
+    bool Load_Opt2();
+    bool Save_Opt();
 
     // Buttons and events of the dialog.
     void ResetEfficiency();    // "Efficiency Setup" / "&Reset"

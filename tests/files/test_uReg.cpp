@@ -6,6 +6,7 @@
 #include "DiskFaults.h"
 #include "RegOptionsStore.h"
 #include "SnapshotOptionsStore.h"
+#include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -192,13 +198,184 @@ TEST_F(RegistryTest, ATruncatedFileKeepsItsWholeLines)
     EXPECT_TRUE(QFileInfo::exists(Store() + ".corrupt"));
 }
 
-TEST_F(RegistryTest, AnUnreadableStoreGivesDefaultsAndIsNeverReplaced)
+TEST_F(RegistryTest, AStoreThatIsNoRegularFileReadsAsDefaultsAtOnceAndIsNeverReplaced)
 {
-    ASSERT_TRUE(QDir().mkpath(Store())); // a folder where the file should be
+    const std::string store = Store().toStdString();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> stillThere;
+    };
+    const auto isFifo = [&] {
+        struct stat st {};
+        return ::lstat(store.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+    };
+    const Case cases[] = {
+        {"folder", [&] { ASSERT_TRUE(QDir().mkpath(Store())); }, [&] { return QFileInfo(Store()).isDir(); }},
+        {"fifo", [&] { ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0); }, isFifo}, // no writer: must not block
+        {"device", [&] { ASSERT_EQ(::symlink("/dev/zero", store.c_str()), 0); },
+         [&] { return QFileInfo(Store()).symLinkTarget() == "/dev/zero"; }},
+        {"too big", [&] {
+             PutStore("[SOFTWARE\\TORVELD\\DORLIX5K\\SETUP\\PROGRAM]\nCC=\"kr\"\n");
+             ASSERT_TRUE(QFile::resize(Store(), TWexIniFile::MaxFileSize + 1));
+         },
+         [&] { return QFileInfo(Store()).size() == TWexIniFile::MaxFileSize + 1; }},
+    };
+    for (const Case& c : cases) {
+        QDir(config.filePath("DORLIX5KZ")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(config.filePath("DORLIX5KZ")));
+        c.make();
+        EXPECT_EQ(reg.ReadString("PROGRAM", "CC", "-"), "-") << c.what;
+        EXPECT_EQ(TSnapshotOptionsStore(true).ReadString("PROGRAM", "CC", "-"), "-") << c.what;
+        reg.BeginUpdate();
+        reg.WriteString("PROGRAM", "CC", "kr");
+        EXPECT_FALSE(reg.EndUpdate()) << c.what;
+        EXPECT_TRUE(reg.LastError().contains("cannot be read")) << c.what << reg.LastError().toStdString();
+        EXPECT_TRUE(c.stillThere()) << c.what;
+    }
+    // A missing store reads as defaults too, and a save creates it, private to its owner.
+    QDir(config.filePath("DORLIX5KZ")).removeRecursively();
     EXPECT_EQ(reg.ReadString("PROGRAM", "CC", "-"), "-");
+    reg.BeginUpdate();
     reg.WriteString("PROGRAM", "CC", "kr");
-    EXPECT_EQ(reg.ReadString("PROGRAM", "CC", "-"), "-");
-    EXPECT_TRUE(QFileInfo(Store()).isDir());
+    EXPECT_TRUE(reg.EndUpdate());
+    EXPECT_EQ(reg.ReadString("PROGRAM", "CC", "-"), "kr");
+    struct stat st {};
+    ASSERT_EQ(::stat(store.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(config.filePath("DORLIX5KZ")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(RegistryTest, ABatchIsOneSaveAndShowsItsValuesToItsOwnReadsOnly)
+{
+    reg.WriteString("PROGRAM", "CC", "-");
+    const QByteArray before = StoreBytes();
+    StoreTest::TReplacementCounter replaced(config.filePath("DORLIX5KZ"));
+    ASSERT_TRUE(replaced.IsValid());
+    TReg other;
+    other.SetPath(SetupRegistryPath);
+
+    reg.BeginUpdate();
+    for (int i = 0; i < 60; ++i)
+        reg.WriteInteger("EFF", "V" + QString::number(i), i);
+    reg.BeginUpdate(); // nested: only the outermost end saves
+    reg.WriteBoolean("PROGRAM", "PS", true);
+    EXPECT_TRUE(reg.EndUpdate());
+    EXPECT_EQ(StoreBytes(), before);
+    EXPECT_EQ(reg.ReadInteger("EFF", "V7", -1), 7);
+    EXPECT_EQ(other.ReadInteger("EFF", "V7", -1), -1);
+    EXPECT_TRUE(reg.EndUpdate());
+    EXPECT_EQ(replaced.Count("registry.ini"), 1);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(other.ReadInteger("EFF", "V" + QString::number(i), -1), i);
+    EXPECT_TRUE(other.ReadBoolean("PROGRAM", "PS", false));
+
+    // A batch that changes nothing leaves the file alone.
+    reg.BeginUpdate();
+    reg.WriteInteger("EFF", "V7", 7);
+    reg.WriteString("PROGRAM", "CC", "-");
+    EXPECT_TRUE(reg.EndUpdate());
+    EXPECT_EQ(replaced.Count("registry.ini"), 0);
+}
+
+TEST_F(RegistryTest, AHeldLockFailsTheSaveAfterABoundedWaitAndKeepsTheStore)
+{
+    reg.WriteString("PROGRAM", "CC", "-");
+    const QByteArray before = StoreBytes();
+    {
+        const StoreTest::TLockHolder holder(Store() + ".lock");
+        ASSERT_TRUE(holder.Locked());
+        reg.BeginUpdate();
+        reg.WriteString("PROGRAM", "CC", "kr");
+        reg.WriteString("PROGRAM", "CS", "0");
+        EXPECT_FALSE(reg.EndUpdate());
+        EXPECT_TRUE(reg.LastError().contains("locked")) << reg.LastError().toStdString();
+        EXPECT_EQ(StoreBytes(), before);
+        EXPECT_EQ(reg.ReadString("PROGRAM", "CC", ""), "-"); // the failed batch is dropped
+    }
+    reg.BeginUpdate();
+    reg.WriteString("PROGRAM", "CC", "kr");
+    EXPECT_TRUE(reg.EndUpdate());
+    EXPECT_EQ(reg.ReadString("PROGRAM", "CC", ""), "kr");
+}
+
+TEST_F(RegistryTest, ASaveIsBasedOnTheStoreAsItIsUnderTheLock)
+{
+    reg.WriteString("PROGRAM", "CC", "-");
+    std::optional<StoreTest::TLockHolder> holder(std::in_place, Store() + ".lock");
+    ASSERT_TRUE(holder->Locked());
+    TReg writer = reg;
+    writer.BeginUpdate();
+    writer.WriteString("PROGRAM", "CS", "0");
+    bool saved = false;
+    std::thread save([&] { saved = writer.EndUpdate(); });
+    // Give the save time to look at the store and wait for the lock; the
+    // result must not depend on how far it got.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The program holding the lock replaces the store meanwhile.
+    QFile swapped(Store() + ".new");
+    ASSERT_TRUE(swapped.open(QIODevice::WriteOnly));
+    swapped.write("[SOFTWARE\\TORVELD\\DORLIX5K\\SETUP\\PROGRAM]\nCC=\"kr\"\nPS=\"1\"\n");
+    swapped.close();
+    ASSERT_EQ(::rename(QFile::encodeName(swapped.fileName()).constData(), QFile::encodeName(Store()).constData()), 0);
+    holder.reset();
+    save.join();
+    EXPECT_TRUE(saved) << writer.LastError().toStdString();
+    EXPECT_EQ(reg.ReadString("PROGRAM", "CS", ""), "0");
+    EXPECT_EQ(reg.ReadString("PROGRAM", "CC", ""), "kr");
+    EXPECT_TRUE(reg.ReadBoolean("PROGRAM", "PS", false));
+}
+
+TEST_F(RegistryTest, AFailedSaveOnAFullDiskOrPastAFileSizeLimitKeepsTheStoreByteForByte)
+{
+    std::string why;
+    auto disk = TestDisk::TSmallDisk::Mount(256 * 1024, why);
+    if (!disk)
+        GTEST_SKIP() << why;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(disk->Path()));
+    const std::string store = disk->Path() + "/DORLIX5KZ/registry.ini";
+    reg.BeginUpdate();
+    for (int i = 0; i < 40; ++i)
+        reg.WriteString("EFF", "VALUE" + QString::number(i), QString::number(i * 0.25));
+    ASSERT_TRUE(reg.EndUpdate()) << reg.LastError().toStdString();
+    const auto before = TestDisk::FileBytes(store);
+    const std::string listing = TestDisk::FolderListing(disk->Path() + "/DORLIX5KZ");
+
+    std::unique_ptr<TestDisk::TFileSizeLimit> limit;
+    struct Case {
+        const char* what;
+        std::function<void()> before, after;
+    };
+    const Case cases[] = {
+        {"full disk", [&] { ASSERT_TRUE(disk->Fill(0)); }, [&] { ::unlink((disk->Path() + "/.filler").c_str()); }},
+        {"file-size limit", [&] { limit = std::make_unique<TestDisk::TFileSizeLimit>(54); }, [&] { limit.reset(); }},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        reg.WriteString("PROGRAM", "CC", "kr"); // a single write: its failure is dropped
+        reg.BeginUpdate();
+        reg.WriteString("PROGRAM", "CS", "0");
+        reg.WriteString("EFF", "VALUE1", "9");
+        const bool saved = reg.EndUpdate();
+        c.after();
+        EXPECT_FALSE(saved) << c.what;
+        EXPECT_FALSE(reg.LastError().isEmpty()) << c.what;
+        EXPECT_EQ(TestDisk::FileBytes(store), before) << c.what;
+        EXPECT_EQ(TestDisk::FolderListing(disk->Path() + "/DORLIX5KZ"), listing) << c.what; // no temporary file
+    }
+    EXPECT_EQ(reg.ReadString("EFF", "VALUE39", ""), "9.75");
+}
+
+TEST_F(RegistryTest, OneInvalidByteCostsOnlyItsLineAndASaveKeepsTheRestIntact)
+{
+    PutStore("[SOFTWARE\\TORVELD\\DORLIX5K\\SETUP\\USER]\nPREP=\"J\xC3\xBCrgen\"\nCPINFO=\"Caf\xE9\"\n");
+    EXPECT_EQ(reg.ReadString("USER", "PREP", ""), QString::fromUtf8("Jürgen"));
+    EXPECT_EQ(reg.ReadString("USER", "CPINFO", ""), QString::fromUtf8("Café"));
+    reg.WriteString("PROGRAM", "CC", "kr");
+    EXPECT_EQ(reg.ReadString("USER", "PREP", ""), QString::fromUtf8("Jürgen"));
+    EXPECT_TRUE(StoreBytes().contains("PREP=\"J\xC3\xBCrgen\"\n"));
+    EXPECT_TRUE(StoreBytes().contains("CPINFO=\"Caf\xC3\xA9\"\n"));
 }
 
 TEST_F(RegistryTest, TwoProgramsWritingAtOnceIntoADamagedStoreLoseNothing)
@@ -228,26 +405,6 @@ TEST_F(RegistryTest, TwoProgramsWritingAtOnceIntoADamagedStoreLoseNothing)
 }
 
 // ---- the batch tool's in-memory store ----
-
-// A process that holds the store's lock until its input is closed.
-class LockHolder {
-public:
-    explicit LockHolder(const QString& lockFile)
-    {
-        m_process.start("flock", {lockFile, "sh", "-c", "echo locked; exec cat"});
-        m_locked = m_process.waitForReadyRead(10000) && m_process.readLine().trimmed() == "locked";
-    }
-    ~LockHolder()
-    {
-        m_process.closeWriteChannel();
-        m_process.waitForFinished(10000);
-    }
-    bool Locked() const { return m_locked; }
-
-private:
-    QProcess m_process;
-    bool m_locked = false;
-};
 
 TEST_F(RegistryTest, TheSnapshotReadsWhatTheStoreReadsWhateverTheFile)
 {
@@ -306,7 +463,7 @@ TEST_F(RegistryTest, TheSnapshotKeepsItsWritesInMemory)
     {
         // Held by another program all along: the snapshot neither waits for
         // nor takes the lock, and its saves succeed.
-        const LockHolder holder(Store() + ".lock");
+        const StoreTest::TLockHolder holder(Store() + ".lock");
         ASSERT_TRUE(holder.Locked());
         const auto before = TestDisk::FileBytes(Store().toStdString());
         const std::string listing = TestDisk::FolderListing(config.filePath("DORLIX5KZ").toStdString());

@@ -5,8 +5,11 @@
 #include "RegOptionsStore.h"
 #include "WexEnergyFeatures.h"
 
+#include "../files/StoreTestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <map>
@@ -78,7 +81,13 @@ TEST_F(MultTest, FirstStartGivesTheDefaultsAndRepairsTheStore)
 {
     TMultipModel& m = Model();
     g->ProjectSettingsMode = true;
-    m.Load_Opt2();
+    ASSERT_TRUE(QDir().mkpath(config.filePath("DORLIX5KZ")));
+    StoreTest::TReplacementCounter replaced(config.filePath("DORLIX5KZ"));
+    EXPECT_TRUE(m.Load_Opt2());
+    // Every repaired value in one save; a store that needs no repair is left alone.
+    EXPECT_EQ(replaced.Count("registry.ini"), 1);
+    EXPECT_TRUE(m.Load_Opt2());
+    EXPECT_EQ(replaced.Count("registry.ini"), 0);
     EXPECT_FALSE(g->ProjectSettingsMode);
     EXPECT_EQ(g->CurrencySymbol, "$");
     EXPECT_EQ(main.currency, "$");
@@ -197,8 +206,12 @@ TEST_F(MultTest, SavingWithoutAProjectWritesTheStore)
     TWexScopedNumberFormat german(TWexNumberFormat::FromSymbols(",", "."));
     TMultipModel& m = Model();
     m.Load_Opt2();
-    m.Save_Opt();
+    StoreTest::TReplacementCounter replaced(config.filePath("DORLIX5KZ"));
+    EXPECT_TRUE(m.Save_Opt());
     EXPECT_FALSE(g->ProjectModified); // nothing changed
+    EXPECT_EQ(replaced.Count("registry.ini"), 1); // every option stored, in one save
+    EXPECT_TRUE(m.Save_Opt());
+    EXPECT_EQ(replaced.Count("registry.ini"), 0); // the store holds them all already
 
     SetEdit("CfpLbs", "1.234,5");
     SetEdit("VaE50", "0,7");
@@ -209,7 +222,8 @@ TEST_F(MultTest, SavingWithoutAProjectWritesTheStore)
     m.Kw = true;
     m.Hp = false;
     m.LogoFileN.Text = "/home/eng/logo.png";
-    m.Save_Opt();
+    EXPECT_TRUE(m.Save_Opt());
+    EXPECT_EQ(replaced.Count("registry.ini"), 1); // the whole dialog in one save
     EXPECT_TRUE(g->ProjectModified);
     EXPECT_EQ(reg.ReadString("CARBONFP", "CBFPCONV", ""), "1234.5");
     EXPECT_EQ(reg.ReadString("EFF", "VAE50", ""), "0.7");
@@ -229,6 +243,15 @@ TEST_F(MultTest, SavingWithoutAProjectWritesTheStore)
     SetEdit("CfpLbs2", "n/a");
     m.Save_Opt();
     EXPECT_DOUBLE_EQ(g->ProjectAnalysis.GetCfp_Lbs2(), 0.399);
+
+    // Another program holding the store: the save fails within the store's
+    // short wait and says so; the program has the options all the same.
+    const StoreTest::TLockHolder holder(config.filePath("DORLIX5KZ/registry.ini.lock"));
+    ASSERT_TRUE(holder.Locked());
+    m.Cur = {true, false, false, false};
+    EXPECT_FALSE(m.Save_Opt());
+    EXPECT_EQ(g->CurrencySymbol, QString::fromUtf8("€"));
+    EXPECT_EQ(reg.ReadInteger("PROGRAM", "CS", -1), 3);
 }
 
 TEST_F(MultTest, WithFeature9TheDriveCurveIsTheFixedTable)
