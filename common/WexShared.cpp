@@ -270,6 +270,17 @@ std::string FloatToText(int width, int decimals, bool plain, double x)
     return FloatToText(width, decimals, plain, x, NumberFormat());
 }
 
+double SingleToReal(float x)
+{
+    if (!std::isfinite(x))
+        return x;
+    std::array<char, 32> buf{};
+    const auto end = std::to_chars(buf.data(), buf.data() + buf.size(), x).ptr;
+    double d = 0;
+    std::from_chars(buf.data(), end, d);
+    return d;
+}
+
 std::string IntToText(int64_t x, int width, bool plain)
 {
     return FloatToText(width, 0, plain, static_cast<double>(x));

@@ -54,6 +54,10 @@ private:
 std::string FloatToText(int width, int decimals, bool plain, double x);
 std::string FloatToText(int width, int decimals, bool plain, double x, const TWexNumberFormat& format);
 std::string IntToText(int64_t x, int width = 0, bool plain = false);
+// A 32-bit input as the decimal it stands for: its shortest decimal form read
+// back as a 64-bit float (0.085f gives 0.085, not 0.08500000089406967), so
+// texts round the figure the user entered.
+double SingleToReal(float x);
 std::string ByteToText(uint8_t x, int width = 0, bool plain = false);
 std::string WordToText(uint16_t x, int width = 0, bool plain = false);
 
