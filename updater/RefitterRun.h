@@ -37,8 +37,10 @@ class TPrivateFolder; // where checked programs run from (RefitterRun.cpp)
 
 // Dependencies of a run, given by the program (and by tests).
 struct TRefitterSettings {
-    std::optional<TPublicKey> Key = MakerPublicKey(); // the key files must be signed with; none refuses all
-    std::string OwnFolder;               // the updater's own folder, searched first for a signed patch tool
+    // The key files must be signed with; without one every file is refused.
+    std::optional<TPublicKey> Key = MakerPublicKey();
+    // The updater's own folder, searched first for a signed patch tool.
+    std::string OwnFolder;
     std::chrono::milliseconds Pause{500};
     // Called with a download's path right after its signature was checked;
     // tests swap the file there to show that only the checked bytes are used.
@@ -50,9 +52,9 @@ public:
     explicit TRefitter(TRefitterSettings settings);
 
     // The whole run over the command-line arguments (argument 1 first). Does
-    // nothing when argument 1 is not a process id (a whole number above 0). Throws TRefitterError when
-    // the run cannot go on (the log cannot be written); files not yet handled
-    // stay and there is no restart.
+    // nothing when argument 1 is not a process id (a whole number above 0).
+    // Throws TRefitterError when the run cannot go on (the log cannot be
+    // written); files not yet handled stay and there is no restart.
     void StartUpdate(const std::vector<std::string>& args);
 
     // Installs one downloaded file F from download folder D into target folder
