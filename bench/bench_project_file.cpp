@@ -1,6 +1,6 @@
 // Speed of the project file with 250 systems: the check and load passes of an
 // Open (reading the file from disk, applying it to the program's model), and
-// a save.
+// a save (which syncs the file and its folder).
 #include "FileG5Program.h"
 #include "RegOptionsStore.h"
 
@@ -68,8 +68,8 @@ void BM_OpenCheckAndLoad250Systems(benchmark::State& state)
     std::optional<TProjectFileMessage> message;
     Program target;
     for (auto _ : state) {
-        const bool ok = ReadProjectFile(file, pfmCheck, target.g, target.setup, message) &&
-                        ReadProjectFile(file, pfmLoad, target.g, target.setup, message);
+        // The file read once, the check pass and the load pass over its bytes.
+        const bool ok = OpenProjectFile(file, target.g, target.setup, message);
         if (!ok || target.g.GetSystemCount() != SystemSlotCount)
             state.SkipWithError("the plant did not load");
     }
@@ -104,6 +104,18 @@ void BM_Save250Systems(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Save250Systems)->Unit(benchmark::kMillisecond);
+
+// The save's text alone, without the file: what the save costs besides
+// writing and syncing the file and its folder.
+void BM_SaveText250Systems(benchmark::State& state)
+{
+    Program p;
+    MakePlant(p);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            ProjectFileBytes(ProjectFileDataFromProgram(p.g), ProjectFileSystems(p.g), {p.g.Prm, QLocale::c()}));
+}
+BENCHMARK(BM_SaveText250Systems)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

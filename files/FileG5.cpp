@@ -54,11 +54,11 @@ constexpr Header Headers[] = {
     {"TITLE", Section::Title}, {"ZIP", Section::Zip},
 };
 
-Section HeaderSection(const QString& upper)
+Section HeaderSection(QStringView upper)
 {
     if (upper.size() < 3 || !upper.startsWith(u'[') || !upper.endsWith(u']'))
         return Section::None;
-    const QString name = upper.mid(1, upper.size() - 2);
+    const QStringView name = upper.sliced(1, upper.size() - 2);
     for (const Header& h : Headers)
         if (name == QLatin1String(h.Name))
             return h.Id;
@@ -106,39 +106,68 @@ const char* TableErrorField(int table)
     return fields[table];
 }
 
-// Number forms: plain, locale-independent; text that is not a number reads as 0.
-double FileNumber(const QString& text) { return TextToFloat(text.toStdString(), true, 0); }
-int32_t FileInteger(const QString& text) { return TextToInt(text.toStdString(), 0, true); }
-
-// Upper case of the ASCII letters a..z only.
-QString AsciiUpper(const QString& text)
+// A line's Windows-1252 bytes as text, into a buffer kept from line to line
+// so that reading a line allocates nothing. Bytes below 0x80 and from 0xA0 are
+// their own code points; the others come from the program's one code-page
+// table (through Windows1252ToUtf8).
+void DecodeLine(QByteArrayView bytes, QString& text)
 {
-    QString u = text;
-    for (QChar& ch : u)
-        if (ch >= u'a' && ch <= u'z')
-            ch = QChar(ch.unicode() - 'a' + 'A');
-    return u;
+    static const std::array<char16_t, 32> high = [] {
+        std::array<char16_t, 32> table{};
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = QString::fromStdString(Windows1252ToUtf8(std::string(1, static_cast<char>(0x80 + i))))
+                           .front()
+                           .unicode();
+        return table;
+    }();
+    text.resize(bytes.size());
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        out[i] = QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t{b});
+    }
+}
+
+// Upper case of the ASCII letters a..z only, into a buffer kept from line to line.
+void AsciiUpper(QStringView text, QString& upper)
+{
+    upper.resize(text.size());
+    QChar* out = upper.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i].unicode();
+        out[i] = QChar(ch >= u'a' && ch <= u'z' ? char16_t(ch - u'a' + u'A') : ch);
+    }
 }
 
 // Trims space characters (code 32) only.
-QString TrimSpaces(const QString& text)
+QStringView TrimSpaces(QStringView text)
 {
     qsizetype b = 0, e = text.size();
     while (b < e && text[b] == u' ')
         ++b;
     while (e > b && text[e - 1] == u' ')
         --e;
-    return text.mid(b, e - b);
+    return text.sliced(b, e - b);
 }
 
-QStringList SplitList(const QString& value)
+// The ten values of a list key: every ";" left out, split at ",", each value
+// trimmed. The views point into listText, a buffer kept from line to line.
+// False unless there are exactly ten.
+bool SplitList(QStringView value, QString& listText, std::array<QStringView, 10>& values)
 {
-    QString v = value;
-    v.remove(u';');
-    QStringList parts = v.split(u',');
-    for (QString& p : parts)
-        p = p.trimmed();
-    return parts;
+    listText.resize(value.size());
+    qsizetype n = 0;
+    for (QChar ch : value)
+        if (ch != u';')
+            listText.data()[n++] = ch;
+    listText.truncate(n);
+    std::size_t count = 0;
+    for (QStringView part : QStringView(listText).tokenize(u',')) {
+        if (count == values.size())
+            return false;
+        values[count++] = part.trimmed();
+    }
+    return count == values.size();
 }
 
 // A three-letter item key as one number, so a key line finds its rule at once.
@@ -146,7 +175,7 @@ constexpr uint32_t KeyCode(const char (&key)[4])
 {
     return static_cast<uint32_t>(key[0]) << 16 | static_cast<uint32_t>(key[1]) << 8 | static_cast<uint32_t>(key[2]);
 }
-uint32_t KeyCode(const QString& key)
+uint32_t KeyCode(QStringView key)
 {
     if (key.size() != 3 || std::any_of(key.begin(), key.end(), [](QChar ch) { return ch.unicode() > 127; }))
         return 0;
@@ -176,6 +205,7 @@ public:
         SetSystemStartupDefaults(m_load);
     }
 
+    // One line, decoded into raw (which the parser may share into a text it keeps).
     bool Line(const QString& raw);
     bool Finish();
     std::optional<TProjectFileMessage> Message;
@@ -218,22 +248,41 @@ private:
             Found(m_data.Custom2Selected, m_data.Seen.Custom2Selected, on);
     }
 
-    bool SectionLine(const QString& raw, const QString& trimmed, const QString& upper);
-    bool ItemLine(const QString& trimmed, const QString& upper);
-    bool ApplyKey(const QString& key, const QString& text, const QString& upper, bool checks);
-    bool DataEnergySaverLine(const QString& upper);
+    bool SectionLine(const QString& raw, QStringView trimmed, QStringView upper);
+    bool ItemLine(QStringView trimmed, QStringView upper);
+    bool ApplyKey(QStringView key, QStringView text, QStringView upper, bool checks);
+    bool DataEnergySaverLine(QStringView upper);
     bool EndItem();
     void Counted() { ++m_itemValues; }
 
+    // Number forms: plain, locale-independent; text that is not a number reads as 0.
+    double Number(QStringView text) { return TextToFloat(Utf8(text), true, 0); }
+    int32_t Integer(QStringView text, int32_t otherwise = 0) { return TextToInt(Utf8(text), otherwise, true); }
+    // A value as UTF-8 for the number conversions and the system's texts, in
+    // a buffer kept from line to line.
+    std::string_view Utf8(QStringView text)
+    {
+        m_utf8.clear();
+        for (QChar ch : text) {
+            if (ch.unicode() >= 0x80) {
+                const QByteArray bytes = text.toUtf8();
+                m_utf8.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+                break;
+            }
+            m_utf8 += static_cast<char>(ch.unicode());
+        }
+        return m_utf8;
+    }
+
     // Key helpers: each returns false after reporting an error.
-    bool IntegerKey(const char* field, const QString& value, int lo, int hi, bool checks,
-                    const std::function<void(int32_t)>& apply);
-    bool DecimalKey(const char* field, const QString& value, int prm, bool checks,
-                    const std::function<void(double)>& apply);
-    bool BetweenKey(const char* field, const QString& value, int prm, bool checks,
-                    const std::function<void(int32_t)>& apply);
-    bool ListKey(const char* field, const QString& value, bool checks,
-                 const std::function<bool(const QStringList&)>& apply);
+    template <typename Apply>
+    bool IntegerKey(const char* field, QStringView value, int lo, int hi, bool checks, Apply&& apply);
+    template <typename Apply>
+    bool DecimalKey(const char* field, QStringView value, int prm, bool checks, Apply&& apply);
+    template <typename Apply>
+    bool BetweenKey(const char* field, QStringView value, int prm, bool checks, Apply&& apply);
+    template <typename Apply>
+    bool ListKey(const char* field, QStringView value, bool checks, Apply&& apply);
 
     const TProjectFileContext& m_ctx;
     TProjectFileContent& m_content;
@@ -247,23 +296,29 @@ private:
     int m_infoLines = 0;
     std::array<int32_t, 10> m_desFlowTime{};
     std::array<std::array<double, 10>, pftTableCount> m_desTables{};
+    // Buffers kept from line to line, so that most lines allocate nothing.
+    QString m_upper, m_exchanged, m_list;
+    std::string m_utf8;
 };
 
 bool Parser::Line(const QString& raw)
 {
     ++m_line;
-    QString trimmed = TrimSpaces(raw);
-    QString upper = AsciiUpper(trimmed);
+    QStringView trimmed = TrimSpaces(raw);
+    AsciiUpper(trimmed, m_upper);
+    const QStringView upper = m_upper;
 
     // Older files had the two incentive keys of the project and of the motor
     // power rebate the other way round.
     if (m_inItem && m_data.Legacy) {
-        static const std::pair<QString, QString> exchange[] = {{"URB=", "UMR="}, {"UMR=", "URB="},
-                                                               {"URI=", "UMI="}, {"UMI=", "URI="}};
+        static constexpr std::pair<QStringView, QStringView> exchange[] = {
+            {u"URB=", u"UMR="}, {u"UMR=", u"URB="}, {u"URI=", u"UMI="}, {u"UMI=", u"URI="}};
         for (const auto& [from, to] : exchange) {
             if (upper.startsWith(from)) {
-                upper.replace(0, 4, to);
-                trimmed.replace(0, 4, to);
+                m_exchanged = trimmed.toString();
+                for (qsizetype i = 0; i < to.size(); ++i)
+                    m_upper[i] = m_exchanged[i] = to[i];
+                trimmed = m_exchanged;
                 break;
             }
         }
@@ -319,14 +374,14 @@ bool Parser::EndItem()
     return true;
 }
 
-bool Parser::SectionLine(const QString& raw, const QString& trimmed, const QString& upper)
+bool Parser::SectionLine(const QString& raw, QStringView trimmed, QStringView upper)
 {
     if (QString* field = CustomerField(m_data.Customer, m_section)) {
         *field = raw; // several lines: the last wins
         return true;
     }
     const auto co2 = [&](int index) {
-        const double v = FileNumber(upper);
+        const double v = Number(upper);
         if (v > 3.0)
             return Fail("CFP Ratio");
         SetCo2(index, v);
@@ -334,7 +389,7 @@ bool Parser::SectionLine(const QString& raw, const QString& trimmed, const QStri
     };
     switch (m_section) {
     case Section::FileInfo: {
-        const QStringList pieces = trimmed.split(u':');
+        const QList<QStringView> pieces = trimmed.split(u':');
         if (pieces.size() >= 2 && pieces[0].trimmed().compare(QLatin1String("file type"), Qt::CaseInsensitive) == 0 &&
             pieces[1].trimmed().startsWith(QLatin1String("QJW ENERGY FILE"), Qt::CaseInsensitive))
             m_data.Legacy = true;
@@ -349,8 +404,8 @@ bool Parser::SectionLine(const QString& raw, const QString& trimmed, const QStri
         Found(m_data.CarbonFootprintTitle, m_data.Seen.CarbonTitle, raw);
         return true;
     case Section::Power:
-        if (upper == QLatin1String("HP") || upper == QLatin1String("KW"))
-            Found(m_data.PowerKw, m_data.Seen.Power, upper == QLatin1String("KW"));
+        if (upper == u"HP" || upper == u"KW")
+            Found(m_data.PowerKw, m_data.Seen.Power, upper == u"KW");
         return true;
     case Section::CurrencyMode:
     case Section::CarbonMode:
@@ -365,8 +420,8 @@ bool Parser::SectionLine(const QString& raw, const QString& trimmed, const QStri
     case Section::DimensionMode:
     case Section::Custom1Selected:
     case Section::Custom2Selected:
-        if (upper == QLatin1String("0") || upper == QLatin1String("1")) {
-            const bool on = upper == QLatin1String("1");
+        if (upper == u"0" || upper == u"1") {
+            const bool on = upper == u"1";
             if (m_section == Section::DimensionMode)
                 Found(m_data.Metric, m_data.Seen.Metric, on);
             else
@@ -378,11 +433,11 @@ bool Parser::SectionLine(const QString& raw, const QString& trimmed, const QStri
     case Section::Cfp03: return co2(pfcOil);
     case Section::Cfpc1: return co2(pfcCustom);
     case Section::DriveEfficiency:
-        Found(m_data.DriveEfficiency, m_data.Seen.DriveEfficiency, FileNumber(upper));
+        Found(m_data.DriveEfficiency, m_data.Seen.DriveEfficiency, Number(upper));
         return true;
     case Section::ProjectType: {
         bool ok = upper[0].isDigit();
-        const int32_t type = TextToInt(upper.toStdString(), -1, true);
+        const int32_t type = Integer(upper, -1);
         ok = ok && type >= 0 && type <= 1 && (type == 0 || !Disabled(26));
         if (!ok)
             return Fail("Project Type");
@@ -398,22 +453,23 @@ bool Parser::SectionLine(const QString& raw, const QString& trimmed, const QStri
         bool ok = true;
         for (QChar ch : upper)
             ok = ok && (ch.isDigit() || ch == u'-' || ch == u'.' || ch == u',');
-        const QStringList values = upper.split(u',');
+        const QList<QStringView> values = upper.split(u',');
         ok = ok && values.size() == 10;
         for (int i = 0; ok && i < 9; ++i)
             ok = !values[i].isEmpty();
         if (!ok)
             return Fail(TableErrorField(table));
         for (int i = 0; i < 10; ++i)
-            m_data.Efficiency[static_cast<std::size_t>(table)][static_cast<std::size_t>(i)] = FileNumber(values[i]);
+            m_data.Efficiency[static_cast<std::size_t>(table)][static_cast<std::size_t>(i)] = Number(values[i]);
         m_data.Seen.Efficiency[static_cast<std::size_t>(table)] = true;
         return true;
     }
     case Section::Application: {
-        static const QString names[] = {QStringLiteral("FAN"), QStringLiteral("PUMP"), QStringLiteral("COOLING TOWER")};
+        static constexpr QStringView names[] = {u"FAN", u"PUMP", u"COOLING TOWER"};
+        static constexpr QStringView types[] = {u"0", u"1", u"2"};
         for (int type = 0; type < 3; ++type)
             if (upper == names[type])
-                return ApplyKey(QStringLiteral("ATP"), QString::number(type), QString::number(type), true);
+                return ApplyKey(u"ATP", types[type], types[type], true);
         return Fail("Application Type");
     }
     case Section::DataEnergySaver:
@@ -423,19 +479,19 @@ bool Parser::SectionLine(const QString& raw, const QString& trimmed, const QStri
     }
 }
 
-bool Parser::ItemLine(const QString& trimmed, const QString& upper)
+bool Parser::ItemLine(QStringView trimmed, QStringView upper)
 {
     if (upper.size() < 4 || upper[3] != u'=')
         return true;
-    return ApplyKey(upper.left(3), trimmed.mid(4), upper.mid(4), true);
+    return ApplyKey(upper.first(3), trimmed.sliced(4), upper.sliced(4), true);
 }
 
-bool Parser::IntegerKey(const char* field, const QString& value, int lo, int hi, bool checks,
-                        const std::function<void(int32_t)>& apply)
+template <typename Apply>
+bool Parser::IntegerKey(const char* field, QStringView value, int lo, int hi, bool checks, Apply&& apply)
 {
     if (value.trimmed().isEmpty())
         return true;
-    const int32_t v = FileInteger(value);
+    const int32_t v = Integer(value);
     if (checks && (v < lo || v > hi))
         return Fail(field);
     apply(v);
@@ -443,12 +499,12 @@ bool Parser::IntegerKey(const char* field, const QString& value, int lo, int hi,
     return true;
 }
 
-bool Parser::DecimalKey(const char* field, const QString& value, int prm, bool checks,
-                        const std::function<void(double)>& apply)
+template <typename Apply>
+bool Parser::DecimalKey(const char* field, QStringView value, int prm, bool checks, Apply&& apply)
 {
     if (value.trimmed().isEmpty())
         return true;
-    const double v = FileNumber(value);
+    const double v = Number(value);
     if (checks && v > m_ctx.Prm.PrmMaximum(prm))
         return Fail(field);
     apply(v);
@@ -456,17 +512,18 @@ bool Parser::DecimalKey(const char* field, const QString& value, int prm, bool c
     return true;
 }
 
-bool Parser::BetweenKey(const char* field, const QString& value, int prm, bool checks,
-                        const std::function<void(int32_t)>& apply)
+template <typename Apply>
+bool Parser::BetweenKey(const char* field, QStringView value, int prm, bool checks, Apply&& apply)
 {
-    return IntegerKey(field, value, m_ctx.Prm.PrmMinimumInt(prm), m_ctx.Prm.PrmMaximumInt(prm), checks, apply);
+    return IntegerKey(field, value, m_ctx.Prm.PrmMinimumInt(prm), m_ctx.Prm.PrmMaximumInt(prm), checks,
+                      std::forward<Apply>(apply));
 }
 
-bool Parser::ListKey(const char* field, const QString& value, bool checks,
-                     const std::function<bool(const QStringList&)>& apply)
+template <typename Apply>
+bool Parser::ListKey(const char* field, QStringView value, bool checks, Apply&& apply)
 {
-    QStringList values = SplitList(value);
-    if (values.size() != 10) {
+    std::array<QStringView, 10> values;
+    if (!SplitList(value, m_list, values)) {
         if (checks)
             return Fail(field);
         return true;
@@ -479,7 +536,7 @@ bool Parser::ListKey(const char* field, const QString& value, bool checks,
     return true;
 }
 
-bool Parser::ApplyKey(const QString& key, const QString& text, const QString& upper, bool checks)
+bool Parser::ApplyKey(QStringView key, QStringView text, QStringView upper, bool checks)
 {
     TWexEnergySystem& s = m_load;
     CustomerInfo_Rec& project = m_data.Customer;
@@ -488,18 +545,18 @@ bool Parser::ApplyKey(const QString& key, const QString& text, const QString& up
     switch (KeyCode(key)) {
 
     case KeyCode("APP"): {
-        s.SetApplication_Description(text.toStdString());
+        s.SetApplication_Description(std::string(Utf8(text)));
         Counted();
         return true;
     }
     case KeyCode("CAT"): {
-        s.SetCatalog_Number(text.toStdString());
+        s.SetCatalog_Number(std::string(Utf8(text)));
         Counted();
         return true;
     }
     case KeyCode("UNM"): {
-        s.SetUtility_Name(text.toStdString());
-        project.Utility_Name = text;
+        s.SetUtility_Name(std::string(Utf8(text)));
+        project.Utility_Name = text.toString();
         Counted();
         return true;
     }
@@ -508,7 +565,7 @@ bool Parser::ApplyKey(const QString& key, const QString& text, const QString& up
             return true;
         if (upper.trimmed().isEmpty())
             return true;
-        const int32_t type = FileInteger(upper);
+        const int32_t type = Integer(upper);
         static constexpr int feature[] = {12, 32, 6};
         if (type < 0 || type > 2 || Disabled(feature[type]))
             return Fail("Application Type");
@@ -532,9 +589,9 @@ bool Parser::ApplyKey(const QString& key, const QString& text, const QString& up
     case KeyCode("SPR"):
         return DecimalKey("Drive: Price", upper, 12, checks, [&](double v) { s.SetDrive_Sell_Price(single(v)); });
     case KeyCode("PRS"):
-        return Disabled(40) || ListKey("Is Peak", upper, checks, [&](const QStringList& values) {
+        return Disabled(40) || ListKey("Is Peak", upper, checks, [&](const std::array<QStringView, 10>& values) {
                    for (int p = 1; p <= 10; ++p) {
-                       const int32_t v = FileInteger(values[p - 1]);
+                       const int32_t v = Integer(values[static_cast<std::size_t>(p - 1)]);
                        if (checks && v != 0 && v != 1)
                            return false;
                        s.SetPeak_Select(p, v != 0);
@@ -544,11 +601,11 @@ bool Parser::ApplyKey(const QString& key, const QString& text, const QString& up
     case KeyCode("MHR"):
         return Disabled(16) || DecimalKey("Minimum Head", upper, 36, checks, [&](double v) { s.SetHead(single(v)); });
     case KeyCode("FTC"):
-        return Disabled(17) || ListKey("Flow Percent", upper, checks, [&](const QStringList& values) {
+        return Disabled(17) || ListKey("Flow Percent", upper, checks, [&](const std::array<QStringView, 10>& values) {
                    const int max = m_ctx.Prm.PrmMaximumInt(26);
                    std::array<int32_t, 10> v{};
                    for (int i = 0; i < 10; ++i) {
-                       v[static_cast<std::size_t>(i)] = FileInteger(values[i]);
+                       v[static_cast<std::size_t>(i)] = Integer(values[static_cast<std::size_t>(i)]);
                        // A negative percentage would wrap round to an enormous flow.
                        if (checks && (v[static_cast<std::size_t>(i)] > max || v[static_cast<std::size_t>(i)] < 0))
                            return false;
@@ -558,18 +615,18 @@ bool Parser::ApplyKey(const QString& key, const QString& text, const QString& up
                    return true;
                });
     case KeyCode("FPL"):
-        return Disabled(13) || ListKey("Flow Percent Label", upper, checks, [&](const QStringList& values) {
+        return Disabled(13) || ListKey("Flow Percent Label", upper, checks, [&](const std::array<QStringView, 10>& values) {
                    for (int p = 1; p <= 10; ++p)
-                       s.SetFlow_PercentLabel(p, values[p - 1].toStdString());
+                       s.SetFlow_PercentLabel(p, std::string(Utf8(values[static_cast<std::size_t>(p - 1)])));
                    return true;
                });
     case KeyCode("DTC"):
-        return Disabled(14) || ListKey("Flow Time", upper, checks, [&](const QStringList& values) {
+        return Disabled(14) || ListKey("Flow Time", upper, checks, [&](const std::array<QStringView, 10>& values) {
                    const int max = m_ctx.Prm.PrmMaximumInt(16);
                    std::array<int32_t, 10> v{};
                    int sum = 0;
                    for (int i = 0; i < 10; ++i) {
-                       const int32_t t = FileInteger(values[i]);
+                       const int32_t t = Integer(values[static_cast<std::size_t>(i)]);
                        sum += t;
                        if (checks && (t > max || t < 0 || sum > 100))
                            return false;
@@ -680,7 +737,7 @@ bool Parser::ApplyKey(const QString& key, const QString& text, const QString& up
 }
 
 // "Pnnn=A1-nn=value": the single-system data of the oldest layout.
-bool Parser::DataEnergySaverLine(const QString& u)
+bool Parser::DataEnergySaverLine(QStringView u)
 {
     const auto digits = [&](int from, int to) {
         for (int i = from; i <= to; ++i)
@@ -691,7 +748,7 @@ bool Parser::DataEnergySaverLine(const QString& u)
     if (u.size() < 13 || u[0] != u'P' || !digits(1, 3) || u[4] != u'=' || u[5] != u'A' || u[6] != u'1' ||
         u[7] != u'-' || !digits(8, 9) || u[10] != u'=')
         return Fail("Data Energy Saver");
-    QString value = u.mid(11);
+    QStringView value = u.sliced(11);
     const qsizetype semicolon = value.indexOf(u';');
     if (semicolon >= 0)
         value.truncate(semicolon);
@@ -700,34 +757,34 @@ bool Parser::DataEnergySaverLine(const QString& u)
     for (QChar ch : value)
         if (!(ch.isDigit() || ch == u'-' || ch == u'.'))
             return Fail("Data Energy Saver");
-    const int item = u.mid(1, 3).toInt();
+    const int item = u.sliced(1, 3).toInt();
 
-    const auto asKey = [&](const char* key) { return ApplyKey(QLatin1String(key), value, value, false); };
+    const auto asKey = [&](const char16_t* key) { return ApplyKey(key, value, value, false); };
     const auto co2 = [&](int index) {
-        SetCo2(index, FileNumber(value));
+        SetCo2(index, Number(value));
         return true;
     };
     switch (item) {
-    case 1: return asKey("HPD");
-    case 2: return asKey("DPW");
-    case 3: return asKey("WPY");
-    case 4: return asKey("URT");
-    case 5: return asKey("MHP");
-    case 6: return asKey("MEF");
+    case 1: return asKey(u"HPD");
+    case 2: return asKey(u"DPW");
+    case 3: return asKey(u"WPY");
+    case 4: return asKey(u"URT");
+    case 5: return asKey(u"MHP");
+    case 6: return asKey(u"MEF");
     case 7:
     case 20:
-        Found(m_data.DriveEfficiency, m_data.Seen.DriveEfficiency, FileNumber(value));
+        Found(m_data.DriveEfficiency, m_data.Seen.DriveEfficiency, Number(value));
         return true;
-    case 8: return asKey("UMR");
-    case 9: return asKey("SPR");
+    case 8: return asKey(u"UMR");
+    case 9: return asKey(u"SPR");
     case 71:
     case 72: {
-        if (value != QLatin1String("0") && value != QLatin1String("1"))
+        if (value != u"0" && value != u"1")
             return Fail("Data Energy Saver");
-        SetCustomSelected(item == 71 ? 1 : 2, value == QLatin1String("1"));
+        SetCustomSelected(item == 71 ? 1 : 2, value == u"1");
         return true;
     }
-    case 73: return asKey("UMI");
+    case 73: return asKey(u"UMI");
     case 74: return co2(pfcCustom);
     case 75: return true;
     case 76: return co2(pfcCoal);
@@ -736,7 +793,7 @@ bool Parser::DataEnergySaverLine(const QString& u)
     default: break;
     }
     if (item >= 10 && item <= 19) {
-        m_desFlowTime[static_cast<std::size_t>(item - 10)] = FileInteger(value);
+        m_desFlowTime[static_cast<std::size_t>(item - 10)] = Integer(value);
         if (item == 19 && !Disabled(14)) {
             for (int p = 1; p <= 10; ++p)
                 m_load.SetFlow_Time(p, static_cast<uint16_t>(m_desFlowTime[static_cast<std::size_t>(p - 1)]));
@@ -747,7 +804,7 @@ bool Parser::DataEnergySaverLine(const QString& u)
     if (item >= 21 && item <= 70) {
         const int table = (item - 21) / 10;
         const int point = (item - 21) % 10;
-        m_desTables[static_cast<std::size_t>(table)][static_cast<std::size_t>(point)] = FileNumber(value);
+        m_desTables[static_cast<std::size_t>(table)][static_cast<std::size_t>(point)] = Number(value);
         if (point == 9)
             Found(m_data.Efficiency[static_cast<std::size_t>(table)], m_data.Seen.Efficiency[static_cast<std::size_t>(table)],
                   m_desTables[static_cast<std::size_t>(table)]);
@@ -815,11 +872,6 @@ bool ForEachLine(const QByteArray& bytes, OnLine&& onLine)
     return true;
 }
 
-QString LineText(QByteArrayView bytes)
-{
-    return QString::fromStdString(Windows1252ToUtf8(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size()))));
-}
-
 } // namespace
 
 bool ParseProjectBytes(const QByteArray& bytes, const TProjectFileContext& context, TProjectFileContent& content,
@@ -828,12 +880,14 @@ bool ParseProjectBytes(const QByteArray& bytes, const TProjectFileContext& conte
     message.reset();
     Parser parser(context, content);
     bool tooLong = false;
+    QString text;
     const bool complete = ForEachLine(bytes, [&](QByteArrayView line) {
         if (line.size() > MaxLineBytes) {
             tooLong = true;
             return false;
         }
-        return parser.Line(LineText(line));
+        DecodeLine(line, text);
+        return parser.Line(text);
     });
     if (tooLong) {
         message = TProjectFileMessage{TProjectFileMessage::Warning, FileErrorMessage,
@@ -901,12 +955,21 @@ namespace {
 
 class Writer {
 public:
-    Writer(const TProjectFileWriteContext& context) : m_ctx(context) {}
+    Writer(const TProjectFileWriteContext& context, qsizetype expectedSize) : m_ctx(context)
+    {
+        m_text.reserve(expectedSize);
+    }
 
-    void Line(const QString& text) { m_text += text + QStringLiteral("\r\n"); }
+    void Line(QStringView text)
+    {
+        m_text += text;
+        m_text += u"\r\n";
+    }
     void Section(const char* name, const QString& value)
     {
-        Line(QStringLiteral("[%1]").arg(QLatin1String(name)));
+        m_text += u'[';
+        m_text += QLatin1String(name);
+        Line(u"]");
         if (!value.isEmpty())
             Line(value);
     }
@@ -923,8 +986,11 @@ public:
     }
     void Key(const char* key, const QString& value)
     {
-        if (!value.isEmpty())
-            Line(QStringLiteral("%1=%2").arg(QLatin1String(key), value));
+        if (value.isEmpty())
+            return;
+        m_text += QLatin1String(key);
+        m_text += u'=';
+        Line(value);
     }
     QString Text() const { return m_text; }
 
@@ -949,7 +1015,8 @@ QString PointList(Get&& get)
 QByteArray ProjectFileBytes(const TProjectFileData& d, const std::vector<const TWexEnergySystem*>& systems,
                             const TProjectFileWriteContext& context, std::size_t* replaced)
 {
-    Writer w(context);
+    // About a kilobyte a system: the text grows without copying itself again and again.
+    Writer w(context, 4096 + 1024 * static_cast<qsizetype>(systems.size()));
     const CustomerInfo_Rec& c = d.Customer;
     w.Line(QStringLiteral("[FILE INFO]"));
     w.Line(QStringLiteral("FILE TYPE  : ") + ProjectFileTypeText);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sys/stat.h>
 
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -52,8 +53,7 @@ struct OpenTest : ::testing::Test {
     }
     bool Open(const QString& file, std::optional<TProjectFileMessage>& message)
     {
-        return ReadProjectFile(file, pfmCheck, *g, *setup, message) &&
-               ReadProjectFile(file, pfmLoad, *g, *setup, message);
+        return OpenProjectFile(file, *g, *setup, message);
     }
 };
 
@@ -139,8 +139,38 @@ TEST_F(OpenTest, ARejectedFileLeavesTheOpenProjectAsItWas)
 TEST_F(OpenTest, AFileWithoutSystemsDoesNotLoad)
 {
     std::optional<TProjectFileMessage> message;
-    const QString empty = Write("empty.DRLX5KProj", "[POWER]\nHP\n[CURRENCY MODE]\n1\n[DIMENSION MODE]\n0\n");
+    const QString empty = Write("empty.DRLX5KProj", "[POWER]\nKW\n[CURRENCY MODE]\n3\n[CUSTOM CURRENCY]\nCHF\n"
+                                                    "[DIMENSION MODE]\n1\n");
     EXPECT_TRUE(ReadProjectFile(empty, pfmCheck, *g, *setup, message));
     EXPECT_FALSE(ReadProjectFile(empty, pfmLoad, *g, *setup, message));
     EXPECT_EQ(g->GetSystemCount(), 0);
+
+    // The Open reads the options back from the store after a failed load: the
+    // file's currency and units do not stay behind.
+    setup.reset();
+    g = std::make_unique<TVarG5Globals>(QLocale::c());
+    setup = std::make_unique<TMultipModel>(*g, *store);
+    ASSERT_EQ(g->Prm.Setup(), std::nullopt);
+    setup->Load_Opt();
+    EXPECT_FALSE(Open(empty, message));
+    EXPECT_FALSE(message);
+    EXPECT_EQ(g->GetSystemCount(), 0);
+    EXPECT_FALSE(g->ProjectSettingsMode);
+    EXPECT_EQ(g->Options.CurrencyMode, 1);
+    EXPECT_FALSE(g->Options.MetricUnits);
+}
+
+// The Open reads the file once: a FIFO is refused at once (even with a writer
+// behind it, the load pass could otherwise wait for ever), and so is a device.
+TEST_F(OpenTest, AFileThatIsNoRegularFileIsRefusedAtOnce)
+{
+    const QString fifo = config.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& file : {fifo, QStringLiteral("/dev/zero")}) {
+        std::optional<TProjectFileMessage> message;
+        EXPECT_FALSE(Open(file, message));
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->Text, QStringLiteral("File Error."));
+        EXPECT_EQ(message->Reason, QStringLiteral("not a regular file"));
+    }
 }
