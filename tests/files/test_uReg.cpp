@@ -336,9 +336,10 @@ TEST_F(RegistryTest, AFailedSaveOnAFullDiskOrPastAFileSizeLimitKeepsTheStoreByte
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(disk->Path()));
     const std::string store = disk->Path() + "/DORLIX5KZ/registry.ini";
     reg.BeginUpdate();
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 300; ++i)
         reg.WriteString("EFF", "VALUE" + QString::number(i), QString::number(i * 0.25));
     ASSERT_TRUE(reg.EndUpdate()) << reg.LastError().toStdString();
+    ASSERT_GT(TestDisk::FileBytes(store)->size(), 4096u);
     const auto before = TestDisk::FileBytes(store);
     const std::string listing = TestDisk::FolderListing(disk->Path() + "/DORLIX5KZ");
 
@@ -347,9 +348,11 @@ TEST_F(RegistryTest, AFailedSaveOnAFullDiskOrPastAFileSizeLimitKeepsTheStoreByte
         const char* what;
         std::function<void()> before, after;
     };
+    // Room for small files (a lock file, the first page of the new store) but
+    // not for the whole store: the write fails part-way.
     const Case cases[] = {
-        {"full disk", [&] { ASSERT_TRUE(disk->Fill(0)); }, [&] { ::unlink((disk->Path() + "/.filler").c_str()); }},
-        {"file-size limit", [&] { limit = std::make_unique<TestDisk::TFileSizeLimit>(54); }, [&] { limit.reset(); }},
+        {"full disk", [&] { ASSERT_TRUE(disk->Fill(4096)); }, [&] { ::unlink((disk->Path() + "/.filler").c_str()); }},
+        {"file-size limit", [&] { limit = std::make_unique<TestDisk::TFileSizeLimit>(4096); }, [&] { limit.reset(); }},
     };
     for (const Case& c : cases) {
         c.before();
@@ -364,7 +367,7 @@ TEST_F(RegistryTest, AFailedSaveOnAFullDiskOrPastAFileSizeLimitKeepsTheStoreByte
         EXPECT_EQ(TestDisk::FileBytes(store), before) << c.what;
         EXPECT_EQ(TestDisk::FolderListing(disk->Path() + "/DORLIX5KZ"), listing) << c.what; // no temporary file
     }
-    EXPECT_EQ(reg.ReadString("EFF", "VALUE39", ""), "9.75");
+    EXPECT_EQ(reg.ReadString("EFF", "VALUE299", ""), "74.75");
 }
 
 TEST_F(RegistryTest, OneInvalidByteCostsOnlyItsLineAndASaveKeepsTheRestIntact)
