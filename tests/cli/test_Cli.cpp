@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cmath>
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
@@ -397,8 +400,9 @@ TEST_F(CliTest, ConvertSavesAsTheProgramDoes)
 }
 
 // A save or a value log that cannot be written whole fails with its reason and
-// leaves the previous file as it was.
-TEST_F(CliTest, WritesOntoAFullDiskKeepThePreviousFile)
+// leaves the previous file as it was: a full disk, and a file-size limit (which
+// the tool inherits, with SIGXFSZ ignored).
+TEST_F(CliTest, WritesThatCannotCompleteKeepThePreviousFile)
 {
     std::string why;
     auto disk = TestDisk::TSmallDisk::Mount(256 * 1024, why);
@@ -410,16 +414,31 @@ TEST_F(CliTest, WritesOntoAFullDiskKeepThePreviousFile)
     ASSERT_EQ(Cli({"calc", Example("single-fan.DRLX5KProj"), "--value-log", log}).exitCode, 0);
     const std::optional<std::string> savedProject = TestDisk::FileBytes(out.toStdString());
     const std::optional<std::string> savedLog = TestDisk::FileBytes(log.toStdString());
-    ASSERT_TRUE(disk->Fill(0));
 
-    CliRun r = Cli({"convert", Example("plant.DRLX5KProj"), out});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, QStringLiteral("File Error. %1: No space left on device\n").arg(out).toUtf8());
-    EXPECT_EQ(TestDisk::FileBytes(out.toStdString()), savedProject);
-
-    r = Cli({"calc", Example("plant.DRLX5KProj"), "--value-log", log});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, QStringLiteral("dorlix5kz-cli: cannot write %1: No space left on device\n").arg(log).toUtf8());
-    EXPECT_EQ(TestDisk::FileBytes(log.toStdString()), savedLog);
-    EXPECT_EQ(TestDisk::FolderListing(disk->Path()), ".filler\nplant.DRLX5KProj\nvalues.log\n");
+    struct Fault {
+        const char* name;
+        std::function<std::any()> arrange; // the fault lasts while its result lives
+        const char* reason;
+    };
+    const Fault faults[] = {
+        {"full disk", [&] { EXPECT_TRUE(disk->Fill(0)); return std::any(); }, "No space left on device"},
+        {"file-size limit", [] { return std::any(std::make_shared<TestDisk::TFileSizeLimit>(1024)); }, "File too large"},
+    };
+    for (const Fault& f : faults) {
+        CliRun convert, calc;
+        {
+            const std::any fault = f.arrange();
+            convert = Cli({"convert", Example("plant.DRLX5KProj"), out});
+            calc = Cli({"calc", Example("plant.DRLX5KProj"), "--value-log", log});
+        }
+        EXPECT_EQ(convert.exitCode, 1) << f.name;
+        EXPECT_EQ(convert.err, QStringLiteral("File Error. %1: %2\n").arg(out, f.reason).toUtf8()) << f.name;
+        EXPECT_EQ(TestDisk::FileBytes(out.toStdString()), savedProject) << f.name;
+        EXPECT_EQ(calc.exitCode, 1) << f.name;
+        EXPECT_EQ(calc.err, QStringLiteral("dorlix5kz-cli: cannot write %1: %2\n").arg(log, f.reason).toUtf8())
+            << f.name;
+        EXPECT_EQ(TestDisk::FileBytes(log.toStdString()), savedLog) << f.name;
+        ::unlink((disk->Path() + "/.filler").c_str());
+        EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "plant.DRLX5KProj\nvalues.log\n") << f.name;
+    }
 }
