@@ -276,6 +276,27 @@ TEST_P(ResultSummaryTest, TextsOfOtherChoices)
     EXPECT_EQ(Cell(92), "Pump System");
 }
 
+TEST_P(ResultSummaryTest, SystemNameTypeAndCatalogNumberTexts)
+{
+    TWexEnergyProjectAnalysis& p = g->ProjectAnalysis;
+    p.SetSystemCount(7);
+    EXPECT_EQ(SystemNameText(p, 7), QStringLiteral("<No Name>: 007"));
+    EXPECT_EQ(SystemNameText(p, 1), QStringLiteral("Supply fan"));
+    const std::pair<int, const char*> types[] = {{0, "Fan System"}, {1, "Pump System"}, {2, "Cooling Tower System"},
+                                                 {3, "N/A"}, {-1, "N/A"}};
+    for (const auto& [type, text] : types) {
+        System(7).SetApplication_Type(type);
+        EXPECT_EQ(SystemTypeText(p, 7).toStdString(), text) << type;
+    }
+    System(7).SetCatalog_Number("TQ5000-2400-0200");
+    EXPECT_EQ(SystemCatalogNumberText(p, 7), QStringLiteral("TQ5000-2400-0200"));
+    EXPECT_EQ(SystemCatalogNumberText(p, 6), QStringLiteral("N/A"));
+    // Indexes outside the systems in use.
+    EXPECT_EQ(SystemTypeText(p, 8), QStringLiteral("N/A"));
+    EXPECT_EQ(SystemCatalogNumberText(p, 8), QStringLiteral("N/A"));
+    EXPECT_EQ(SystemTypeText(p, 0), QStringLiteral("N/A"));
+}
+
 TEST_P(ResultSummaryTest, FlowPointRowsAndRebatePanel)
 {
     ASSERT_TRUE(Show());
@@ -301,7 +322,6 @@ TEST_P(ResultSummaryTest, FlowPointRowsAndRebatePanel)
 
 TEST_P(ResultSummaryTest, RejectedRequestsChangeNothing)
 {
-    summary.Charts.YearsComboChange(2);
     struct Case {
         int system, present;
     };
