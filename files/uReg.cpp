@@ -24,11 +24,11 @@ namespace {
 
 using TState = TRegistryContent::TState;
 
-// The lock is not fair: a waiting save tries again every few milliseconds
-// while another program may take the lock back at once. Each program's save is
-// one short locked rewrite, so a burst of saves from another program ends well
-// inside the wait.
-constexpr auto LockRetry = std::chrono::milliseconds(2);
+// The lock is not fair: a waiting save can only take it in the short gap
+// between two saves of another program, so it tries often. Each program's save
+// is one short locked rewrite, so even a burst of saves from another program
+// lets a waiting save in well inside the wait.
+constexpr auto LockRetry = std::chrono::microseconds(500);
 
 std::string LocalPath(const QString& fileName)
 {
@@ -247,7 +247,12 @@ std::optional<QString> TCustomRegistry::StoredValue(const QString& key, const QS
     const QString fileName = StoreFileName(GetRoot());
     if (fileName.isEmpty())
         return std::nullopt;
-    return TRegistryContent::Load(fileName).Value(key, name);
+    if (m_updateDepth == 0)
+        return TRegistryContent::Load(fileName).Value(key, name);
+    // A batch reads the file once (loading the options reads a hundred values).
+    if (!m_batchBase)
+        m_batchBase = TRegistryContent::Load(fileName);
+    return m_batchBase->Value(key, name);
 }
 
 bool TCustomRegistry::SaveChanges(const std::vector<TRegistryChange>& changes, QString& error)
@@ -319,6 +324,7 @@ bool TCustomRegistry::EndUpdate()
         return true;
     const std::vector<TRegistryChange> changes = std::move(m_pending);
     m_pending.clear();
+    m_batchBase.reset();
     m_lastError.clear();
     if (changes.empty())
         return true;

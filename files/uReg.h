@@ -148,7 +148,9 @@ public:
 
     // Writes between these are saved together by the outermost EndUpdate, which
     // answers whether the save succeeded (true when nothing needed saving).
-    // Reads in between see the batch's values. A failed save drops the batch.
+    // Reads in between see the batch's values over the file as the batch first
+    // read it (the save itself reads the file afresh under the lock). A failed
+    // save drops the batch.
     void BeginUpdate();
     bool EndUpdate();
     // Why the last save failed, in words; empty after a successful one.
@@ -172,6 +174,7 @@ private:
     TRoot m_Root = rHKEY_CURRENT_USER;
     int m_updateDepth = 0;
     std::vector<TRegistryChange> m_pending;
+    mutable std::optional<TRegistryContent> m_batchBase; // the file as the batch's reads found it
     QString m_lastError;
 };
 

@@ -1,12 +1,12 @@
 // Test helpers around the settings store: another program holding the store's
-// lock, and a count of the files replaced in a folder.
+// lock, and counts of the files opened or replaced in a folder.
 #pragma once
 
 #include <QFile>
 #include <QProcess>
 #include <QString>
 
-#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -35,26 +35,28 @@ private:
     bool m_locked = false;
 };
 
-// Counts, from its creation on, the files renamed into a folder under a name:
-// every atomic replacement of that file is one.
-class TReplacementCounter {
+// Counts, from its creation on, the events of one kind on the files of a
+// folder by name: IN_MOVED_TO counts atomic replacements, IN_OPEN openings.
+class TFolderEvents {
 public:
-    explicit TReplacementCounter(const QString& folder)
+    TFolderEvents(const QString& folder, uint32_t mask)
         : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        if (m_fd >= 0)
-            ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+        if (m_fd >= 0 && ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), mask) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
     }
-    ~TReplacementCounter()
+    ~TFolderEvents()
     {
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    TReplacementCounter(const TReplacementCounter&) = delete;
-    TReplacementCounter& operator=(const TReplacementCounter&) = delete;
+    TFolderEvents(const TFolderEvents&) = delete;
+    TFolderEvents& operator=(const TFolderEvents&) = delete;
     bool IsValid() const { return m_fd >= 0; }
 
-    // The replacements of `name` since the last call.
+    // The events on `name` since the last call.
     int Count(const char* name)
     {
         int count = 0;

@@ -251,7 +251,7 @@ TEST_F(RegistryTest, ABatchIsOneSaveAndShowsItsValuesToItsOwnReadsOnly)
 {
     reg.WriteString("PROGRAM", "CC", "-");
     const QByteArray before = StoreBytes();
-    StoreTest::TReplacementCounter replaced(config.filePath("DORLIX5KZ"));
+    StoreTest::TFolderEvents replaced(config.filePath("DORLIX5KZ"), IN_MOVED_TO);
     ASSERT_TRUE(replaced.IsValid());
     TReg other;
     other.SetPath(SetupRegistryPath);

@@ -82,12 +82,17 @@ TEST_F(MultTest, FirstStartGivesTheDefaultsAndRepairsTheStore)
     TMultipModel& m = Model();
     g->ProjectSettingsMode = true;
     ASSERT_TRUE(QDir().mkpath(config.filePath("DORLIX5KZ")));
-    StoreTest::TReplacementCounter replaced(config.filePath("DORLIX5KZ"));
+    StoreTest::TFolderEvents replaced(config.filePath("DORLIX5KZ"), IN_MOVED_TO);
+    StoreTest::TFolderEvents opened(config.filePath("DORLIX5KZ"), IN_OPEN);
+    ASSERT_TRUE(replaced.IsValid() && opened.IsValid());
     EXPECT_TRUE(m.Load_Opt2());
-    // Every repaired value in one save; a store that needs no repair is left alone.
+    // Every repaired value in one save; a store that needs no repair is left
+    // alone; a load reads the store once for its hundred values.
     EXPECT_EQ(replaced.Count("registry.ini"), 1);
+    opened.Count("registry.ini");
     EXPECT_TRUE(m.Load_Opt2());
     EXPECT_EQ(replaced.Count("registry.ini"), 0);
+    EXPECT_EQ(opened.Count("registry.ini"), 1); // nothing to save: only the batch reads it
     EXPECT_FALSE(g->ProjectSettingsMode);
     EXPECT_EQ(g->CurrencySymbol, "$");
     EXPECT_EQ(main.currency, "$");
@@ -206,7 +211,7 @@ TEST_F(MultTest, SavingWithoutAProjectWritesTheStore)
     TWexScopedNumberFormat german(TWexNumberFormat::FromSymbols(",", "."));
     TMultipModel& m = Model();
     m.Load_Opt2();
-    StoreTest::TReplacementCounter replaced(config.filePath("DORLIX5KZ"));
+    StoreTest::TFolderEvents replaced(config.filePath("DORLIX5KZ"), IN_MOVED_TO);
     EXPECT_TRUE(m.Save_Opt());
     EXPECT_FALSE(g->ProjectModified); // nothing changed
     EXPECT_EQ(replaced.Count("registry.ini"), 1); // every option stored, in one save
