@@ -182,10 +182,10 @@ TDriveCatalogReadResult TCatalogReader::Read(std::string_view bytes)
         start = end + 1;
         ++lineNumber;
         if (raw.size() > MaxCatalogLineLength) {
-            DebugMessage("Drive catalog: line " + std::to_string(lineNumber) + " is too long");
-            return FileError("line " + std::to_string(lineNumber) + " is longer than " +
-                                 std::to_string(MaxCatalogLineLength) + " bytes",
-                             lineNumber);
+            std::string reason = "line " + std::to_string(lineNumber) + " is longer than " +
+                                 std::to_string(MaxCatalogLineLength) + " bytes";
+            DebugMessage("Drive catalog: " + reason);
+            return FileError(std::move(reason), lineNumber);
         }
         if (const std::optional<TLineError> error = HandleLine(TrimView(raw))) {
             std::string message(error->Field);
