@@ -319,10 +319,18 @@ TEST_F(CliTest, TheSettingsStoreIsNeverWritten)
         EXPECT_EQ(Cli(args).exitCode, 0) << args.join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(ConfigHome()));
 
-    // A user with a store, locked by a program that was stopped while holding it.
+    // A user with a store that lacks most values (the program's start-up
+    // would store them): it stays as it was.
     ASSERT_TRUE(QDir().mkpath(StoreFolder()));
     const QString store = Write("config/DORLIX5KZ/registry.ini",
                                 "[SOFTWARE\\TORVELD\\DORLIX5K\\SETUP\\PROGRAM]\nCS=\"CHF\"\nL3=\"0\"\n");
+    const std::optional<std::string> stored = TestDisk::FileBytes(store.toStdString());
+    for (const QStringList& args : runs)
+        EXPECT_EQ(Cli(args).exitCode, 0) << args.join(' ').toStdString();
+    EXPECT_EQ(TestDisk::FileBytes(store.toStdString()), stored);
+    EXPECT_EQ(TestDisk::FolderListing(StoreFolder().toStdString()), "registry.ini\n");
+
+    // The same store, locked by a program that was stopped while holding it.
     const std::string lockFile = (store + ".lock").toStdString();
     const pid_t holder = ::fork();
     ASSERT_GE(holder, 0);
