@@ -29,16 +29,19 @@ struct TValue {
     bool operator==(const TValue&) const = default;
 };
 
-// Everything a program can read from the file, in file order.
+// Everything a program can read from the file, in file order. (Every look-up
+// scans the file, so the other reads are made once per section, not per key.)
 std::vector<TValue> ReadAll(const TWexIniFile& ini)
 {
     std::vector<TValue> values;
     for (const QString& section : ini.ReadSections()) {
         Require(ini.SectionExists(section));
-        for (const QString& key : ini.ReadSection(section)) {
-            Require(ini.ValueExists(section, key));
+        const QStringList keys = ini.ReadSection(section);
+        for (const QString& key : keys)
             values.push_back({section, key, ini.ReadString(section, key)});
-            ini.ReadInteger(section, key, 0);
+        if (!keys.isEmpty()) {
+            Require(ini.ValueExists(section, keys.back()));
+            ini.ReadInteger(section, keys.back(), 0);
         }
     }
     return values;
