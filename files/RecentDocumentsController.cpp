@@ -296,7 +296,11 @@ bool TRecentDocumentsController::SaveToIniFile(const QString& AFileName) const
     TWexIniFile ini(AFileName);
     SaveSection(FRecentDocuments, ini, QLatin1String(DocumentsSection));
     SaveSection(FRecentPaths, ini, QLatin1String(PathsSection));
-    return ini.UpdateFile();
+    // The list lives in the temporary folder, which other users may share: a
+    // link someone put in its place is replaced, never written through.
+    WexFileIo::TWriteOptions options;
+    options.ReplaceLink = true;
+    return ini.UpdateFile(nullptr, options);
 }
 
 void TRecentDocumentsController::SetCurrentFileName(const QString& AFileName)

@@ -191,6 +191,27 @@ TEST_F(RecentDocumentsTest, AListThatCannotBeSavedOrReadLosesNothing)
     EXPECT_FALSE(QFileInfo(fifo).isFile());
 }
 
+TEST_F(RecentDocumentsTest, ALinkInTheListsPlaceIsReplacedNotWrittenThrough)
+{
+    // In a shared temporary folder another user may put a link where the list
+    // goes, pointing at a file of ours.
+    const QString victim = dir.filePath("notes.txt");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("my notes\n");
+    }
+    ASSERT_TRUE(QFile::link(victim, IniPath()));
+    controller.Add("/a/one.DRLX5KProj");
+    ASSERT_TRUE(controller.SaveToIniFile(IniPath()));
+    EXPECT_EQ(TestDisk::FileBytes(victim.toStdString()), "my notes\n");
+    EXPECT_FALSE(QFileInfo(IniPath()).isSymLink());
+    TBackstageGalleryModel d2, c2, p2;
+    TRecentDocumentsController reloaded(d2, c2, p2);
+    reloaded.LoadFromIniFile(IniPath());
+    EXPECT_EQ(Hints(d2), QStringList{"/a/one.DRLX5KProj"});
+}
+
 TEST_F(RecentDocumentsTest, CurrentFolderLinksAndFileName)
 {
     controller.SetCurrentFileName("/work/p/x.DRLX5KProj");
