@@ -2,9 +2,8 @@
 // and the recovery rules for damaged files live here.
 #include "uReg.h"
 
-#include "WexShared.h"
-
 #include "WexFileIo.h"
+#include "WexShared.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +46,8 @@ public:
             error = QString::fromLocal8Bit(std::strerror(errno));
             return std::nullopt;
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TCustomRegistry::LockWaitMs);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(TCustomRegistry::LockWaitMs);
         for (;;) {
             if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
                 return TStoreLock(std::move(fd));
@@ -86,7 +86,8 @@ bool WriteStoreFile(const QString& fileName, const QByteArray& bytes, QString& e
     std::string reason;
     WexFileIo::TWriteOptions options;
     options.Private = true;
-    if (WexFileIo::WriteFileAtomically(LocalPath(fileName), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason, options))
+    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (WexFileIo::WriteFileAtomically(LocalPath(fileName), view, reason, options))
         return true;
     error = QString::fromStdString(reason);
     return false;
@@ -262,10 +263,16 @@ bool TCustomRegistry::SaveChanges(const std::vector<TRegistryChange>& changes, Q
         error = QStringLiteral("There is no folder for the settings store.");
         return false;
     }
+    const auto unreadable = [&] {
+        error = QStringLiteral("The settings store %1 cannot be read, so it is not replaced.").arg(fileName);
+        return false;
+    };
     {
         // A save that changes nothing leaves the store and its lock alone, so
         // the repairs at start-up cost nothing once the store is whole.
         TRegistryContent current = TRegistryContent::Load(fileName);
+        if (current.State() == TState::Unreadable)
+            return unreadable();
         if (current.State() == TState::Good && current.Apply(changes) == TRegistryContent::TApplied::Unchanged)
             return true;
     }
@@ -278,10 +285,8 @@ bool TCustomRegistry::SaveChanges(const std::vector<TRegistryChange>& changes, Q
         return false;
     // Read afresh under the lock: another program may have saved since.
     TRegistryContent content = TRegistryContent::Load(fileName);
-    if (content.State() == TState::Unreadable) {
-        error = QStringLiteral("The settings store %1 cannot be read, so it is not replaced.").arg(fileName);
-        return false;
-    }
+    if (content.State() == TState::Unreadable)
+        return unreadable();
     const auto applied = content.Apply(changes);
     if (applied == TRegistryContent::TApplied::Refused) {
         error = QStringLiteral("A value name cannot be stored.");
