@@ -8,7 +8,9 @@
 
 #include <vector>
 
-enum class TSessionMessageKind { Information, Warning, Error, Confirmation };
+// Plain: a message without icon and with OK alone, as a plain "show message"
+// gives it.
+enum class TSessionMessageKind { Information, Warning, Error, Confirmation, Plain };
 
 enum class TSessionButton { None, Ok, Cancel, Yes, No, Abort };
 
