@@ -98,6 +98,27 @@ TFileSizeLimit::~TFileSizeLimit()
     std::signal(SIGXFSZ, m_savedHandler);
 }
 
+std::vector<TWriteFault> WriteFaults(const TSmallDisk& disk, std::size_t limit)
+{
+    struct TFilled {
+        std::string Filler;
+        ~TFilled() { ::unlink(Filler.c_str()); }
+    };
+    const std::string path = disk.Path();
+    return {
+        {"full disk",
+         [&disk, path] {
+             disk.Fill(0);
+             auto filled = std::make_shared<TFilled>();
+             filled->Filler = path + "/.filler";
+             return std::shared_ptr<void>(filled);
+         },
+         "No space left on device"},
+        {"file-size limit", [limit] { return std::shared_ptr<void>(std::make_shared<TFileSizeLimit>(limit)); },
+         "File too large"},
+    };
+}
+
 std::optional<std::string> FileBytes(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 
 namespace TestDisk {
@@ -43,6 +46,18 @@ private:
     rlimit m_saved{};
     void (*m_savedHandler)(int) = nullptr;
 };
+
+// A write that cannot complete, for tables of cases: Arrange puts the fault in
+// place, and it lasts while the object it returns lives; Reason is what the
+// system then says of the write.
+struct TWriteFault {
+    const char* Name;
+    std::function<std::shared_ptr<void>()> Arrange;
+    const char* Reason;
+};
+// The disk filled to the last byte (the filler goes when the fault ends), and
+// a file-size limit of `limit` bytes.
+std::vector<TWriteFault> WriteFaults(const TSmallDisk& disk, std::size_t limit);
 
 // The whole content of a file, or nullopt when it cannot be read.
 std::optional<std::string> FileBytes(const std::string& path);
