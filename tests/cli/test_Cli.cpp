@@ -13,11 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <any>
 #include <cmath>
 #include <csignal>
-#include <functional>
-#include <memory>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
@@ -423,30 +420,20 @@ TEST_F(CliTest, WritesThatCannotCompleteKeepThePreviousFile)
     const std::optional<std::string> savedProject = TestDisk::FileBytes(out.toStdString());
     const std::optional<std::string> savedLog = TestDisk::FileBytes(log.toStdString());
 
-    struct Fault {
-        const char* name;
-        std::function<std::any()> arrange; // the fault lasts while its result lives
-        const char* reason;
-    };
-    const Fault faults[] = {
-        {"full disk", [&] { EXPECT_TRUE(disk->Fill(0)); return std::any(); }, "No space left on device"},
-        {"file-size limit", [] { return std::any(std::make_shared<TestDisk::TFileSizeLimit>(1024)); }, "File too large"},
-    };
-    for (const Fault& f : faults) {
+    for (const TestDisk::TWriteFault& f : TestDisk::WriteFaults(*disk, 1024)) {
         CliRun convert, calc;
         {
-            const std::any fault = f.arrange();
+            const auto fault = f.Arrange();
             convert = Cli({"convert", Example("plant.DRLX5KProj"), out});
             calc = Cli({"calc", Example("plant.DRLX5KProj"), "--value-log", log});
         }
-        EXPECT_EQ(convert.exitCode, 1) << f.name;
-        EXPECT_EQ(convert.err, QStringLiteral("File Error. %1: %2\n").arg(out, f.reason).toUtf8()) << f.name;
-        EXPECT_EQ(TestDisk::FileBytes(out.toStdString()), savedProject) << f.name;
-        EXPECT_EQ(calc.exitCode, 1) << f.name;
-        EXPECT_EQ(calc.err, QStringLiteral("dorlix5kz-cli: cannot write %1: %2\n").arg(log, f.reason).toUtf8())
-            << f.name;
-        EXPECT_EQ(TestDisk::FileBytes(log.toStdString()), savedLog) << f.name;
-        ::unlink((disk->Path() + "/.filler").c_str());
-        EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "plant.DRLX5KProj\nvalues.log\n") << f.name;
+        EXPECT_EQ(convert.exitCode, 1) << f.Name;
+        EXPECT_EQ(convert.err, QStringLiteral("File Error. %1: %2\n").arg(out, f.Reason).toUtf8()) << f.Name;
+        EXPECT_EQ(TestDisk::FileBytes(out.toStdString()), savedProject) << f.Name;
+        EXPECT_EQ(calc.exitCode, 1) << f.Name;
+        EXPECT_EQ(calc.err, QStringLiteral("dorlix5kz-cli: cannot write %1: %2\n").arg(log, f.Reason).toUtf8())
+            << f.Name;
+        EXPECT_EQ(TestDisk::FileBytes(log.toStdString()), savedLog) << f.Name;
+        EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "plant.DRLX5KProj\nvalues.log\n") << f.Name;
     }
 }

@@ -12,9 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <any>
-#include <functional>
-#include <memory>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -603,27 +600,17 @@ TEST_F(FileTest, AFailedSaveKeepsThePreviousFileByteForByte)
     const std::vector<const TWexEnergySystem*> one{&s};
     const std::vector<const TWexEnergySystem*> many(200, &s); // more than a write buffer holds
 
-    struct Fault {
-        const char* name;
-        std::function<std::any()> arrange; // the fault lasts while its result lives
-        const char* reason;
-    };
-    const Fault faults[] = {
-        {"full disk", [&] { EXPECT_TRUE(disk->Fill(0)); return std::any(); }, "No space left on device"},
-        {"file-size limit", [] { return std::any(std::make_shared<TestDisk::TFileSizeLimit>(1024)); }, "File too large"},
-    };
-    for (const Fault& f : faults) {
+    for (const TestDisk::TWriteFault& f : TestDisk::WriteFaults(*disk, 1024)) {
         for (const auto* systems : {&one, &many}) {
-            const std::string what = std::string(f.name) + ", systems " + std::to_string(systems->size());
+            const std::string what = std::string(f.Name) + ", systems " + std::to_string(systems->size());
             {
-                const std::any fault = f.arrange();
+                const auto fault = f.Arrange();
                 EXPECT_FALSE(WriteProjectFile(file, SampleData(), *systems, WriteContext(), message)) << what;
             }
             ASSERT_TRUE(message) << what;
             EXPECT_EQ(message->Text, QStringLiteral("File Error.")) << what;
-            EXPECT_EQ(message->Reason, QLatin1String(f.reason)) << what;
+            EXPECT_EQ(message->Reason, QLatin1String(f.Reason)) << what;
             EXPECT_EQ(TestDisk::FileBytes(path), previous) << what;
-            ::unlink((disk->Path() + "/.filler").c_str());
             EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "keep.DRLX5KProj\n") << what; // no temporary file left
         }
     }
