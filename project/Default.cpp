@@ -104,7 +104,7 @@ TPrmSetupError TPrmTable::NewPrmWithDefault(int n, float d, TPrmOwner Owner, con
     e.Range_Step = {lo, hi, s};
     e.Title = m_defaults.Row(n).Title;
     e.Value_Index = d;
-    e.Default_Value_Text = FormatPrmValue(n, false, d);
+    e.Default_Value_Text = FormatPrmValue(n, false, SingleToReal(d));
 
     IPrmEdit*& control = m_controls[static_cast<std::size_t>(n)];
     control = nullptr;
@@ -282,7 +282,7 @@ QString TPrmTable::FormatPrmValue(int n, bool Plain, double x) const
 
 QString TPrmTable::PrmValueText(int n) const
 {
-    return FormatPrmValue(n, false, PrmValue(n));
+    return FormatPrmValue(n, false, SingleToReal(PrmValue(n)));
 }
 
 void TPrmTable::SetPrmValue(int n, bool Show, float x)
@@ -291,7 +291,7 @@ void TPrmTable::SetPrmValue(int n, bool Show, float x)
         return;
     m_prm[static_cast<std::size_t>(n)].Value_Index = x;
     if (Show)
-        SetPrmEditText(n, FormatPrmValue(n, false, x));
+        SetPrmEditText(n, FormatPrmValue(n, false, SingleToReal(x)));
 }
 
 void TPrmTable::ShowPrmValue(int n)

@@ -100,6 +100,13 @@ TEST_F(PrmTableTest, ValuesShowWithTheDecimalsOfTheirStepSize)
     for (const auto& [step, decimals] : steps)
         EXPECT_EQ(DecimalsFromStepSize(step), decimals) << step;
 
+    // A value shows as the decimal it was entered as: 0.0845 is stored as the
+    // float just below it and still shows as 0.085.
+    table.SetPrmValue(4, true, 0.0845f);
+    EXPECT_EQ(table.PrmValueText(4), "0.085");
+    EXPECT_EQ(forms.main.Edit("A104")->Text(), "0.085");
+    table.SetPrmValue(4, false, 0.1f);
+
     TWexScopedNumberFormat german(TWexNumberFormat::FromSymbols(",", "."));
     EXPECT_EQ(table.PrmValueText(4), "0,100");
     table.SetPrmValue(14, true, 1234567);
