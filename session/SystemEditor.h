@@ -1,0 +1,152 @@
+// The system editor and the utility page without a screen: how a system
+// travels from the fields into the engine and back (with the rounding of the
+// parameter table), the range and duty-cycle checks with their beeps and
+// messages, the motor defaults and full-load current estimate, the drive
+// look-up's editor side, the field groups that record a user's override of
+// the look-up, the calculation of one system and the texts the report takes
+// from the editor's lists.
+#pragma once
+
+#include "DriveCatalog.h"
+#include "EditorFields.h"
+#include "Mult.h"
+#include "ResultSummary.h"
+#include "SessionDialogs.h"
+#include "VarG5Globals.h"
+
+#include <QString>
+
+#include <optional>
+
+// Motor power (hp) and full-load current at 460 V of the motor table, rows 1..56.
+struct TMotorFlaRow {
+    double PowerHp;
+    double Fla460;
+};
+const TMotorFlaRow& MotorFlaTableRow(int row);
+inline constexpr int MotorFlaTableRows = 56;
+
+// The full-load current a motor of powerHp at the voltage draws; nothing when
+// the estimate leaves the current as it is (no voltage, or a power above the
+// table without an efficiency). featureDisabled decides the motor efficiency
+// used above the table.
+std::optional<double> EstimatedMotorFla(double powerHp, int32_t voltage, TWexCompatibilityMode mode,
+                                        const TFeatureQuery& featureDisabled);
+
+// The fields whose change on leaving means something beyond the range check.
+enum class TEditorFieldGroup { None, MotorPower, Fla, Efficiency, Price, DutyCycle, RangeOnly };
+TEditorFieldGroup EditorFieldGroup(int parameter);
+
+class TSystemEditor {
+public:
+    // Fills the lists as the main window does when it is created (types,
+    // flow-control methods by the feature switches, the drive series, the
+    // voltages, kW/kVA) and shows the drive-selection panel by whether the
+    // catalog holds drives. The parameter table binds the fields' edits
+    // through g.Prm (the caller sets fields as the main window's owner before
+    // the table's set-up). The setup dialog names the custom curves.
+    TSystemEditor(TVarG5Globals& g, TEditorFields& fields, const TMultipModel& setup, const Inv_Array& catalog,
+                  ISessionDialogs& dialogs, TResultSummary& results, TFeatureQuery featureDisabled = {});
+
+    // ---- moving values ----
+    // Mode 0: every main-window edit enabled and showing its parameter value;
+    // mode 1: every edit's text (0 when not a number) into its parameter value,
+    // and the utility name into every system in use.
+    void Set_Fields(int mode);
+    // System recNum into the fields and parameter values (values set without
+    // showing them: callers follow with Set_Fields(0)). A cooling tower gets
+    // flow control 4 in the stored system. False when there is no such slot.
+    bool Transfer_Record_To_System(int recNum);
+    // The fields into system recNo through EditSystem: stored (and the project
+    // marked modified) only when something differs. False when there is no
+    // such slot.
+    bool Update_Record_System(int recNo);
+    // Calculates system numSys and shows its results. In a multi-system project
+    // the utility page's values go into that system first.
+    // With a value log the system's and the project's values are logged.
+    bool Calculate_Single_System(int numSys, int mode, int presentIndex = 3, TWexDebugLog* valueLog = nullptr);
+    // Selects the type in AppType and shows its fields.
+    void Set_Application_Type(int32_t applicationType);
+
+    // ---- checks ----
+    // Clamps the edit of parameter n to its range (a beep when outside) and
+    // shows the result in the parameter's format; the parameter value is left
+    // alone. Returns the number shown.
+    double CheckRange(int n);
+    double UpperBound(int n) const;
+    double LowerBound(int n) const;
+    // Duplicate flow percents and the total of the time percents, read from
+    // the edits. With messages the first fault found is shown as an error.
+    bool ValidateDutyCycle(bool withMessages);
+    // The application's default duty cycle in the edits, label boxes emptied,
+    // validated silently.
+    void RestoreDutyCycle();
+    // The utility page's "Restore".
+    void RestoreUtility();
+
+    // ---- field events ----
+    void EnterField(int n);
+    void LeaveField(int n);
+    void AppTypeChanged(int32_t applicationType, bool byUser);
+    void VoltageClassChanged(int position);
+    void BypassClick(bool checked);
+    void DriveSeriesChanged(int position);
+    void RebateUnitChanged(int32_t id);
+    // "1" (false) or "2" (true): hours per day, days and weeks, or hours per year.
+    void SetHoursSelection(bool hoursPerYear);
+    void AutoSearchClick(bool checked);
+    // "Information": true when the drive information window is to be shown;
+    // with no drive found the user is told so instead.
+    bool DriveDimInfoClick();
+    bool AutoSearchChanged() const { return m_autoSearchChanged; }
+    void SetAutoSearchChanged(bool value) { m_autoSearchChanged = value; }
+
+    // ---- defaults and look-up ----
+    // Motor efficiency (withEfficiency) and full-load current from the motor
+    // power; nothing while feature 23 is off.
+    void MotorDefaults(bool withEfficiency);
+    void EstimateMotorFla();
+    // The look-up when the catalog holds drives and AutoSearch is checked.
+    void DriveLookUp();
+    void AutoSearchDrive();
+    void FindDriveByCatalogNumber();
+    void ShowDriveSearchResult(bool found, bool uncheck);
+
+    // ---- texts the report and the results take from the editor ----
+    QString GetPowerUnits() const;
+    QString GetPressureUnits() const;
+    QString GetSystemType(int systemIndex) const;
+    QString GetSystemCatalogNumber(int systemIndex) const;
+    QString GetSystemFlowControl(int systemIndex) const;
+    QString GetSystemMotorPowerRebatePer(int systemIndex) const;
+    QString GetSystemVoltage(int systemIndex) const;
+    double GetSystemVoltageValue(int systemIndex) const;
+    TResultSystemTexts SystemTexts(int systemIndex) const;
+
+    bool MultiSystemProject() const { return m_g.CustomerInfo.Project_Type == 1; }
+
+private:
+    bool Disabled(int feature) const { return m_featureDisabled(feature); }
+    double EditNumber(int n) const;
+    void ShowParameter(int n, double value);
+    void ShowApplicationFields(int32_t applicationType);
+    double MotorPowerHp() const;
+    TIdList& FlowControlList(int32_t applicationType);
+    const TIdList* FlowControlList(int32_t applicationType) const;
+
+    TVarG5Globals& m_g;
+    TEditorFields& m_f;
+    const Inv_Array& m_catalog;
+    ISessionDialogs& m_dialogs;
+    TResultSummary& m_results;
+    TFeatureQuery m_featureDisabled;
+    bool m_autoSearchChanged = false;
+    std::optional<double> m_entered; // the value of the field being edited, on entering it
+};
+
+// Texts of the duty-cycle messages.
+inline const QString DuplicateFlowMessage =
+    QStringLiteral("Duplicate Flow Percentage entered.\rPlease re-enter Flow Percentages or click Restore button.");
+inline const QString TotalDutyCycleMessage =
+    QStringLiteral("Total Duty Cycle Percentages should equal 100%.\rPercentages entered currently equal: ");
+inline const QString CatalogNumberNotFoundMessage = QStringLiteral("Unable to find catalog number.");
