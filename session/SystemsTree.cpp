@@ -287,7 +287,10 @@ void TSystemsTree::ShowSystem(int32_t index, int32_t category)
 
 void TSystemsTree::ShowCategory(int32_t category)
 {
+    // The editor follows the category with or without systems (the lone
+    // "No Systems Defined" stands where the fans would).
     const int32_t type = GetSystemApplicationType(category);
+    m_overview.EditorApplicationType = type;
     if (SystemCount() <= 0 || type < 0) {
         m_overview.ActiveTab = stNavigation;
         m_overview.VisibleTabs = {stNavigation};
@@ -297,7 +300,6 @@ void TSystemsTree::ShowCategory(int32_t category)
     m_overview.VisibleTabs = {stApplicationType};
     m_overview.ApplicationTabCaption = m_categories.Categories[static_cast<size_t>(category)].Title;
     m_summary.ShowApplicationTypeAggregates(m_g.ProjectAnalysis, type, ResultOptions(m_g).PowerUnits);
-    m_overview.EditorApplicationType = type;
 }
 
 void TSystemsTree::SystemsTreeSelectionChanged()

@@ -105,6 +105,13 @@ protected:
         return NoNode;
     }
 
+    // The text of a system's node ("(no node)" when it has none).
+    QString NodeText(int32_t index) const
+    {
+        const TWexTreeItem* item = tree->Tree().Item(NodeOf(index));
+        return item ? item->Text : QStringLiteral("(no node)");
+    }
+
     TWexNodeId Category(int32_t category) const
     {
         return tree->View().CategoryNodes()[static_cast<size_t>(category)];
@@ -153,6 +160,7 @@ TEST_F(SystemsTreeTest, BuiltFromTheProjectsSystems)
         EXPECT_EQ(m.Item(Category(c))->SelectedIndex, c + 1);
     }
     for (int32_t i = 1; i <= 7; ++i) {
+        ASSERT_NE(NodeOf(i), NoNode) << i;
         const TWexTreeItem& item = *m.Item(NodeOf(i));
         EXPECT_EQ(item.ImageIndex, SystemImageIndex);
         EXPECT_EQ(item.SelectedIndex, SystemImageIndex);
@@ -193,11 +201,15 @@ TEST_F(SystemsTreeTest, WithoutSystemsTheTreeSaysSo)
     EXPECT_FALSE(tree->AddSystemNode(1));
     EXPECT_TRUE(dialogs.Shown.empty());
 
-    // Its only category shows the navigation tab, not a fan aggregate.
+    // Its only category shows the navigation tab, not a fan aggregate; the
+    // editor follows category 0 all the same.
+    summary->SetResultCell(0, QStringLiteral("untouched"));
     tree->Tree().Select(Category(0));
     tree->TreeClick();
     EXPECT_EQ(tree->Overview().VisibleTabs, TWexVisibleTabs{stNavigation});
-    EXPECT_EQ(tree->Overview().EditorApplicationType, -1);
+    EXPECT_EQ(tree->Overview().ActiveTab, stNavigation);
+    EXPECT_EQ(tree->Overview().EditorApplicationType, 0);
+    EXPECT_EQ(Cell(0), "untouched");
 }
 
 TEST_F(SystemsTreeTest, DragsMoveSystemsWithinTheirCategoryOnly)
@@ -285,7 +297,7 @@ TEST_F(SystemsTreeTest, RemovingSystemTwoOfFourRepointsTheNodesBehindIt)
     EXPECT_EQ(Shape(), QStringList({"Plant A", "  Fan Systems", "    Exhaust fan", "    Supply fan",
                                     "  Pump Systems", "  Cooling Tower Systems", "    Tower"}));
     for (int32_t i = 1; i <= 3; ++i)
-        EXPECT_EQ(tree->Tree().Item(NodeOf(i))->Text, tree->GetSystemTitle(i)) << i;
+        EXPECT_EQ(NodeText(i), tree->GetSystemTitle(i)) << i;
 
     EXPECT_FALSE(tree->RemoveSystemNode(4)); // no longer in use
 }
@@ -295,7 +307,7 @@ TEST_F(SystemsTreeTest, UpdatedSystemFollowsItsTitleAndType)
     ASSERT_TRUE(tree->RebuildSystemsTree());
     System(3).SetApplication_Description("Exhaust fan 2");
     ASSERT_TRUE(tree->UpdateSystemNode(3));
-    EXPECT_EQ(tree->Tree().Item(NodeOf(3))->Text, "Exhaust fan 2");
+    EXPECT_EQ(NodeText(3), "Exhaust fan 2");
     // A fan turned pump goes to the end of the pumps, and keeps its selection.
     ASSERT_TRUE(tree->SelectSystemNode(1));
     System(1).SetApplication_Type(1);

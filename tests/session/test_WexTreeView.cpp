@@ -376,6 +376,7 @@ TEST_F(TreeViewTest, DropPutsTheNodeInTheTargetsPlace)
         EXPECT_EQ(Titles(1), QStringList({"b1", "b2"})) << c.name;
         // The moved node is a new one with every property of the old one, and selected.
         const TWexNodeId node = Find(moved);
+        ASSERT_NE(node, NoNode) << c.name;
         EXPECT_NE(node, a[static_cast<size_t>(c.from)]) << c.name;
         EXPECT_FALSE(tree.Exists(a[static_cast<size_t>(c.from)])) << c.name;
         EXPECT_EQ(*tree.Item(node), (TWexTreeItem{moved, 4, 4, &data[static_cast<size_t>(c.from)], false})) << c.name;
