@@ -19,7 +19,6 @@
 #include "WexTreeView.h"
 
 #include <array>
-#include <optional>
 #include <vector>
 
 // Page indexes of the Step 3 overview's tabs.
