@@ -170,15 +170,14 @@ TEST_F(RecentDocumentsTest, AListThatCannotBeSavedOrReadLosesNothing)
 
     // A full disk and a write error: the save says so and the previous list stays.
     controller.Add("/b/two.DRLX5KProj");
-    ASSERT_TRUE(disk->Fill(0));
-    EXPECT_FALSE(controller.SaveToIniFile(file));
-    ::unlink((disk->Path() + "/.filler").c_str());
-    {
-        TestDisk::TFileSizeLimit limit(16);
-        EXPECT_FALSE(controller.SaveToIniFile(file));
+    for (const TestDisk::TWriteFault& fault : TestDisk::WriteFaults(*disk, 16)) {
+        {
+            const auto inPlace = fault.Arrange();
+            EXPECT_FALSE(controller.SaveToIniFile(file)) << fault.Name;
+        }
+        EXPECT_EQ(TestDisk::FileBytes(file.toStdString()), before) << fault.Name;
+        EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "DRLDX5KZ_Recent.ini\n") << fault.Name;
     }
-    EXPECT_EQ(TestDisk::FileBytes(file.toStdString()), before);
-    EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "DRLDX5KZ_Recent.ini\n");
 
     // A FIFO in the list's place (another user's, in a shared temporary
     // folder): loading returns at once with empty lists, saving leaves it.

@@ -11,10 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <functional>
-#include <memory>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -203,27 +200,19 @@ TEST_F(IniFileTest, AFailedSaveLeavesThePreviousFileByteForByte)
 
     // A small change: the whole new file fits any write buffer, so only a save
     // that checks every step sees the failure.
-    struct Case {
-        const char* what;
-        std::function<void()> before, after;
-    };
-    std::unique_ptr<TestDisk::TFileSizeLimit> limit;
-    const Case cases[] = {
-        {"full disk", [&] { ASSERT_TRUE(disk->Fill(0)); },
-         [&] { ::unlink((disk->Path() + "/.filler").c_str()); }},
-        {"file-size limit", [&] { limit = std::make_unique<TestDisk::TFileSizeLimit>(8); }, [&] { limit.reset(); }},
-    };
-    for (const Case& c : cases) {
+    for (const TestDisk::TWriteFault& fault : TestDisk::WriteFaults(*disk, 8)) {
         TWexIniFile ini(path);
         ini.WriteString("S", "k", "new");
-        c.before();
         QString error;
-        const bool saved = ini.UpdateFile(&error);
-        c.after();
-        EXPECT_FALSE(saved) << c.what;
-        EXPECT_FALSE(error.isEmpty()) << c.what;
-        EXPECT_EQ(ReadBytes(path), old) << c.what;
-        EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "test.ini\n") << c.what; // no temporary file left
+        bool saved = false;
+        {
+            const auto inPlace = fault.Arrange();
+            saved = ini.UpdateFile(&error);
+        }
+        EXPECT_FALSE(saved) << fault.Name;
+        EXPECT_EQ(error, fault.Reason) << fault.Name;
+        EXPECT_EQ(ReadBytes(path), old) << fault.Name;
+        EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "test.ini\n") << fault.Name; // no temporary file left
     }
     TWexIniFile ini(path);
     ini.WriteString("S", "k", "new");
