@@ -151,6 +151,27 @@ public:
     TWexIndexedArray<TEditorText, FlowPercentLow, FlowPercentHigh> FlowPercentLabel; // free text, width 45
     TWexIndexedArray<TEditorCheck, FlowPercentLow, FlowPercentHigh> PeakSelect;     // "Alt." column
 
+    // Rows and panels the feature switches hide when the window is created.
+    bool ApplicationTypeRowVisible = true;      // 1
+    bool DriveSelectionPanelVisible = true;     // 4
+    bool DriveMotorEfficiencyRowVisible = true; // 10
+    bool DutyCyclePanelVisible = true;          // 11
+    bool FlowPercentLabelsVisible = true;       // 13
+    bool TimeEditsReadOnly = false;             // 14
+    bool FlowEditsReadOnly = false;             // 17
+    bool EfficiencyLostPerRewindRowVisible = true, TimesRewoundRowVisible = true, MotorPriceRowVisible = true,
+         RpmRowVisible = true, FlaRowVisible = true, VoltageRowVisible = true, SystemsRowVisible = true;
+    bool AlternateRateVisible = true;           // 40: Step 2 panel and the "Alt." column
+    bool DemandChargePanelVisible = true;       // 41
+    bool DemandRebateRowVisible = true;         // 42
+    bool KvaKwVisible = true;                   // hidden when 41 and 42 are
+    bool UtilityRebatePanelVisible = true;      // 43
+    bool IncentiveIntervalVisible = true;       // 44: "One-time" / "Yearly" of Step 2
+    QString UtilityRebateDescription = QStringLiteral(
+        "Some utilities offer a one-time or yearly incentive for customers that install a drive system.");
+    bool MotorRebatePanelVisible = true;        // 45: the editor's "Incentive" panel
+    bool MotorRebateIntervalVisible = true;     // 46
+
     // Labels the setup dialog refreshes.
     QString CurrencyLabel = QStringLiteral("$");
     QString PowerUnitLabel = QStringLiteral("HP");

@@ -158,7 +158,7 @@ TSystemEditor::TSystemEditor(TVarG5Globals& g, TEditorFields& fields, const TMul
     if (!Disabled(48))
         m_f.SetRebateUnitItem(1, m_g.CurrencySymbol + QStringLiteral("/") + QStringLiteral("system"));
 
-    m_f.Bypass_Option.Visible = !Disabled(3);
+    ApplyFeatureSwitches();
     const bool haveDrives = !m_catalog.Drives.empty();
     m_f.AutoSearch.Visible = haveDrives;
     m_f.Not_Found2.Visible = !haveDrives;
@@ -167,6 +167,46 @@ TSystemEditor::TSystemEditor(TVarG5Globals& g, TEditorFields& fields, const TMul
     m_f.DriveInformationBoxVisible = false;
     m_f.CatNumber.Enabled = !haveDrives || !m_f.AutoSearch.Checked;
     ShowApplicationFields(m_f.AppType.SelectedId(0));
+}
+
+void TSystemEditor::ApplyFeatureSwitches()
+{
+    TEditorFields& f = m_f;
+    f.ApplicationTypeRowVisible = !Disabled(1);
+    f.Bypass_Option.Visible = !Disabled(3);
+    f.DriveSelectionPanelVisible = !Disabled(4);
+    f.DriveMotorEfficiencyRowVisible = !Disabled(10);
+    f.DutyCyclePanelVisible = !Disabled(11);
+    f.FlowPercentLabelsVisible = !Disabled(13);
+    // Read-only duty-cycle texts sit 4 pixels lower, level with the labels.
+    f.TimeEditsReadOnly = Disabled(14);
+    f.FlowEditsReadOnly = Disabled(17);
+    for (int i = 0; i < 10; ++i) {
+        if (f.TimeEditsReadOnly)
+            m_g.Prm.ShiftPrmEdit(16 + i);
+        if (f.FlowEditsReadOnly)
+            m_g.Prm.ShiftPrmEdit(26 + i);
+    }
+    f.EfficiencyLostPerRewindRowVisible = !Disabled(19);
+    f.TimesRewoundRowVisible = !Disabled(20);
+    f.MotorPriceRowVisible = !Disabled(21);
+    f.RpmRowVisible = !Disabled(22);
+    f.FlaRowVisible = !Disabled(24);
+    f.VoltageRowVisible = !Disabled(25);
+    f.SystemsRowVisible = !Disabled(27);
+    f.AlternateRateVisible = !Disabled(40);
+    for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i)
+        f.PeakSelect[i].Visible = f.AlternateRateVisible;
+    f.DemandChargePanelVisible = !Disabled(41);
+    f.DemandRebateRowVisible = !Disabled(42);
+    f.KvaKwVisible = !(Disabled(41) && Disabled(42));
+    f.UtilityRebatePanelVisible = !Disabled(43);
+    f.IncentiveIntervalVisible = !Disabled(44);
+    if (Disabled(44))
+        f.UtilityRebateDescription =
+            QStringLiteral("Some utilities offer a one-time incentive for customers that install a drive system.");
+    f.MotorRebatePanelVisible = !Disabled(45);
+    f.MotorRebateIntervalVisible = !Disabled(46);
 }
 
 // ---- moving values ----
@@ -182,19 +222,23 @@ void TSystemEditor::ShowParameter(int n, double value)
     m_g.Prm.SetPrmEditText(n, m_g.Prm.FormatPrmValue(n, false, value));
 }
 
+void TSystemEditor::Initialize_Edit_ByIndex(int n, int mode)
+{
+    TPlainPrmEdit* edit = m_f.ParameterEdit(n);
+    if (edit == nullptr || m_g.Prm.PrmControl(n) != edit)
+        return; // not an edit of this window, or not bound
+    if (mode == 0) {
+        edit->SetEnabled(true);
+        m_g.Prm.ShowPrmValue(n);
+    } else if (mode == 1) {
+        m_g.Prm.SetPrmValue(n, false, m_g.Prm.ReadPrmEditSingle(n, 0));
+    }
+}
+
 void TSystemEditor::Set_Fields(int mode)
 {
-    for (int n = 1; n <= PrmCount; ++n) {
-        TPlainPrmEdit* edit = m_f.ParameterEdit(n);
-        if (edit == nullptr || m_g.Prm.PrmControl(n) != edit)
-            continue; // not an edit of this window, or not bound
-        if (mode == 0) {
-            edit->SetEnabled(true);
-            m_g.Prm.ShowPrmValue(n);
-        } else if (mode == 1) {
-            m_g.Prm.SetPrmValue(n, false, m_g.Prm.ReadPrmEditSingle(n, 0));
-        }
-    }
+    for (int n = 1; n <= PrmCount; ++n)
+        Initialize_Edit_ByIndex(n, mode);
     if (mode == 1)
         for (int i = 1; i <= m_g.GetSystemCount(); ++i)
             if (TWexEnergySystemAnalysis* sys = m_g.ProjectAnalysis.Items(i))
@@ -390,7 +434,7 @@ bool TSystemEditor::Calculate_Single_System(int numSys, int mode, int presentInd
     if (MultiSystemProject()) {
         TPrmTable& prm = m_g.Prm;
         for (int n : {5, 6, 13, 7, 4})
-            prm.SetPrmValue(n, false, prm.ReadPrmEditSingle(n, 0));
+            Initialize_Edit_ByIndex(n, 1);
         project.SetUtility_IncentiveRebateInterval(m_f.Incentive01.Checked ? 1 : 0);
         project.SetUtility_Rebate(prm.PrmValue(7));
         if (TWexEnergySystemAnalysis* sys = project.Items(numSys)) {
@@ -604,6 +648,11 @@ void TSystemEditor::AutoSearchClick(bool checked)
         m_f.Not_Found.Visible = false;
         m_f.CatNumber.Enabled = true;
     }
+}
+
+bool TSystemEditor::GraphClick()
+{
+    return !MultiSystemProject() && ValidateDutyCycle(true);
 }
 
 bool TSystemEditor::DriveDimInfoClick()

@@ -49,6 +49,10 @@ public:
                   ISessionDialogs& dialogs, TResultSummary& results, TFeatureQuery featureDisabled = {});
 
     // ---- moving values ----
+    // The edit of parameter n: mode 0 enables it and shows the parameter's
+    // value, mode 1 stores its text (0 when not a number) as the value. Edits
+    // of other windows are left alone.
+    void Initialize_Edit_ByIndex(int n, int mode);
     // Mode 0: every main-window edit enabled and showing its parameter value;
     // mode 1: every edit's text (0 when not a number) into its parameter value,
     // and the utility name into every system in use.
@@ -98,6 +102,10 @@ public:
     // "Information": true when the drive information window is to be shown;
     // with no drive found the user is told so instead.
     bool DriveDimInfoClick();
+    // "Graph": true when a single-system project's duty cycle is valid (checked
+    // with messages), so the workflow prepares the calculation and shows the
+    // enlarged chart.
+    bool GraphClick();
     bool AutoSearchChanged() const { return m_autoSearchChanged; }
     void SetAutoSearchChanged(bool value) { m_autoSearchChanged = value; }
 
@@ -130,6 +138,7 @@ private:
     double EditNumber(int n) const;
     void ShowParameter(int n, double value);
     void ShowApplicationFields(int32_t applicationType);
+    void ApplyFeatureSwitches();
     double MotorPowerHp() const;
     TIdList& FlowControlList(int32_t applicationType);
     const TIdList* FlowControlList(int32_t applicationType) const;

@@ -58,6 +58,16 @@ protected:
         editor->Set_Fields(0);
         return *editor;
     }
+    // A new program with the features as they are now.
+    void Restart()
+    {
+        editor.reset();
+        results.reset();
+        setup.reset();
+        fields = TEditorFields{};
+        g = std::make_unique<TVarG5Globals>(QLocale::c());
+        Editor();
+    }
     void LoadShippedCatalog()
     {
         const TDriveCatalogReadResult r = ReadDriveCatalogFile(ShippedCatalog, TDriveCatalogReadMode::Load, catalog);
@@ -155,7 +165,7 @@ TEST_F(EditorTest, DutyCyclePreviewIsRedrawnUnlessTheDutyCycleIsSwitchedOff)
     EXPECT_EQ(results->Charts.DutyChart.Series[0].Points.size(), 7u);
 
     features[11] = true;
-    Editor();
+    Restart();
     results->Charts.DutyChart.Series[0].Points.clear();
     TypeDutyCycle(FanFlow, FanTime);
     editor->ValidateDutyCycle(false);
@@ -859,6 +869,74 @@ TEST_F(EditorTest, ListsFollowTheFeatureSwitchesAndTheSetupNames)
     EXPECT_EQ(fields.FanFlowControl.ItemText(3, {}), "Vortex damper");
     EXPECT_EQ(fields.PumpFlowControl.ItemText(3, {}), "Vortex damper");
     EXPECT_EQ(fields.FanFlowControl.SelectedId(-1), 3);
+}
+
+TEST_F(EditorTest, FeatureSwitchesHideTheirRows)
+{
+    struct Row {
+        int feature;
+        bool TEditorFields::*flag;
+        bool visibleWhenOff; // the flag's value while the feature is switched off
+    } const rows[] = {
+        {1, &TEditorFields::ApplicationTypeRowVisible, false},
+        {4, &TEditorFields::DriveSelectionPanelVisible, false},
+        {10, &TEditorFields::DriveMotorEfficiencyRowVisible, false},
+        {11, &TEditorFields::DutyCyclePanelVisible, false},
+        {13, &TEditorFields::FlowPercentLabelsVisible, false},
+        {14, &TEditorFields::TimeEditsReadOnly, true},
+        {17, &TEditorFields::FlowEditsReadOnly, true},
+        {19, &TEditorFields::EfficiencyLostPerRewindRowVisible, false},
+        {20, &TEditorFields::TimesRewoundRowVisible, false},
+        {21, &TEditorFields::MotorPriceRowVisible, false},
+        {22, &TEditorFields::RpmRowVisible, false},
+        {24, &TEditorFields::FlaRowVisible, false},
+        {25, &TEditorFields::VoltageRowVisible, false},
+        {27, &TEditorFields::SystemsRowVisible, false},
+        {40, &TEditorFields::AlternateRateVisible, false},
+        {41, &TEditorFields::DemandChargePanelVisible, false},
+        {42, &TEditorFields::DemandRebateRowVisible, false},
+        {43, &TEditorFields::UtilityRebatePanelVisible, false},
+        {44, &TEditorFields::IncentiveIntervalVisible, false},
+        {45, &TEditorFields::MotorRebatePanelVisible, false},
+        {46, &TEditorFields::MotorRebateIntervalVisible, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.feature);
+        features.clear();
+        for (const Row& other : rows)
+            features[other.feature] = other.feature == r.feature;
+        Restart();
+        for (const Row& other : rows)
+            EXPECT_EQ(fields.*other.flag, other.feature == r.feature ? other.visibleWhenOff : !other.visibleWhenOff)
+                << "feature " << other.feature;
+    }
+    // Read-only duty-cycle texts move down to the labels' line.
+    EXPECT_EQ(fields.ParameterEdit(26)->Top(), 0);
+    features[17] = true;
+    Restart();
+    EXPECT_EQ(fields.ParameterEdit(26)->Top(), 4);
+    EXPECT_EQ(fields.ParameterEdit(16)->Top(), 0);
+
+    features = {{41, true}, {42, true}, {44, true}, {40, true}};
+    Restart();
+    EXPECT_FALSE(fields.KvaKwVisible);
+    EXPECT_FALSE(fields.PeakSelect[5].Visible);
+    EXPECT_EQ(fields.UtilityRebateDescription,
+              "Some utilities offer a one-time incentive for customers that install a drive system.");
+}
+
+TEST_F(EditorTest, GraphNeedsASingleSystemProjectWithAValidDutyCycle)
+{
+    Editor();
+    TypeDutyCycle(FanFlow, FanTime);
+    EXPECT_TRUE(editor->GraphClick());
+    Type(16, "1");
+    EXPECT_FALSE(editor->GraphClick());
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
+    g->CustomerInfo.Project_Type = 1;
+    Type(16, "0");
+    EXPECT_FALSE(editor->GraphClick());
+    EXPECT_EQ(dialogs.Shown.size(), 1u) << "no check in a multi-system project";
 }
 
 TEST(IdList, SelectsAndNamesByObjectId)
