@@ -1,0 +1,398 @@
+// The open project's workflow (see ProjectSession.h).
+#include "ProjectSession.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString ProgramSection = QStringLiteral("PROGRAM");
+const QString ProjectPathName = QStringLiteral("PROJECTPATH");
+
+TSessionMessageKind MessageKind(TProjectFileMessage::TKind kind)
+{
+    switch (kind) {
+    case TProjectFileMessage::Warning:
+        return TSessionMessageKind::Warning;
+    case TProjectFileMessage::Question:
+        return TSessionMessageKind::Confirmation;
+    case TProjectFileMessage::Error:
+        break;
+    }
+    return TSessionMessageKind::Error;
+}
+
+// The folder part of a file name; empty when it has none.
+QString FolderOf(const QString& fileName)
+{
+    return TRecentDocumentsController::FolderOf(fileName);
+}
+
+} // namespace
+
+QString WithProjectExtension(const QString& fileName, bool* wrongExtension)
+{
+    // The extension starts at the last dot of the name's last part.
+    const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot > slash ? fileName.mid(dot) : QString();
+    if (wrongExtension)
+        *wrongExtension =
+            !extension.isEmpty() && extension.toUpper() != QStringLiteral(".") + ProjectFileExtension.toUpper();
+    return (dot > slash ? fileName.left(dot) : fileName) + QStringLiteral(".") + ProjectFileExtension;
+}
+
+TProjectSession::TProjectSession(const TProjectSessionParts& parts)
+    : m_g(parts.Globals), m_setup(parts.Setup), m_store(parts.Store), m_fields(parts.Fields), m_editor(parts.Editor),
+      m_tree(parts.Tree), m_recent(parts.Recent), m_dialogs(parts.Dialogs), m_fileDialogs(parts.FileDialogs),
+      m_appSelectDialog(parts.AppSelectDialog), m_featureDisabled(parts.FeatureDisabled),
+      m_appSelect(m_state, m_g.CustomerInfo.Project_Type, parts.FeatureDisabled),
+      m_openFolder(parts.Globals.ProgramFolder), m_saveFolder(parts.Globals.ProgramFolder)
+{
+    Update_Status();
+}
+
+// ---------------------------------------------------------------------------
+// Views
+
+void TProjectSession::LoadProjectPath()
+{
+    QString folder = m_store.ReadString(ProgramSection, ProjectPathName, m_g.ProgramFolder);
+    if (!QFileInfo(folder).isDir())
+        folder = m_g.ProgramFolder;
+    m_openFolder = folder;
+    m_saveFolder = folder;
+}
+
+void TProjectSession::ShowMainMenu()
+{
+    m_documentationVisible = false;
+    m_view = TMainView::MainMenu;
+}
+
+void TProjectSession::ShowIntroduction()
+{
+    m_documentationVisible = false;
+    m_view = TMainView::Introduction;
+}
+
+void TProjectSession::ShowProjectSystem(TabSection page)
+{
+    m_documentationVisible = false;
+    // The window's reset: the editor leaves edit mode and the tree is built
+    // anew from the project's systems.
+    m_state.FormReady = false;
+    m_state.EDIT_SYSTEM = false;
+    m_state.ReturnToStep4 = false;
+    m_state.NewProjectPending = false;
+    m_tree.RebuildSystemsTree();
+    m_state.FormReady = true;
+    m_view = TMainView::StepPages;
+    m_page = page;
+}
+
+void TProjectSession::Update_Status()
+{
+    m_status = StatusTexts(m_g.ProjectActive, ProjectType(), m_g.CustomerInfo.Project);
+}
+
+// ---------------------------------------------------------------------------
+// The project's life cycle
+
+bool TProjectSession::AskSaveProject()
+{
+    if (!m_g.ProjectActive || !m_g.ProjectModified)
+        return true;
+    const TSessionButton answer = m_dialogs.MessageBox(
+        SaveActiveProjectText, TSessionMessageKind::Confirmation,
+        {TSessionButton::Yes, TSessionButton::No, TSessionButton::Cancel});
+    if (answer == TSessionButton::Yes) {
+        SaveProject();
+        return true;
+    }
+    // A box closed without an answer is a "Cancel".
+    return answer == TSessionButton::No;
+}
+
+bool TProjectSession::CloseCurrentProject()
+{
+    if (!AskSaveProject())
+        return false;
+    m_g.ProjectModified = false;
+    m_g.ProjectFileName.clear();
+    m_g.ProjectActive = false;
+    m_caption = WindowCaption();
+    // The user's own options come back, which ends the project's settings.
+    m_setup.Load_Opt2();
+    Update_Status();
+    return true;
+}
+
+void TProjectSession::ClearCustomerFields()
+{
+    CustomerInfo_Rec& c = m_g.CustomerInfo;
+    for (QString* field : {&c.Project, &c.Contact, &c.Title, &c.Company, &c.Address, &c.City, &c.State, &c.Zip,
+                           &c.Country, &c.Tel_Area, &c.Tel_Num, &c.Fax_Num, &c.E_Mail})
+        field->clear();
+}
+
+bool TProjectSession::NewProject()
+{
+    m_documentationVisible = false;
+    if (!CloseCurrentProject())
+        return false;
+    // Only this dialog's answer decides.
+    m_state.NewProjectPending = false;
+    const bool disabled26 = m_featureDisabled ? m_featureDisabled(26) : FeatureDisabled(26);
+    if (disabled26) {
+        m_appSelect.SetUpSingleSystemProject();
+    } else {
+        m_appSelect.Show();
+        m_appSelectDialog.Execute(m_appSelect);
+    }
+    if (!m_state.NewProjectPending)
+        return false;
+
+    m_g.ProjectSettingsMode = true;
+    m_g.ProjectModified = false;
+    m_g.SetSystemCount(0);
+    m_g.ProjectActive = true;
+    m_state.ResumeProject = false;
+    ClearCustomerFields();
+    if (!m_g.Options.ShowIntroScreen)
+        ShowProjectSystem(Step1);
+    else
+        ShowIntroduction();
+    Update_Status();
+    return true;
+}
+
+bool TProjectSession::OpenProject()
+{
+    const std::optional<QString> file = m_fileDialogs.OpenFile(
+        {QStringLiteral("Open %1 File").arg(ProgramTitle), OpenProjectFilter(), m_openFolder, {}});
+    return file && OpenProjectFile(*file, true);
+}
+
+void TProjectSession::ShowFileMessage(const std::optional<TProjectFileMessage>& message)
+{
+    if (!message)
+        return;
+    // The reason the system gives goes on a line of its own below the message.
+    const QString text = message->Reason.isEmpty() ? message->Text : message->Text + QStringLiteral("\n") + message->Reason;
+    m_dialogs.MessageBox(text, MessageKind(message->Kind), {TSessionButton::Ok});
+}
+
+void TProjectSession::SetDialogFolders(const QString& fileName)
+{
+    const QString folder = FolderOf(fileName);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    m_openFolder = folder;
+    m_saveFolder = folder;
+}
+
+void TProjectSession::CopyLoadedProjectToFields()
+{
+    const CustomerInfo_Rec& c = m_g.CustomerInfo;
+    m_fields.UtilityName.Text = c.Utility_Name;
+    m_fields.KvaKw.SetItemIndex(c.Kw_Kva != 0 ? 1 : 0);
+    m_fields.Incentive01.Checked = c.Utility_IncentiveRebateInterval != 0;
+    m_fields.Incentive02.Checked = !m_fields.Incentive01.Checked;
+    m_fields.RebateOneTime.Checked = c.Utility_MotorPowerRebateInterval != 0;
+    m_fields.RebateYearly.Checked = !m_fields.RebateOneTime.Checked;
+    m_fields.RebateUnit.SelectId(c.Utility_MotorPowerRebatePer);
+    m_g.Prm.SetPrmValue(5, true, c.Alternate_Rate);
+    m_g.Prm.SetPrmValue(6, true, c.Demand_Charge);
+    m_g.Prm.SetPrmValue(13, true, c.Demand_Rebate);
+    m_g.Prm.SetPrmValue(7, true, c.Utility_Rebate);
+    m_g.Prm.SetPrmValue(92, true, c.Utility_MotorPowerRebate);
+    m_g.Prm.SetPrmValue(4, true, c.Utility_Rate);
+}
+
+bool TProjectSession::OpenProjectFile(const QString& fileName, bool addToRecent)
+{
+    if (!QFileInfo::exists(fileName)) {
+        m_dialogs.MessageBox(FileDoesNotExistText, TSessionMessageKind::Error, {TSessionButton::Ok});
+        return false;
+    }
+    m_openFolder = FolderOf(fileName);
+
+    // The file is read once and checked whole while the open project is still
+    // there, so a file that cannot be used leaves it as it was.
+    QByteArray bytes;
+    std::optional<TProjectFileMessage> message;
+    TProjectFileContent checked;
+    if (!ReadProjectFileBytes(fileName, bytes, message) ||
+        !ReadProjectBytes(bytes, pfmCheck, m_g, m_setup, message, checked, m_featureDisabled)) {
+        ShowFileMessage(message);
+        return false;
+    }
+    // A file without systems passes the check but cannot be loaded.
+    if (checked.Systems.empty())
+        return false;
+
+    if (!CloseCurrentProject())
+        return false;
+    m_g.ProjectSettingsMode = true;
+    TProjectFileContent loaded;
+    message.reset();
+    if (!ReadProjectBytes(bytes, pfmLoad, m_g, m_setup, message, loaded, m_featureDisabled)) {
+        m_setup.Load_Opt2();
+        ShowFileMessage(message);
+        return false;
+    }
+
+    m_g.ProjectModified = false;
+    m_g.ProjectFileName = fileName;
+    m_g.ProjectActive = true;
+    m_state.ResumeProject = true;
+    m_caption = WindowCaption(fileName);
+    SetDialogFolders(fileName);
+
+    CopyLoadedProjectToFields();
+    m_g.ProjectModified = false;
+    if (!MultiSystemProject()) {
+        m_editor.Transfer_Record_To_System(1);
+        m_g.SetSystemCount(std::min(m_g.GetSystemCount(), 1));
+    }
+
+    Update_Status();
+    if (addToRecent && QFileInfo::exists(fileName))
+        m_recent.Add(fileName);
+    ShowProjectSystem(Step1);
+    return true;
+}
+
+bool TProjectSession::CanSave()
+{
+    if (!m_g.ProjectActive) {
+        m_dialogs.MessageBox(NoActiveProjectText, TSessionMessageKind::Information, {TSessionButton::Ok});
+        return false;
+    }
+    if (MultiSystemProject() && m_g.GetSystemCount() == 0) {
+        m_dialogs.MessageBox(NoSystemsToSaveText, TSessionMessageKind::Confirmation, {TSessionButton::Ok});
+        return false;
+    }
+    return true;
+}
+
+bool TProjectSession::WriteProject(const QString& fileName)
+{
+    // A multi-system project is saved in the order of its tree.
+    std::vector<const TWexEnergySystem*> systems;
+    if (MultiSystemProject()) {
+        for (const int32_t index : m_tree.BuildReportOrder())
+            systems.push_back(m_g.ProjectAnalysis.Items(index));
+    } else {
+        systems = ProjectFileSystems(m_g);
+    }
+    std::optional<TProjectFileMessage> message;
+    if (!WriteProjectFile(fileName, ProjectFileDataFromProgram(m_g), systems, {m_g.Prm, m_g.Locale}, message)) {
+        ShowFileMessage(message);
+        return false;
+    }
+    return true;
+}
+
+bool TProjectSession::SaveProject(bool saveAs)
+{
+    if (!CanSave())
+        return false;
+    if (m_g.ProjectFileName.isEmpty() || saveAs) {
+        const bool saved = SaveProjectAs();
+        Update_Status();
+        return saved;
+    }
+    if (!WriteProject(m_g.ProjectFileName))
+        return false;
+    SetDialogFolders(m_g.ProjectFileName);
+    m_dialogs.MessageBox(ProjectSavedText, TSessionMessageKind::Information, {TSessionButton::Ok});
+    m_g.ProjectModified = false;
+    Update_Status();
+    return true;
+}
+
+bool TProjectSession::SaveProjectAs()
+{
+    if (!CanSave())
+        return false;
+    const QString proposed =
+        m_g.ProjectFileName.isEmpty() ? NewProjectName : QFileInfo(m_g.ProjectFileName).completeBaseName();
+    const std::optional<QString> chosen = m_fileDialogs.SaveFile(
+        {QStringLiteral("Save %1 File").arg(QStringLiteral("Enervisor")), SaveProjectFilter(), m_saveFolder, proposed});
+    if (!chosen)
+        return false;
+
+    bool wrongExtension = false;
+    const QString fileName = WithProjectExtension(*chosen, &wrongExtension);
+    if (wrongExtension)
+        m_dialogs.MessageBox(WrongExtensionText, TSessionMessageKind::Warning, {TSessionButton::Ok});
+    if (QFileInfo::exists(fileName) &&
+        m_dialogs.MessageBox(ReplaceFileText.arg(fileName), TSessionMessageKind::Warning,
+                             {TSessionButton::Yes, TSessionButton::No}) != TSessionButton::Yes) {
+        Update_Status();
+        return false;
+    }
+    if (!WriteProject(fileName))
+        return false;
+    SetDialogFolders(fileName);
+    m_dialogs.MessageBox(ProjectSavedText, TSessionMessageKind::Information, {TSessionButton::Ok});
+    m_recent.Add(fileName);
+    m_g.ProjectFileName = fileName;
+    m_g.ProjectModified = false;
+    return true;
+}
+
+bool TProjectSession::CloseProject()
+{
+    if (!CloseCurrentProject())
+        return false;
+    m_g.ProjectFileName.clear();
+    m_caption = WindowCaption();
+    m_g.ProjectActive = false;
+    m_g.CustomerInfo.Project.clear();
+    m_g.ProjectModified = false;
+    Update_Status();
+    ShowMainMenu();
+    return true;
+}
+
+void TProjectSession::ActiveProject()
+{
+    m_documentationVisible = false;
+    if (m_g.ProjectActive) {
+        m_state.ResumeProject = true;
+        ShowProjectSystem(Step1);
+    } else if (m_dialogs.MessageBox(NoActiveProjectText, TSessionMessageKind::Confirmation,
+                                    {TSessionButton::Yes, TSessionButton::Cancel}) == TSessionButton::Yes) {
+        NewProject();
+    }
+    Update_Status();
+}
+
+TCloseAnswer TProjectSession::CloseQuery()
+{
+    if (m_view != TMainView::MainMenu || m_documentationVisible) {
+        ShowMainMenu();
+        return TCloseAnswer::ShowMainMenu;
+    }
+    if (!m_editor.ValidateDutyCycle(true)) {
+        m_page = Step3;
+        return TCloseAnswer::SelectStep3;
+    }
+    if (!AskSaveProject())
+        return TCloseAnswer::Cancelled;
+    m_store.WriteString(ProgramSection, ProjectPathName, m_openFolder);
+    return TCloseAnswer::Close;
+}
+
+void TProjectSession::ProjectNameChanged(const QString& name)
+{
+    if (name == m_g.CustomerInfo.Project)
+        return;
+    m_g.CustomerInfo.Project = name;
+    m_g.ProjectModified = true;
+    Update_Status();
+    m_tree.UpdateProjectNode();
+}

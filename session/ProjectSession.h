@@ -1,0 +1,158 @@
+// The open project's workflow without a screen: the project's life cycle
+// (new, open, save, save as, close, return to the active project), the save
+// question, the close request of the main window, the views it switches
+// between, the status bar and the window caption. Message boxes, file
+// dialogs and the application-select dialog go through small interfaces the
+// program answers with real dialogs and tests answer themselves.
+//
+// The project lives in the program's model (TVarG5Globals); the workflow
+// adds its own flags (TWorkflowState) and the main window's view state.
+#pragma once
+
+#include "AppSelect.h"
+#include "FileDialogs.h"
+#include "FileG5Program.h"
+#include "OptionsStore.h"
+#include "ProjectState.h"
+#include "RecentDocumentsController.h"
+#include "SessionDialogs.h"
+#include "StatusTexts.h"
+#include "SystemEditor.h"
+#include "SystemsTree.h"
+
+#include <QString>
+
+// The parts of the program the workflow drives.
+struct TProjectSessionParts {
+    TVarG5Globals& Globals;
+    TMultipModel& Setup;          // the program options, reloaded when a project closes
+    IOptionsStore& Store;         // the settings store ("PROJECTPATH")
+    TEditorFields& Fields;        // the utility page and the system editor
+    TSystemEditor& Editor;
+    TSystemsTree& Tree;
+    TRecentDocumentsController& Recent;
+    ISessionDialogs& Dialogs;
+    IFileDialogs& FileDialogs;
+    IAppSelectDialog& AppSelectDialog;
+    TFeatureQuery FeatureDisabled{}; // empty: the program's switches
+};
+
+// Messages of the workflow.
+inline const QString SaveActiveProjectText = QStringLiteral("Save active project?");
+inline const QString FileDoesNotExistText = QStringLiteral("File does not exist.");
+inline const QString NoActiveProjectText = QStringLiteral(
+    "There is currently no project active. Start a new project by clicking on the \"New Project\" button.");
+inline const QString NoSystemsToSaveText = QStringLiteral("This project does not contain any systems.");
+inline const QString WrongExtensionText = QStringLiteral(
+    "The extension specified does not match the program's file extension, the program will automatically update "
+    "the specified extension to the correct extension.");
+inline const QString ReplaceFileText = QStringLiteral("%1 already exists.\rDo you want to replace it?");
+inline const QString ProjectSavedText = QStringLiteral("Project Saved.");
+inline const QString NewProjectName = QStringLiteral("Enervisor Project");
+
+// A name confirmed in the save dialog with the program's extension in place
+// of its own ("plant.txt" and "plant" give "plant.DRLX5KProj"); wrongExtension
+// tells whether it had another one, which the user is warned about.
+QString WithProjectExtension(const QString& fileName, bool* wrongExtension = nullptr);
+
+// What a close request of the main window comes to.
+enum class TCloseAnswer {
+    ShowMainMenu, // a project view or the documentation was shown: back to the main menu
+    SelectStep3,  // the editor's duty cycle is not valid
+    Cancelled,    // the save question was cancelled
+    Close         // the window closes
+};
+
+class TProjectSession {
+public:
+    explicit TProjectSession(const TProjectSessionParts& parts);
+    TProjectSession(const TProjectSession&) = delete;
+    TProjectSession& operator=(const TProjectSession&) = delete;
+
+    // ---- the project's state ----
+    bool ProjectActive() const { return m_g.ProjectActive; }
+    int32_t ProjectType() const { return m_g.CustomerInfo.Project_Type; }
+    int32_t SystemCount() const { return m_g.GetSystemCount(); }
+    int32_t CurrentSystemIndex() const { return m_g.CurrentSystemIndex; }
+    bool ProjectModified() const { return m_g.ProjectModified; }
+    const QString& ProjectFileName() const { return m_g.ProjectFileName; }
+    bool ProjectSettingsMode() const { return m_g.ProjectSettingsMode; }
+    TWorkflowState& State() { return m_state; }
+    const TWorkflowState& State() const { return m_state; }
+
+    // ---- views ----
+    TMainView MainView() const { return m_view; }
+    bool DocumentationVisible() const { return m_documentationVisible; }
+    TabSection Page() const { return m_page; }
+    const QString& Caption() const { return m_caption; }
+    const TStatusTexts& Status() const { return m_status; }
+    // Starting folders of the open and the save dialog.
+    const QString& OpenFolder() const { return m_openFolder; }
+    const QString& SaveFolder() const { return m_saveFolder; }
+    TAppSelectModel& AppSelect() { return m_appSelect; }
+
+    // The main window's first display: both dialogs start in the folder last
+    // used for opening (the program folder when that is gone).
+    void LoadProjectPath();
+    void ShowMainMenu();
+    void ShowIntroduction();
+    void ShowDocumentation() { m_documentationVisible = true; }
+    void ShowProjectSystem(TabSection page);
+    // Recomputes the three status-bar texts.
+    void Update_Status();
+
+    // ---- the project's life cycle ----
+    // True when the caller may go on: nothing to save, saved (whatever the
+    // save's outcome) or not to be saved; false on "Cancel".
+    bool AskSaveProject();
+    bool CloseCurrentProject();
+    bool NewProject();
+    // The open dialog, then OpenProjectFile with the recent list updated.
+    bool OpenProject();
+    // A file that cannot be read or fails the check changes nothing in the
+    // open project: it is read once and checked before the project closes.
+    bool OpenProjectFile(const QString& fileName, bool addToRecent);
+    bool SaveProject(bool saveAs = false);
+    bool SaveProjectAs();
+    bool CloseProject();
+    void ActiveProject();
+
+    // The main window's close request.
+    TCloseAnswer CloseQuery();
+
+    // ---- Step 1 ----
+    // The user edited the project name: the status bar and the tree's root follow.
+    void ProjectNameChanged(const QString& name);
+
+private:
+    bool MultiSystemProject() const { return ProjectType() == 1; }
+    // The two checks before any save, with their messages.
+    bool CanSave();
+    bool WriteProject(const QString& fileName);
+    void ShowFileMessage(const std::optional<TProjectFileMessage>& message);
+    void SetDialogFolders(const QString& fileName);
+    void ClearCustomerFields();
+    void CopyLoadedProjectToFields();
+
+    TVarG5Globals& m_g;
+    TMultipModel& m_setup;
+    IOptionsStore& m_store;
+    TEditorFields& m_fields;
+    TSystemEditor& m_editor;
+    TSystemsTree& m_tree;
+    TRecentDocumentsController& m_recent;
+    ISessionDialogs& m_dialogs;
+    IFileDialogs& m_fileDialogs;
+    IAppSelectDialog& m_appSelectDialog;
+    TFeatureQuery m_featureDisabled;
+
+    TWorkflowState m_state;
+    TAppSelectModel m_appSelect;
+    TMainView m_view = TMainView::MainMenu;
+    bool m_documentationVisible = false;
+    TabSection m_page = Step1;
+    QString m_caption = ProgramTitle;
+    TStatusTexts m_status;
+    QString m_openFolder;
+    QString m_saveFolder;
+};

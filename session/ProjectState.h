@@ -1,0 +1,32 @@
+// The workflow's own state of the open project, beside what the program's
+// model holds for every layer (ProjectActive, ProjectModified,
+// ProjectFileName, CurrentSystemIndex, ProjectSettingsMode and the system
+// count in TVarG5Globals; the project type in its customer record), and the
+// views of the main window the workflow switches between.
+#pragma once
+
+#include <cstdint>
+
+struct TWorkflowState {
+    // Step 1 is shown directly, without the introduction view.
+    bool ResumeProject = false;
+    // The application-select dialog confirmed a new project.
+    bool NewProjectPending = false;
+    // Application type of a new single-system project (0 fan, 1 pump,
+    // 2 cooling tower); -1 for a multi-system project.
+    int32_t SelectedApplicationType = -1;
+    // The system editor or the system calculation view was entered from Step 4.
+    bool ReturnToStep4 = true;
+    // False while the window is being reset: the application-type and
+    // step-change handlers do nothing then.
+    bool FormReady = false;
+    // The system editor edits the selected system (true) or prepares a new one.
+    bool EDIT_SYSTEM = false;
+    bool operator==(const TWorkflowState&) const = default;
+};
+
+// The step pages, in page order.
+enum TabSection : int32_t { Step1 = 0, Step2, Step3, Step4, Step5 };
+
+// The top-level views of the main window; one is shown at a time.
+enum class TMainView { MainMenu, Introduction, StepPages };
