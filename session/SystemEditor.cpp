@@ -362,7 +362,12 @@ bool TSystemEditor::Update_Record_System(int recNo)
     m_g.ProjectAnalysis.SetUtility_Rebate(p(7));
     const int32_t type = m_f.AppType.SelectedId(stored->GetApplication_Type());
 
+    // EditSystem starts as the stored system: what the fields do not write
+    // (the current while its row is switched off, the voltage likewise, an
+    // amount a setter refuses) keeps the stored value instead of the value of
+    // whichever system was assembled last.
     TWexEnergySystem& e = m_g.EditSystem;
+    e.Clone(stored);
     e.SetAlternate_Rate(p(5));
     e.SetApplication_Description(Std(m_f.SystemIndentification.Text));
     e.SetApplication_Type(type);

@@ -505,6 +505,43 @@ TEST_F(EditorTest, StoringRoundsCountsAndMoneyHalvesToEven)
     EXPECT_EQ(Slot(1).GetFlow_Time(1), 0);
 }
 
+TEST_F(EditorTest, WhatTheFieldsDoNotStoreKeepsTheStoredSystemsValue)
+{
+    // Current and voltage rows switched off: they are not stored, so each
+    // system keeps its own, not those of the system assembled before it.
+    features[24] = true;
+    features[25] = true;
+    Editor();
+    g->SetSystemCount(2);
+    FillSystem(Slot(1));
+    FillSystem(Slot(2));
+    Slot(2).SetFla(50);
+    Slot(2).SetVoltage(0);
+    for (int i : {1, 2}) {
+        ASSERT_TRUE(editor->Transfer_Record_To_System(i));
+        editor->Set_Fields(0);
+        Type(9, "5.0");
+        fields.VoltageClass.SetItemIndex(i == 1 ? 0 : 1);
+        ASSERT_TRUE(editor->Update_Record_System(i));
+    }
+    EXPECT_EQ(Slot(1).GetFla(), 110.0f);
+    EXPECT_EQ(Slot(1).GetVoltage(), 1);
+    EXPECT_EQ(Slot(2).GetFla(), 50.0f);
+    EXPECT_EQ(Slot(2).GetVoltage(), 0);
+
+    // A negative amount the system refuses leaves the stored rate, not the
+    // rate of system 1 stored just before.
+    Slot(2).SetUtility_Rate(0.3f);
+    ASSERT_TRUE(editor->Transfer_Record_To_System(1));
+    editor->Set_Fields(0);
+    ASSERT_TRUE(editor->Update_Record_System(1));
+    ASSERT_TRUE(editor->Transfer_Record_To_System(2));
+    editor->Set_Fields(0);
+    Type(4, "-1");
+    ASSERT_TRUE(editor->Update_Record_System(2));
+    EXPECT_EQ(Slot(2).GetUtility_Rate(), 0.3f);
+}
+
 TEST_F(EditorTest, AKilowattMotorPowerThatDoesNotRoundTrip)
 {
     Editor();
