@@ -83,6 +83,13 @@ QString TEditorFields::ParameterEditName(int n)
     return QStringLiteral("A1%1").arg(n, 2, 10, QChar(u'0'));
 }
 
+int TEditorFields::ParameterEditMaxLength(int n)
+{
+    if (n >= 16 && n <= 35)
+        return 3;
+    return n == 12 || n == 14 ? 8 : 6;
+}
+
 std::optional<IPrmEdit*> TEditorFields::FindComponent(const QString& name)
 {
     for (auto& [n, edit] : m_edits)

@@ -88,6 +88,9 @@ public:
     // The parameter numbers that have an edit on the main window.
     static bool IsMainWindowParameter(int n);
     static QString ParameterEditName(int n); // "A101" for 1, "A192" for 92
+    // Characters a parameter edit takes: 3 for the duty cycle, 8 for the
+    // drive price and installation cost, 6 for the others.
+    static int ParameterEditMaxLength(int n);
 
     std::optional<IPrmEdit*> FindComponent(const QString& name) override;
     // The edit of a main-window parameter; nullptr for any other number.

@@ -564,6 +564,12 @@ void TSystemEditor::RestoreUtility()
 
 // ---- field events ----
 
+void TSystemEditor::UtilityNameChanged(const QString& text)
+{
+    m_f.UtilityName.Text = text.left(m_f.UtilityName.MaxLength);
+    m_g.ProjectModified = true;
+}
+
 void TSystemEditor::EnterField(int n)
 {
     m_entered = EditNumber(n);

@@ -89,6 +89,8 @@ public:
     void RestoreUtility();
 
     // ---- field events ----
+    // Typing in a text field of the utility page changes the project.
+    void UtilityNameChanged(const QString& text);
     void EnterField(int n);
     void LeaveField(int n);
     void AppTypeChanged(int32_t applicationType, bool byUser);

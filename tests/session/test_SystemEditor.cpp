@@ -651,6 +651,11 @@ TEST_F(EditorTest, CalculatingASystemOfAMultiSystemProjectTakesTheUtilityPage)
 TEST_F(EditorTest, UtilityPageRestore)
 {
     Editor();
+    g->ProjectModified = false;
+    editor->UtilityNameChanged(QString(50, u'x'));
+    EXPECT_TRUE(g->ProjectModified);
+    EXPECT_EQ(fields.UtilityName.Text.size(), 45);
+
     fields.Incentive01.Checked = false;
     fields.Incentive02.Checked = true;
     fields.KvaKw.SetItemIndex(1);
@@ -834,6 +839,38 @@ TEST_F(EditorTest, DriveInformationBoxWhileTheDutyCycleSwitchIsOff)
     EXPECT_EQ(copy->Drive.Weight, 7235.0f);     // 15950 lb = 7234.6 kg
     EXPECT_EQ(BuildNotes(*copy, catalog.Notes).count(QChar(u'\r')), 3);
     EXPECT_FALSE(BuildUnits(catalog, -1, true, {}));
+}
+
+TEST(DriveInformation, ConvertsIntoTheProgramsUnitsAndSummarises)
+{
+    TWexScopedNumberFormat english{TWexNumberFormat{}};
+    Inv_Array mm;
+    ASSERT_TRUE(ReadDriveCatalogText("[information]\n"
+                                     "dst=CatalogNumber,Height1,Width1,Depth1,Height2,Weight,Motor_Power,Motor_Rpm,"
+                                     "Note,Note\n"
+                                     "[drives]\n"
+                                     "dst=A-1,300,10,0,0,1000,1000,0,2,5\n"
+                                     "[notes]\ndst=one\ndst=two\ndst=three\ndst=four\n"
+                                     "[units]\ndim=mm\nwgt=kg\npwr=hp\n",
+                                     TDriveCatalogReadMode::Load, mm)
+                    .Success);
+    const auto english_ = BuildUnits(mm, 0, false, {true, bcmTorveld});
+    ASSERT_TRUE(english_);
+    EXPECT_EQ(english_->Drive.Height1, 12.0f); // 300 mm = 11.8 in
+    EXPECT_EQ(english_->Drive.Width1, 0.0f);   // 10 mm = 0.39 in
+    EXPECT_EQ(english_->Drive.Weight, 2205.0f);
+    EXPECT_EQ(english_->UnitsDimensions, "\"");
+    EXPECT_EQ(english_->UnitsWeight, "lbs");
+    EXPECT_EQ(english_->ResolutionL, 2);
+    // No NEMA frame or voltage column: no items; an RPM of 0 is still one.
+    EXPECT_EQ(BuildInformation(*english_, mm.SupportedEntries), "Power: 746.0 kW / RPM: 0");
+    EXPECT_EQ(BuildNotes(*english_, mm.Notes), "two") << "note 5 is not in the catalog";
+
+    const auto metric = BuildUnits(mm, 0, true, {false, bcmTorveld});
+    EXPECT_EQ(metric->Drive.Height1, 300.0f) << "already millimetres";
+    EXPECT_EQ(metric->Drive.Motor_Power, 1000.0f);
+    EXPECT_EQ(metric->UnitsPower, "HP");
+    EXPECT_FALSE(BuildUnits(mm, 1, true, {}));
 }
 
 // ---------------------------------------------------------------------------
