@@ -4,7 +4,9 @@
 
 #include "WexShared.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -220,7 +222,9 @@ float TPrmTable::PrmValue(int n) const
 
 int32_t TPrmTable::PrmValueRounded(int n) const
 {
-    const double v = PrmValue(n);
+    // Values past the integers are limited first: converting them is undefined.
+    constexpr double lowest = std::numeric_limits<int32_t>::min(), highest = std::numeric_limits<int32_t>::max();
+    const double v = std::clamp<double>(PrmValue(n), lowest, highest);
     const double low = std::floor(v);
     const double diff = v - low;
     if (diff < 0.5)

@@ -8,6 +8,7 @@
 
 #include <QLoggingCategory>
 
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -120,6 +121,12 @@ TEST_F(PrmTableTest, AccessorsReadTheWorkingTable)
         table.SetPrmValue(36, false, r.value);
         EXPECT_EQ(table.PrmValueRounded(36), r.rounded) << r.value;
     }
+    // A value past the integers (text stored without its range check) rounds
+    // to the nearest integer there is.
+    table.SetPrmValue(14, false, 1e14f);
+    EXPECT_EQ(table.PrmValueRounded(14), std::numeric_limits<int32_t>::max());
+    table.SetPrmValue(14, false, -1e14f);
+    EXPECT_EQ(table.PrmValueRounded(14), std::numeric_limits<int32_t>::min());
     EXPECT_FLOAT_EQ(table.PrmMinimum(8), 0.2f);
     EXPECT_EQ(table.PrmMinimumInt(8), 0);
     EXPECT_EQ(table.PrmMaximumInt(9), 21638);
