@@ -25,6 +25,12 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
+inline void PrintTo(const TFileDialogRequest& r, std::ostream* os)
+{
+    *os << "{\"" << r.Title.toStdString() << "\", \"" << r.Filter.toStdString() << "\", \""
+        << r.InitialFolder.toStdString() << "\", \"" << r.FileName.toStdString() << "\"}";
+}
+
 namespace {
 
 const QString Examples = QStringLiteral(DORLIX_DATA_DIR "/examples/");
@@ -264,6 +270,386 @@ TEST_F(SessionTest, DialogsStartInTheFolderLastUsed)
     store.WriteString("PROGRAM", "PROJECTPATH", Path("gone"));
     session->LoadProjectPath();
     EXPECT_EQ(session->OpenFolder(), dir.path());
+}
+
+
+// ---------------------------------------------------------------------------
+// Save and Save As
+
+const QString SaveFilter = QStringLiteral("Enervisor Files (*.DRLX5KProj)|*.DRLX5KProj|");
+const TShownMessage WrongExtension = Box(WrongExtensionText, TSessionMessageKind::Warning);
+
+TEST_F(SessionTest, SaveAsPutsTheProgramsExtensionInPlaceOfAnyOther)
+{
+    ASSERT_TRUE(QDir().mkpath(Path("v1.2")));
+    const struct {
+        QString typed;
+        bool warned;
+        QString written;
+    } cases[] = {
+        {"plant.txt", true, "plant.DRLX5KProj"},
+        {"plant", false, "plant.DRLX5KProj"},
+        {"other.drlx5kproj", false, "other.DRLX5KProj"},
+        {"v1.2/plant", false, "v1.2/plant.DRLX5KProj"},
+        {"v1.2/dot.", true, "v1.2/dot.DRLX5KProj"},
+        {"two.dots.txt", true, "two.dots.DRLX5KProj"},
+    };
+    Open(Example("single-fan.DRLX5KProj"));
+    const QString opened = session->ProjectFileName();
+    QString proposed = "single-fan";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QString written = Path(c.written);
+        QFile::remove(written);
+        session->ProjectNameChanged("Saved as " + c.typed);
+        files.SaveAnswers = {Path(c.typed)};
+        const QString folder = session->SaveFolder();
+        ASSERT_TRUE(session->SaveProject(true));
+        ASSERT_EQ(files.SaveRequests.size(), 1u);
+        EXPECT_EQ(files.SaveRequests[0], (TFileDialogRequest{"Save Enervisor File", SaveFilter, folder, proposed}));
+        files.SaveRequests.clear();
+        EXPECT_EQ(dialogs.Shown, (c.warned ? std::vector<TShownMessage>{WrongExtension, Saved}
+                                           : std::vector<TShownMessage>{Saved}));
+        dialogs.Shown.clear();
+        EXPECT_TRUE(Bytes(written).contains(("Saved as " + c.typed).toUtf8())) << written.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Path(c.typed)) && Path(c.typed) != written);
+        EXPECT_EQ(session->ProjectFileName(), written);
+        EXPECT_FALSE(session->ProjectModified());
+        EXPECT_EQ(RecentDocuments().front(), written);
+        EXPECT_EQ(session->SaveFolder(), QFileInfo(written).path());
+        proposed = QFileInfo(written).completeBaseName();
+    }
+    EXPECT_NE(session->ProjectFileName(), opened);
+    EXPECT_EQ(session->Caption(), ProgramTitle + ": single-fan.DRLX5KProj"); // saving leaves the caption
+}
+
+TEST_F(SessionTest, ANewProjectProposesTheProgramsNameAndACancelledDialogSavesNothing)
+{
+    appSelect.Scripts = {[](TAppSelectModel& m) { m.StartClick(); }};
+    ASSERT_TRUE(session->NewProject());
+    EXPECT_FALSE(session->SaveProject());
+    ASSERT_EQ(files.SaveRequests.size(), 1u);
+    EXPECT_EQ(files.SaveRequests[0].FileName, NewProjectName);
+    EXPECT_TRUE(dialogs.Shown.empty());
+    EXPECT_TRUE(session->ProjectFileName().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+}
+
+TEST_F(SessionTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes)
+{
+    const QString target = Path("plant.DRLX5KProj");
+    Write(target, "previous");
+    Open(Example("single-fan.DRLX5KProj"));
+    session->ProjectNameChanged("Mine");
+    const TShownMessage question =
+        Box(target + " already exists.\rDo you want to replace it?", TSessionMessageKind::Warning,
+            {TSessionButton::Yes, TSessionButton::No});
+
+    files.SaveAnswers = {Path("plant.txt")};
+    dialogs.Answers = {TSessionButton::Ok, TSessionButton::No};
+    EXPECT_FALSE(session->SaveProject(true));
+    EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{WrongExtension, question}));
+    EXPECT_EQ(Bytes(target), "previous");
+    EXPECT_TRUE(session->ProjectModified());
+    EXPECT_EQ(session->ProjectFileName(), Path("single-fan.DRLX5KProj"));
+    EXPECT_TRUE(RecentDocuments().isEmpty());
+
+    dialogs.Shown.clear();
+    files.SaveAnswers = {target};
+    dialogs.Answers = {TSessionButton::Yes};
+    EXPECT_TRUE(session->SaveProject(true));
+    EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{question, Saved}));
+    EXPECT_TRUE(Bytes(target).startsWith("[FILE INFO]\r\n"));
+    EXPECT_TRUE(Bytes(target).contains("[PROJECT]\r\nMine\r\n"));
+    EXPECT_EQ(session->ProjectFileName(), target);
+}
+
+TEST_F(SessionTest, SavingNeedsAProjectAndAMultiSystemProjectNeedsASystem)
+{
+    EXPECT_FALSE(session->SaveProject());
+    EXPECT_FALSE(session->SaveProjectAs());
+    const TShownMessage noProject = Box(NoActiveProjectText, TSessionMessageKind::Information);
+    EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{noProject, noProject}));
+
+    dialogs.Shown.clear();
+    appSelect.Scripts = {[](TAppSelectModel& m) { m.MultiSystemPictureClick(); EXPECT_TRUE(m.Start2Click()); }};
+    ASSERT_TRUE(session->NewProject());
+    EXPECT_FALSE(session->SaveProject());
+    EXPECT_FALSE(session->SaveProject(true));
+    const TShownMessage noSystems = Box(NoSystemsToSaveText, TSessionMessageKind::Confirmation);
+    EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{noSystems, noSystems}));
+    EXPECT_TRUE(files.SaveRequests.empty());
+}
+
+// A save that cannot complete says so with the system's reason, keeps the
+// previous file byte for byte, and leaves the project modified under its old name.
+TEST_F(SessionTest, AFailedSaveIsReportedAndKeepsThePreviousFile)
+{
+    std::string why;
+    auto disk = TestDisk::TSmallDisk::Mount(512 * 1024, why);
+    if (!disk)
+        GTEST_SKIP() << why;
+    const QString onDisk = QString::fromStdString(disk->Path());
+    const QString file = onDisk + "/plant.DRLX5KProj";
+    Open(Example("plant.DRLX5KProj"));
+    files.SaveAnswers = {file};
+    ASSERT_TRUE(session->SaveProject(true));
+    const std::optional<std::string> previous = TestDisk::FileBytes(file.toStdString());
+    ASSERT_TRUE(previous && !previous->empty());
+    dialogs.Shown.clear();
+    session->ProjectNameChanged(QString(3000, 'x')); // more than the file-size limit leaves room for
+
+    for (const TestDisk::TWriteFault& f : TestDisk::WriteFaults(*disk, previous->size())) {
+        SCOPED_TRACE(f.Name);
+        const TShownMessage failed = Box(QStringLiteral("File Error.\n") + f.Reason, TSessionMessageKind::Warning);
+        {
+            const auto fault = f.Arrange();
+            EXPECT_FALSE(session->SaveProject());
+            files.SaveAnswers = {onDisk + "/new"};
+            EXPECT_FALSE(session->SaveProject(true));
+        }
+        EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{failed, failed}));
+        dialogs.Shown.clear();
+        EXPECT_EQ(TestDisk::FileBytes(file.toStdString()), previous);
+        EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "plant.DRLX5KProj\n");
+        EXPECT_TRUE(session->ProjectModified());
+        EXPECT_EQ(session->ProjectFileName(), file);
+        EXPECT_EQ(RecentDocuments(), QStringList{file});
+    }
+
+    // With room again the same save goes through.
+    EXPECT_TRUE(session->SaveProject());
+    EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Saved});
+    EXPECT_FALSE(session->ProjectModified());
+    EXPECT_NE(TestDisk::FileBytes(file.toStdString()), previous);
+}
+
+// ---------------------------------------------------------------------------
+// Open
+
+// Boxes answered by a test that can act while one is shown.
+class TActingDialogs : public TScriptedDialogs {
+public:
+    std::function<void(const QString&)> WhileShown;
+    TSessionButton MessageBox(const QString& text, TSessionMessageKind kind, const TSessionButtons& buttons) override
+    {
+        if (WhileShown)
+            WhileShown(text);
+        return TScriptedDialogs::MessageBox(text, kind, buttons);
+    }
+};
+
+TEST_F(SessionTest, AFileThatCannotBeOpenedChangesNothingInTheOpenProject)
+{
+    const QString plant = Example("plant.DRLX5KProj");
+    Open(plant);
+    session->ProjectNameChanged("Mine");
+    const int32_t systems = session->SystemCount();
+    ASSERT_EQ(systems, 5);
+    const QByteArray single = Bytes(Examples + "single-fan.DRLX5KProj");
+
+    const QString fifo = Path("fifo.DRLX5KProj");
+    ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const QString badLine = Path("bad.DRLX5KProj");
+    QByteArray bad = single;
+    bad.replace("DTC=0,3,9,21,23,23,16,5,0,0;", "DTC=50,50,1,0,0,0,0,0,0,0;");
+    Write(badLine, bad);
+    const int badLineNumber = static_cast<int>(bad.left(bad.indexOf("DTC=50")).count('\n')) + 1;
+    const QString noSystems = Path("empty.DRLX5KProj");
+    Write(noSystems, single.left(single.indexOf("[SYSTEM ITEM START]")));
+    const QString unclosed = Path("unclosed.DRLX5KProj");
+    Write(unclosed, single.left(single.indexOf("[SYSTEM ITEM END]")));
+
+    const struct {
+        QString file;
+        std::vector<TShownMessage> shown;
+    } cases[] = {
+        {Path("missing.DRLX5KProj"), {Box(FileDoesNotExistText, TSessionMessageKind::Error)}},
+        {dir.path(), {Box("File Error.\nIs a directory", TSessionMessageKind::Warning)}},
+        {fifo, {Box("File Error.\nnot a regular file", TSessionMessageKind::Warning)}},
+        {"/dev/null", {Box("File Error.\nnot a regular file", TSessionMessageKind::Warning)}},
+        {badLine, {Box(QStringLiteral("Flow Time Error: Line %1.").arg(badLineNumber), TSessionMessageKind::Error)}},
+        {unclosed, {Box("Error: Item not closed.", TSessionMessageKind::Confirmation)}},
+        {noSystems, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        EXPECT_FALSE(session->OpenProjectFile(c.file, true));
+        EXPECT_EQ(dialogs.Shown, c.shown);
+        dialogs.Shown.clear();
+        EXPECT_TRUE(session->ProjectActive());
+        EXPECT_TRUE(session->ProjectModified());
+        EXPECT_EQ(session->ProjectFileName(), plant);
+        EXPECT_EQ(g->CustomerInfo.Project, "Mine");
+        EXPECT_EQ(session->ProjectType(), 1);
+        EXPECT_EQ(session->SystemCount(), systems);
+        EXPECT_EQ(session->Caption(), ProgramTitle + ": plant.DRLX5KProj");
+        EXPECT_TRUE(session->ProjectSettingsMode());
+        EXPECT_TRUE(RecentDocuments().isEmpty());
+    }
+}
+
+// The file is read once: what the check passed is what loads, even when the
+// file is replaced while the user answers the save question in between.
+TEST_F(SessionTest, AFileSwappedAfterItsCheckOpensAsChecked)
+{
+    TActingDialogs acting;
+    session = std::make_unique<TProjectSession>(TProjectSessionParts{
+        *g, *setup, store, fields, *editor, *tree, recent, acting, files, appSelect});
+    Open(Example("single-fan.DRLX5KProj"));
+    session->ProjectNameChanged("Mine");
+    const QString plant = Example("plant.DRLX5KProj");
+    acting.WhileShown = [&](const QString&) { Write(plant, "[PROJECT]\r\nswapped\r\n[SYSTEM ITEM START]\r\n"); };
+    acting.Answers = {TSessionButton::No};
+    ASSERT_TRUE(session->OpenProjectFile(plant, false));
+    EXPECT_EQ(acting.Shown, std::vector<TShownMessage>{SaveQuestion});
+    EXPECT_EQ(session->SystemCount(), 5);
+    EXPECT_NE(g->CustomerInfo.Project, "swapped");
+    EXPECT_FALSE(g->CustomerInfo.Project.isEmpty());
+}
+
+TEST_F(SessionTest, TheModifiedFlagAcrossOpenEditAndSave)
+{
+    const QString single = Example("single-fan.DRLX5KProj");
+    files.OpenAnswers = {single};
+    ASSERT_TRUE(session->OpenProject());
+    EXPECT_EQ(files.OpenRequests, (std::vector<TFileDialogRequest>{
+                                      {"Open Torveld Enervisor - Medium Voltage File",
+                                       "Enervisor File (*.DRLX5KProj)|*.DRLX5KProj|", dir.path(), {}}}));
+    EXPECT_EQ(RecentDocuments(), QStringList{single});
+    EXPECT_TRUE(dialogs.Shown.empty());
+    EXPECT_FALSE(session->ProjectModified());
+    EXPECT_EQ(session->ProjectType(), 0);
+    EXPECT_EQ(session->SystemCount(), 1);
+    EXPECT_TRUE(session->State().ResumeProject);
+    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_EQ(session->Page(), Step1);
+    // The utility page shows what the file holds.
+    EXPECT_EQ(fields.UtilityName.Text, g->CustomerInfo.Utility_Name);
+    EXPECT_EQ(fields.ParameterEdit(4)->Text(), g->Prm.FormatPrmValue(4, false, g->CustomerInfo.Utility_Rate));
+
+    session->ProjectNameChanged("Edited");
+    EXPECT_TRUE(session->ProjectModified());
+    ASSERT_TRUE(session->SaveProject());
+    EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Saved});
+    EXPECT_FALSE(session->ProjectModified());
+    EXPECT_TRUE(Bytes(single).contains("[PROJECT]\r\nEdited\r\n"));
+    EXPECT_EQ(RecentDocuments(), QStringList{single}); // a plain save leaves the list
+
+    // Opening another with changes: Cancel keeps everything, Yes saves first.
+    dialogs.Shown.clear();
+    session->ProjectNameChanged("Edited again");
+    const QString plant = Example("plant.DRLX5KProj");
+    dialogs.Answers = {TSessionButton::Cancel};
+    EXPECT_FALSE(session->OpenProjectFile(plant, true));
+    EXPECT_EQ(session->ProjectFileName(), single);
+    EXPECT_TRUE(session->ProjectModified());
+    dialogs.Answers = {TSessionButton::Yes};
+    ASSERT_TRUE(session->OpenProjectFile(plant, true));
+    EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{SaveQuestion, SaveQuestion, Saved}));
+    EXPECT_TRUE(Bytes(single).contains("[PROJECT]\r\nEdited again\r\n"));
+    EXPECT_EQ(session->ProjectFileName(), plant);
+    EXPECT_FALSE(session->ProjectModified());
+    EXPECT_EQ(RecentDocuments(), (QStringList{plant, single}));
+}
+
+// A single-system project keeps only its first system, however many the file holds.
+TEST_F(SessionTest, ASingleSystemFileWithSeveralItemsOpensWithOneSystem)
+{
+    QByteArray bytes = Bytes(Examples + "plant.DRLX5KProj");
+    ASSERT_TRUE(bytes.contains("[PROJECT-TYPE]\r\n1\r\n"));
+    bytes.replace("[PROJECT-TYPE]\r\n1\r\n", "[PROJECT-TYPE]\r\n0\r\n");
+    const QString file = Path("three.DRLX5KProj");
+    Write(file, bytes);
+    Open(file);
+    EXPECT_EQ(session->ProjectType(), 0);
+    EXPECT_EQ(session->SystemCount(), 1);
+    EXPECT_EQ(session->Status().ProjectType, " Project Type: Single System Project");
+}
+
+// ---------------------------------------------------------------------------
+// New, Close and Active Project
+
+TEST_F(SessionTest, NewProjectAsksToSaveThenTakesTheDialogsChoice)
+{
+    Open(Example("plant.DRLX5KProj"));
+    session->ProjectNameChanged("Mine");
+
+    // Cancel on the save question: nothing happens.
+    dialogs.Answers = {TSessionButton::Cancel};
+    EXPECT_FALSE(session->NewProject());
+    EXPECT_EQ(appSelect.Shown, 0);
+    EXPECT_TRUE(session->ProjectActive());
+
+    // The dialog cancelled: the old project is closed all the same.
+    dialogs.Answers = {TSessionButton::No};
+    EXPECT_FALSE(session->NewProject());
+    EXPECT_EQ(appSelect.Shown, 1);
+    EXPECT_FALSE(session->ProjectActive());
+    EXPECT_FALSE(session->ProjectSettingsMode());
+    EXPECT_EQ(session->Status(), StatusTexts(false, 1, "Mine"));
+
+    // A pump project.
+    appSelect.Scripts = {[](TAppSelectModel& m) { m.TypePictureClick(1); EXPECT_TRUE(m.StartClick()); }};
+    ASSERT_TRUE(session->NewProject());
+    EXPECT_TRUE(session->ProjectActive());
+    EXPECT_TRUE(session->ProjectSettingsMode());
+    EXPECT_FALSE(session->ProjectModified());
+    EXPECT_EQ(session->ProjectType(), 0);
+    EXPECT_EQ(session->SystemCount(), 0);
+    EXPECT_EQ(session->State().SelectedApplicationType, 1);
+    EXPECT_FALSE(session->State().ResumeProject);
+    EXPECT_TRUE(g->CustomerInfo.Project.isEmpty());
+    EXPECT_TRUE(g->CustomerInfo.Company.isEmpty());
+    EXPECT_EQ(session->Status(), StatusTexts(true, 0, ""));
+    // With the introduction option on (the default) the introduction shows.
+    EXPECT_EQ(session->MainView(), TMainView::Introduction);
+
+    // With it off the step pages show on Step 1 (the option is the user's,
+    // read back when the project before closes).
+    store.WriteBoolean("PROGRAM", "L2", false);
+    appSelect.Scripts = {[](TAppSelectModel& m) { EXPECT_TRUE(m.Start2Click()); }};
+    ASSERT_TRUE(session->NewProject());
+    EXPECT_EQ(session->ProjectType(), 1);
+    EXPECT_EQ(session->State().SelectedApplicationType, -1);
+    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_EQ(session->Page(), Step1);
+}
+
+TEST_F(SessionTest, CloseAndActiveProject)
+{
+    // Without a project "Active Project" offers a new one.
+    dialogs.Answers = {TSessionButton::Cancel};
+    session->ActiveProject();
+    EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Box(NoActiveProjectText, TSessionMessageKind::Confirmation,
+                                                             {TSessionButton::Yes, TSessionButton::Cancel})});
+    EXPECT_EQ(appSelect.Shown, 0);
+    dialogs.Answers = {TSessionButton::Yes};
+    session->ActiveProject();
+    EXPECT_EQ(appSelect.Shown, 1);
+    dialogs.Shown.clear();
+
+    Open(Example("plant.DRLX5KProj"));
+    session->ShowMainMenu();
+    session->ShowDocumentation();
+    session->ActiveProject();
+    EXPECT_FALSE(session->DocumentationVisible());
+    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_TRUE(session->State().ResumeProject);
+
+    session->ProjectNameChanged("Mine");
+    dialogs.Answers = {TSessionButton::Cancel};
+    EXPECT_FALSE(session->CloseProject());
+    EXPECT_TRUE(session->ProjectActive());
+    dialogs.Answers = {TSessionButton::No};
+    ASSERT_TRUE(session->CloseProject());
+    EXPECT_FALSE(session->ProjectActive());
+    EXPECT_FALSE(session->ProjectModified());
+    EXPECT_FALSE(session->ProjectSettingsMode());
+    EXPECT_TRUE(session->ProjectFileName().isEmpty());
+    EXPECT_TRUE(g->CustomerInfo.Project.isEmpty());
+    EXPECT_EQ(session->MainView(), TMainView::MainMenu);
+    EXPECT_EQ(session->Caption(), ProgramTitle);
 }
 
 } // namespace
