@@ -145,6 +145,9 @@ bool TProjectSession::NewProject()
     m_state.NewProjectPending = false;
     const bool disabled26 = m_featureDisabled ? m_featureDisabled(26) : FeatureDisabled(26);
     if (disabled26) {
+        // Without the dialog its list has never been shown: the first type.
+        if (m_appSelect.SystemSelect().ItemIndex() < 0)
+            m_appSelect.Show();
         m_appSelect.SetUpSingleSystemProject();
     } else {
         m_appSelect.Show();
@@ -395,4 +398,14 @@ void TProjectSession::ProjectNameChanged(const QString& name)
     m_g.ProjectModified = true;
     Update_Status();
     m_tree.UpdateProjectNode();
+}
+
+std::optional<TProjectInformation> TProjectSession::ProjectInformationDialog(const TResultCells& cells,
+                                                                           const QString& weightNote)
+{
+    if (!m_g.ProjectActive) {
+        m_dialogs.MessageBox(NoProjectInformationText, TSessionMessageKind::Information, {TSessionButton::Ok});
+        return std::nullopt;
+    }
+    return ProjectInformation(m_g.CustomerInfo, ProjectType(), SystemCount(), cells, weightNote);
 }

@@ -48,6 +48,7 @@ inline const QString WrongExtensionText = QStringLiteral(
     "the specified extension to the correct extension.");
 inline const QString ReplaceFileText = QStringLiteral("%1 already exists.\rDo you want to replace it?");
 inline const QString ProjectSavedText = QStringLiteral("Project Saved.");
+inline const QString NoProjectInformationText = QStringLiteral("There is currently no project active.");
 inline const QString NewProjectName = QStringLiteral("Enervisor Project");
 
 // A name confirmed in the save dialog with the program's extension in place
@@ -119,6 +120,10 @@ public:
 
     // The main window's close request.
     TCloseAnswer CloseQuery();
+
+    // The project-information dialog's texts from the Step 4 texts shown;
+    // without an active project its message and nothing.
+    std::optional<TProjectInformation> ProjectInformationDialog(const TResultCells& cells, const QString& weightNote);
 
     // ---- Step 1 ----
     // The user edited the project name: the status bar and the tree's root follow.

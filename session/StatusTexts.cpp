@@ -37,3 +37,44 @@ QString WindowCaption(const QString& openedFile)
         return ProgramTitle;
     return ProgramTitle + QStringLiteral(": ") + QFileInfo(openedFile).fileName();
 }
+
+TProjectInformation ProjectInformation(const CustomerInfo_Rec& step1, int32_t projectType, int32_t systemCount,
+                                       const TResultCells& cells, const QString& weightNote)
+{
+    const auto orElse = [](const QString& text, const QString& empty) {
+        const QString t = text.trimmed();
+        return t.isEmpty() ? empty : t;
+    };
+    const QString notDefined = QStringLiteral("<Not Defined>");
+    TProjectInformation info;
+    info.Project = orElse(step1.Project, QStringLiteral("<No Name>"));
+    info.Contact = orElse(step1.Contact, notDefined);
+    info.Title = orElse(step1.Title, notDefined);
+    info.Company = orElse(step1.Company, notDefined);
+    info.ProjectKind = systemCount == 0 ? notDefined : ProjectTypeText(projectType);
+    info.DefinedSystems = QString::number(systemCount);
+    if (systemCount == 0) {
+        const QString na = QStringLiteral("<NA>");
+        for (QString* field : {&info.PresentUsage, &info.DriveUsage, &info.EnergySavings, &info.PresentCo2,
+                               &info.DriveCo2, &info.Co2Savings, &info.Payback})
+            *field = na;
+        return info;
+    }
+    // Result cells of the single system's totals and of the project's.
+    struct TCellsOfView { int usage[3]; int co2[3]; int payback; };
+    static constexpr TCellsOfView single{{16, 18, 31}, {10, 12, 23}, 20};
+    static constexpr TCellsOfView project{{17, 19, 32}, {11, 13, 24}, 21};
+    const TCellsOfView& v = projectType == 1 ? project : single;
+    info.PresentUsage = cells.Text(v.usage[0]);
+    info.DriveUsage = cells.Text(v.usage[1]);
+    info.EnergySavings = cells.Text(v.usage[2]);
+    info.PresentCo2 = cells.Text(v.co2[0]);
+    info.DriveCo2 = cells.Text(v.co2[1]);
+    info.Co2Savings = cells.Text(v.co2[2]);
+    info.Payback = cells.Text(v.payback);
+    info.PresentColumnTitle = QStringLiteral("Present System");
+    info.DriveColumnTitle = QStringLiteral("Drive System");
+    info.CarbonNote = cells.Text(3);
+    info.WeightNote = weightNote;
+    return info;
+}

@@ -652,4 +652,143 @@ TEST_F(SessionTest, CloseAndActiveProject)
     EXPECT_EQ(session->Caption(), ProgramTitle);
 }
 
+
+// ---------------------------------------------------------------------------
+// Application select and project information
+
+TEST(AppSelect, OutcomesOfTheDialog)
+{
+    TWorkflowState state;
+    int32_t projectType = 1;
+    TAppSelectModel dialog(state, projectType);
+    EXPECT_EQ(dialog.SystemSelect().Items(),
+              (std::vector<TIdList::Item>{{"Fan", 0}, {"Pump", 1}, {"Cooling Tower", 2}}));
+
+    // "&Start" without a click: a single-system fan project.
+    dialog.Show();
+    EXPECT_TRUE(dialog.StartEnabled());
+    EXPECT_EQ(dialog.Frame(), TAppSelectFrame::None);
+    EXPECT_TRUE(dialog.StartClick());
+    EXPECT_EQ(state, (TWorkflowState{.NewProjectPending = true, .SelectedApplicationType = 0}));
+    EXPECT_EQ(projectType, 0);
+
+    // The multi-system picture disables "&Start", also after cancel and reopen,
+    // until a type's picture is clicked.
+    state = {};
+    dialog.Show();
+    dialog.MultiSystemPictureClick();
+    EXPECT_TRUE(dialog.CancelClick());
+    dialog.Show();
+    EXPECT_FALSE(dialog.StartEnabled());
+    EXPECT_EQ(dialog.Frame(), TAppSelectFrame::MultiSystem);
+    EXPECT_FALSE(dialog.StartClick());
+    EXPECT_FALSE(state.NewProjectPending);
+    dialog.TypePictureClick(2);
+    EXPECT_EQ(dialog.Frame(), TAppSelectFrame::CoolingTower);
+    EXPECT_TRUE(dialog.StartClick());
+    EXPECT_EQ(state.SelectedApplicationType, 2);
+
+    // Showing again selects the first type, the frame stays where it was.
+    dialog.Show();
+    EXPECT_EQ(dialog.Frame(), TAppSelectFrame::CoolingTower);
+    EXPECT_TRUE(dialog.StartClick());
+    EXPECT_EQ(state.SelectedApplicationType, 0);
+
+    EXPECT_TRUE(dialog.Start2Click());
+    EXPECT_EQ(state, (TWorkflowState{.NewProjectPending = true, .SelectedApplicationType = -1}));
+    EXPECT_EQ(projectType, 1);
+}
+
+TEST(AppSelect, TypesSwitchedOff)
+{
+    TWorkflowState state;
+    int32_t projectType = 1;
+    TAppSelectModel noFan(state, projectType, [](int n) { return n == 12; });
+    EXPECT_EQ(noFan.SystemSelect().Items(), (std::vector<TIdList::Item>{{"Pump", 1}, {"Cooling Tower", 2}}));
+    noFan.Show();
+    EXPECT_TRUE(noFan.StartClick());
+    EXPECT_EQ(state.SelectedApplicationType, 1);
+
+    // With every type off "&Start" does nothing; "S&tart" still works.
+    state = {};
+    projectType = 1;
+    TAppSelectModel none(state, projectType, [](int n) { return n == 12 || n == 32 || n == 6; });
+    none.Show();
+    none.TypePictureClick(0);
+    EXPECT_FALSE(none.StartClick());
+    EXPECT_EQ(state, TWorkflowState{});
+    EXPECT_EQ(projectType, 1);
+    EXPECT_TRUE(none.Start2Click());
+    EXPECT_TRUE(state.NewProjectPending);
+}
+
+TEST_F(SessionTest, WithoutTheDialogNewProjectStartsASingleSystemProject)
+{
+    session = std::make_unique<TProjectSession>(TProjectSessionParts{
+        *g, *setup, store, fields, *editor, *tree, recent, dialogs, files, appSelect, [](int n) {
+            return n == 26 || FeatureDisabled(n);
+        }});
+    ASSERT_TRUE(session->NewProject());
+    EXPECT_EQ(appSelect.Shown, 0);
+    EXPECT_EQ(session->ProjectType(), 0);
+    EXPECT_EQ(session->State().SelectedApplicationType, 0);
+    EXPECT_TRUE(session->ProjectActive());
+}
+
+TEST(ProjectInformation, TextsOfTheDialog)
+{
+    CustomerInfo_Rec step1;
+    step1.Project = "  Plant A ";
+    step1.Company = " ";
+    step1.Contact = "Dana";
+    TResultCells cells;
+    for (int cell = 0; cell <= 32; ++cell)
+        cells.SetResultCell(cell, QStringLiteral("cell %1").arg(cell));
+
+    const TProjectInformation none = ProjectInformation(step1, 1, 0, cells, "lbs");
+    EXPECT_EQ(none.Project, "Plant A");
+    EXPECT_EQ(none.Contact, "Dana");
+    EXPECT_EQ(none.Title, "<Not Defined>");
+    EXPECT_EQ(none.Company, "<Not Defined>");
+    EXPECT_EQ(none.ProjectKind, "<Not Defined>");
+    EXPECT_EQ(none.DefinedSystems, "0");
+    for (const QString& field : {none.PresentUsage, none.DriveUsage, none.EnergySavings, none.PresentCo2,
+                                 none.DriveCo2, none.Co2Savings, none.Payback})
+        EXPECT_EQ(field, "<NA>");
+    for (const QString& field : {none.PresentColumnTitle, none.DriveColumnTitle, none.CarbonNote, none.WeightNote})
+        EXPECT_EQ(field, "");
+
+    const TProjectInformation single = ProjectInformation(step1, 0, 1, cells, "lbs");
+    EXPECT_EQ(single.ProjectKind, "Single System Project");
+    EXPECT_EQ((QStringList{single.PresentUsage, single.DriveUsage, single.EnergySavings, single.PresentCo2,
+                           single.DriveCo2, single.Co2Savings, single.Payback}),
+              (QStringList{"cell 16", "cell 18", "cell 31", "cell 10", "cell 12", "cell 23", "cell 20"}));
+    EXPECT_EQ(single.PresentColumnTitle, "Present System");
+    EXPECT_EQ(single.DriveColumnTitle, "Drive System");
+    EXPECT_EQ(single.CarbonNote, "cell 3");
+    EXPECT_EQ(single.WeightNote, "lbs");
+
+    step1.Project.clear();
+    const TProjectInformation multi = ProjectInformation(step1, 1, 12, cells, "kg");
+    EXPECT_EQ(multi.Project, "<No Name>");
+    EXPECT_EQ(multi.ProjectKind, "Multi System Project");
+    EXPECT_EQ(multi.DefinedSystems, "12");
+    EXPECT_EQ((QStringList{multi.PresentUsage, multi.DriveUsage, multi.EnergySavings, multi.PresentCo2,
+                           multi.DriveCo2, multi.Co2Savings, multi.Payback}),
+              (QStringList{"cell 17", "cell 19", "cell 32", "cell 11", "cell 13", "cell 24", "cell 21"}));
+}
+
+TEST_F(SessionTest, ProjectInformationNeedsAProject)
+{
+    EXPECT_EQ(session->ProjectInformationDialog(results->Cells, "lbs"), std::nullopt);
+    EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Box("There is currently no project active.",
+                                                             TSessionMessageKind::Information)});
+    Open(Example("plant.DRLX5KProj"));
+    const std::optional<TProjectInformation> info = session->ProjectInformationDialog(results->Cells, "lbs");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->Project, g->CustomerInfo.Project);
+    EXPECT_EQ(info->DefinedSystems, "5");
+    EXPECT_EQ(info->ProjectKind, "Multi System Project");
+}
+
 } // namespace
