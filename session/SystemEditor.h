@@ -41,10 +41,11 @@ class TSystemEditor {
 public:
     // Fills the lists as the main window does when it is created (types,
     // flow-control methods by the feature switches, the drive series, the
-    // voltages, kW/kVA) and shows the drive-selection panel by whether the
-    // catalog holds drives. The parameter table binds the fields' edits
-    // through g.Prm (the caller sets fields as the main window's owner before
-    // the table's set-up). The setup dialog names the custom curves.
+    // voltages, kW/kVA), applies the feature switches to the rows and shows
+    // the drive-selection panel by whether the catalog holds drives. The
+    // parameter table binds the fields' edits through g.Prm: the caller sets
+    // fields as the main window's owner and runs the table's set-up first.
+    // The setup dialog names the custom curves.
     TSystemEditor(TVarG5Globals& g, TEditorFields& fields, const TMultipModel& setup, const Inv_Array& catalog,
                   ISessionDialogs& dialogs, TResultSummary& results, TFeatureQuery featureDisabled = {});
 
@@ -66,8 +67,8 @@ public:
     // such slot.
     bool Update_Record_System(int recNo);
     // Calculates system numSys and shows its results. In a multi-system project
-    // the utility page's values go into that system first.
-    // With a value log the system's and the project's values are logged.
+    // the utility page's values go into that system first. With a value log
+    // the system's and the project's values are logged.
     bool Calculate_Single_System(int numSys, int mode, int presentIndex = 3, TWexDebugLog* valueLog = nullptr);
     // Selects the type in AppType and shows its fields.
     void Set_Application_Type(int32_t applicationType);
