@@ -44,7 +44,7 @@ QString WithProjectExtension(const QString& fileName, bool* wrongExtension)
 
 TProjectSession::TProjectSession(const TProjectSessionParts& parts)
     : m_g(parts.Globals), m_setup(parts.Setup), m_store(parts.Store), m_fields(parts.Fields), m_editor(parts.Editor),
-      m_tree(parts.Tree), m_recent(parts.Recent), m_dialogs(parts.Dialogs), m_fileDialogs(parts.FileDialogs),
+      m_tree(parts.Tree), m_results(parts.Results), m_recent(parts.Recent), m_dialogs(parts.Dialogs), m_fileDialogs(parts.FileDialogs),
       m_appSelectDialog(parts.AppSelectDialog), m_featureDisabled(parts.FeatureDisabled),
       m_appSelect(m_state, m_g.CustomerInfo.Project_Type, parts.FeatureDisabled),
       m_openFolder(parts.Globals.ProgramFolder), m_saveFolder(parts.Globals.ProgramFolder)
@@ -143,8 +143,7 @@ bool TProjectSession::NewProject()
         return false;
     // Only this dialog's answer decides.
     m_state.NewProjectPending = false;
-    const bool disabled26 = m_featureDisabled ? m_featureDisabled(26) : FeatureDisabled(26);
-    if (disabled26) {
+    if (Disabled(26)) {
         // Without the dialog its list has never been shown: the first type.
         if (m_appSelect.SystemSelect().ItemIndex() < 0)
             m_appSelect.Show();
@@ -408,4 +407,190 @@ std::optional<TProjectInformation> TProjectSession::ProjectInformationDialog(con
         return std::nullopt;
     }
     return ProjectInformation(m_g.CustomerInfo, ProjectType(), SystemCount(), cells, weightNote);
+}
+
+// ---------------------------------------------------------------------------
+// Steps
+
+void TProjectSession::PrepareCalculation(TWexDebugLog* valueLog)
+{
+    const CustomerInfo_Rec& c = m_g.CustomerInfo;
+    m_preparedFor.clear();
+    for (const QString& line : {c.Contact, c.Title, c.Company, c.Address})
+        if (!line.isEmpty())
+            m_preparedFor << line;
+    if (Disabled(38))
+        m_preparedFor << c.Zip;
+    else if (!c.City.isEmpty())
+        m_preparedFor << c.City + QStringLiteral(", ") + c.State + QStringLiteral(" ") + c.Zip;
+
+    if (MultiSystemProject()) {
+        for (int32_t i = 1; i <= m_g.GetSystemCount(); ++i)
+            m_editor.Calculate_Single_System(i, 0, 3, valueLog);
+    } else {
+        m_g.SetSystemCount(1);
+        m_g.CurrentSystemIndex = 1;
+        m_editor.Update_Record_System(1);
+        m_editor.Calculate_Single_System(1, 0, 3, valueLog);
+    }
+}
+
+bool TProjectSession::StepForward()
+{
+    if (!m_editor.ValidateDutyCycle(true))
+        return false;
+    PrepareCalculation();
+    if (m_page < Step5)
+        m_page = static_cast<TabSection>(m_page + 1);
+    UpdateStepButtons();
+    return true;
+}
+
+bool TProjectSession::StepBack()
+{
+    if (!m_editor.ValidateDutyCycle(true))
+        return false;
+    PrepareCalculation();
+    if (m_page == Step1)
+        ShowMainMenu();
+    else if (!(m_page == Step4 && m_step4View == TStep4View::SystemCalculation))
+        m_page = static_cast<TabSection>(m_page - 1);
+    UpdateStepButtons();
+    return true;
+}
+
+bool TProjectSession::SelectPage(TabSection page)
+{
+    if (!m_state.FormReady)
+        return false;
+    if (page != Step3 && !m_editor.ValidateDutyCycle(true)) {
+        m_page = Step3;
+        return false;
+    }
+    PrepareCalculation();
+    if (page != Step3)
+        ShowStep3Default();
+    m_page = page;
+    UpdateStepButtons();
+    return true;
+}
+
+void TProjectSession::UpdateStepButtons()
+{
+    UpdateStep4View();
+}
+
+void TProjectSession::UpdateStep4View()
+{
+    m_step4View = TStep4View::Overview;
+    m_projectPaybackButton = MultiSystemProject();
+    m_step4ProjectLabel = m_g.CustomerInfo.Project;
+}
+
+void TProjectSession::ShowSystemEditor()
+{
+    m_editor.Set_Application_Type(m_fields.AppType.SelectedId(0));
+    m_step3View = TStep3View::Editor;
+    if (MultiSystemProject()) {
+        m_editor.ValidateDutyCycle(false);
+        m_buttonBar = m_state.EDIT_SYSTEM ? TButtonBar::UpdateSystem : TButtonBar::AddSystem;
+        m_page = Step3;
+    } else {
+        m_buttonBar = TButtonBar::Step;
+    }
+}
+
+void TProjectSession::ShowProjectOverview()
+{
+    if (!MultiSystemProject())
+        return;
+    m_step3View = TStep3View::Overview;
+    m_buttonBar = TButtonBar::Step;
+}
+
+void TProjectSession::ShowStep3Default()
+{
+    if (MultiSystemProject())
+        ShowProjectOverview();
+    else
+        ShowSystemEditor();
+}
+
+void TProjectSession::ShowSystemCalculation()
+{
+    m_step4View = TStep4View::SystemCalculation;
+    m_buttonBar = TButtonBar::Step;
+}
+
+// ---------------------------------------------------------------------------
+// Systems of a multi-system project
+
+void TProjectSession::AddSystemClick()
+{
+    m_state.EDIT_SYSTEM = false;
+    ShowSystemEditor();
+}
+
+bool TProjectSession::AddSystem()
+{
+    if (!m_editor.ValidateDutyCycle(true))
+        return false;
+    if (m_g.GetSystemCount() >= SystemSlotCount) {
+        m_dialogs.MessageBox(MaximumSystemsText, TSessionMessageKind::Plain, {TSessionButton::Ok});
+        return false;
+    }
+    const int32_t index = m_g.GetSystemCount() + 1;
+    m_g.SetSystemCount(index);
+    m_g.CurrentSystemIndex = index;
+    m_editor.Update_Record_System(index);
+    if (index == 1 && !m_tree.CreateSystemsTree())
+        return false;
+    if (m_tree.AddSystemNode(index)) {
+        m_tree.SystemsTreeSelectionChanged();
+        m_editor.Calculate_Single_System(index, 1);
+    }
+    ShowProjectOverview();
+    m_g.ProjectModified = true;
+    return true;
+}
+
+void TProjectSession::EditorGoBack()
+{
+    m_editor.RestoreDutyCycle();
+    if (m_state.EDIT_SYSTEM) {
+        m_fields.DuplicateLabel.Text.clear();
+        m_fields.TotalDutyCycle.Text = QStringLiteral("100 %");
+        m_fields.TotalDutyCycle.Color = EditorColorBlack;
+        if (m_state.ReturnToStep4) {
+            m_state.ReturnToStep4 = false;
+            m_page = Step4;
+            UpdateStep4View();
+            return;
+        }
+    }
+    ShowProjectOverview();
+}
+
+bool TProjectSession::RemoveSelectedSystem()
+{
+    if (!m_tree.RequireSystems(1) || !m_tree.RequireSelectedSystem(true))
+        return false;
+    if (m_dialogs.MessageBox(DeleteSystemText, TSessionMessageKind::Confirmation,
+                             {TSessionButton::Yes, TSessionButton::No}) != TSessionButton::Yes)
+        return false;
+    const int32_t index = m_g.CurrentSystemIndex;
+    m_tree.RemoveSystemNode(index);
+    const int32_t count = m_g.GetSystemCount();
+    for (int32_t k = index; k < count; ++k)
+        m_g.ProjectAnalysis.Items(k)->Clone(m_g.ProjectAnalysis.Items(k + 1));
+    m_g.SetSystemCount(count - 1);
+    m_g.CurrentSystemIndex = std::min(m_g.CurrentSystemIndex, count - 1);
+    SetSystemStartupDefaults(*m_g.ProjectAnalysis.Items(count));
+    m_editor.Calculate_Single_System(m_g.CurrentSystemIndex, 1);
+    if (count - 1 == 0) {
+        m_tree.CreateSystemsTree();
+        m_results.ClearResultCells();
+    }
+    m_tree.SystemsTreeSelectionChanged();
+    return true;
 }

@@ -21,6 +21,7 @@
 #include "SystemsTree.h"
 
 #include <QString>
+#include <QStringList>
 
 // The parts of the program the workflow drives.
 struct TProjectSessionParts {
@@ -30,6 +31,7 @@ struct TProjectSessionParts {
     TEditorFields& Fields;        // the utility page and the system editor
     TSystemEditor& Editor;
     TSystemsTree& Tree;
+    TResultSummary& Results;
     TRecentDocumentsController& Recent;
     ISessionDialogs& Dialogs;
     IFileDialogs& FileDialogs;
@@ -49,6 +51,8 @@ inline const QString WrongExtensionText = QStringLiteral(
 inline const QString ReplaceFileText = QStringLiteral("%1 already exists.\rDo you want to replace it?");
 inline const QString ProjectSavedText = QStringLiteral("Project Saved.");
 inline const QString NoProjectInformationText = QStringLiteral("There is currently no project active.");
+inline const QString MaximumSystemsText = QStringLiteral("Maximum number of systems reached.");
+inline const QString DeleteSystemText = QStringLiteral("Delete system?");
 inline const QString NewProjectName = QStringLiteral("Enervisor Project");
 
 // A name confirmed in the save dialog with the program's extension in place
@@ -125,12 +129,60 @@ public:
     // without an active project its message and nothing.
     std::optional<TProjectInformation> ProjectInformationDialog(const TResultCells& cells, const QString& weightNote);
 
+    // ---- steps ----
+    TStep3View Step3View() const { return m_step3View; }
+    TStep4View Step4View() const { return m_step4View; }
+    TButtonBar ButtonBar() const { return m_buttonBar; }
+    // Captions of the step bar: "&Continue" and "Main &Menu", or "&Close" on
+    // the last page; "&Go Back" is always there.
+    QString ForwardCaption() const { return m_page == Step5 ? QStringLiteral("&Close") : QStringLiteral("&Continue"); }
+    // The Step 4 overview: the project payback button of a multi-system
+    // project or the six chart buttons of a single-system one, and the
+    // project's name.
+    bool ProjectPaybackButtonVisible() const { return m_projectPaybackButton; }
+    bool ChartButtonsVisible() const { return !m_projectPaybackButton; }
+    const QString& Step4ProjectLabel() const { return m_step4ProjectLabel; }
+    // The report's "prepared for" lines, made by every step change.
+    const QStringList& PreparedFor() const { return m_preparedFor; }
+
+    // Before any step change: the prepared-for lines, and every system
+    // calculated (a single-system project first stores the editor into
+    // system 1). With a value log every system's and the project's values
+    // are logged.
+    void PrepareCalculation(TWexDebugLog* valueLog = nullptr);
+    // "&Continue" and "&Go Back": the duty cycle checked with its messages,
+    // the project calculated, then the next or previous page (from Step 1 back
+    // to the main menu; from the system calculation of Step 4 nowhere).
+    bool StepForward();
+    bool StepBack();
+    // The user chose a step tab; false when the window stays on (or returns
+    // to) Step 3 because the duty cycle is not valid, or while it is reset.
+    bool SelectPage(TabSection page);
+    void UpdateStepButtons();
+    void UpdateStep4View();
+
+    void ShowSystemEditor();
+    void ShowProjectOverview();
+    void ShowStep3Default();
+    void ShowSystemCalculation();
+
+    // ---- systems of a multi-system project ----
+    // "&Add System" on the overview: the editor in add mode, with its fields as they are.
+    void AddSystemClick();
+    // The editor's "&Add System" and "&Go Back".
+    bool AddSystem();
+    void EditorGoBack();
+    // "&Remove System": the selected system after the question; the systems
+    // behind it move one slot down.
+    bool RemoveSelectedSystem();
+
     // ---- Step 1 ----
     // The user edited the project name: the status bar and the tree's root follow.
     void ProjectNameChanged(const QString& name);
 
 private:
     bool MultiSystemProject() const { return ProjectType() == 1; }
+    bool Disabled(int feature) const { return m_featureDisabled ? m_featureDisabled(feature) : FeatureDisabled(feature); }
     // The two checks before any save, with their messages.
     bool CanSave();
     bool WriteProject(const QString& fileName);
@@ -145,6 +197,7 @@ private:
     TEditorFields& m_fields;
     TSystemEditor& m_editor;
     TSystemsTree& m_tree;
+    TResultSummary& m_results;
     TRecentDocumentsController& m_recent;
     ISessionDialogs& m_dialogs;
     IFileDialogs& m_fileDialogs;
@@ -158,6 +211,12 @@ private:
     TabSection m_page = Step1;
     QString m_caption = ProgramTitle;
     TStatusTexts m_status;
+    TStep3View m_step3View = TStep3View::Overview;
+    TStep4View m_step4View = TStep4View::Overview;
+    TButtonBar m_buttonBar = TButtonBar::Step;
+    bool m_projectPaybackButton = false;
+    QString m_step4ProjectLabel;
+    QStringList m_preparedFor;
     QString m_openFolder;
     QString m_saveFolder;
 };

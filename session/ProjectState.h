@@ -30,3 +30,12 @@ enum TabSection : int32_t { Step1 = 0, Step2, Step3, Step4, Step5 };
 
 // The top-level views of the main window; one is shown at a time.
 enum class TMainView { MainMenu, Introduction, StepPages };
+
+// The two views of Step 3 (a single-system project shows the editor only)
+// and of Step 4.
+enum class TStep3View { Overview, Editor };
+enum class TStep4View { Overview, SystemCalculation };
+
+// The button bar below the step pages: the step bar ("&Continue" or "&Close"
+// with "&Go Back" and "Main &Menu"), or the editor's bar in add or edit mode.
+enum class TButtonBar { Step, AddSystem, UpdateSystem };

@@ -116,7 +116,7 @@ protected:
         editor->Set_Fields(0);
         tree = std::make_unique<TSystemsTree>(*g, dialogs, *results);
         session = std::make_unique<TProjectSession>(TProjectSessionParts{
-            *g, *setup, store, fields, *editor, *tree, recent, dialogs, files, appSelect});
+            *g, *setup, store, fields, *editor, *tree, *results, recent, dialogs, files, appSelect});
         session->LoadProjectPath();
     }
 
@@ -495,7 +495,7 @@ TEST_F(SessionTest, AFileSwappedAfterItsCheckOpensAsChecked)
 {
     TActingDialogs acting;
     session = std::make_unique<TProjectSession>(TProjectSessionParts{
-        *g, *setup, store, fields, *editor, *tree, recent, acting, files, appSelect});
+        *g, *setup, store, fields, *editor, *tree, *results, recent, acting, files, appSelect});
     Open(Example("single-fan.DRLX5KProj"));
     session->ProjectNameChanged("Mine");
     const QString plant = Example("plant.DRLX5KProj");
@@ -725,7 +725,7 @@ TEST(AppSelect, TypesSwitchedOff)
 TEST_F(SessionTest, WithoutTheDialogNewProjectStartsASingleSystemProject)
 {
     session = std::make_unique<TProjectSession>(TProjectSessionParts{
-        *g, *setup, store, fields, *editor, *tree, recent, dialogs, files, appSelect, [](int n) {
+        *g, *setup, store, fields, *editor, *tree, *results, recent, dialogs, files, appSelect, [](int n) {
             return n == 26 || FeatureDisabled(n);
         }});
     ASSERT_TRUE(session->NewProject());
@@ -789,6 +789,184 @@ TEST_F(SessionTest, ProjectInformationNeedsAProject)
     EXPECT_EQ(info->Project, g->CustomerInfo.Project);
     EXPECT_EQ(info->DefinedSystems, "5");
     EXPECT_EQ(info->ProjectKind, "Multi System Project");
+}
+
+
+// ---------------------------------------------------------------------------
+// Steps and the systems of a multi-system project
+
+TEST_F(SessionTest, StepsCheckTheDutyCycleAndCalculateTheProject)
+{
+    Open(Example("single-fan.DRLX5KProj"));
+    ASSERT_TRUE(session->State().FormReady);
+    results->ClearResultCells();
+    fields.ParameterEdit(8)->SetText("250");
+    ASSERT_TRUE(session->StepForward());
+    EXPECT_EQ(session->Page(), Step2);
+    // The editor went into system 1, which was calculated.
+    EXPECT_EQ(session->SystemCount(), 1);
+    EXPECT_EQ(session->CurrentSystemIndex(), 1);
+    EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 250.0f);
+    EXPECT_NE(results->Cells.Text(16), "N/A");
+    EXPECT_EQ(session->PreparedFor(),
+              (QStringList{"Dana Whitfield", "Plant Engineer", "Riverside Paper Mill", "400 Mill Road", "Riverside, OR 97000"}));
+    EXPECT_TRUE(session->ChartButtonsVisible());
+    EXPECT_EQ(session->Step4ProjectLabel(), g->CustomerInfo.Project);
+
+    for (TabSection next : {Step3, Step4, Step5}) {
+        ASSERT_TRUE(session->StepForward());
+        EXPECT_EQ(session->Page(), next);
+    }
+    EXPECT_EQ(session->ForwardCaption(), "&Close");
+    ASSERT_TRUE(session->StepForward());
+    EXPECT_EQ(session->Page(), Step5);
+
+    // Back from the system calculation of Step 4 stays on Step 4, on its overview.
+    ASSERT_TRUE(session->StepBack());
+    EXPECT_EQ(session->Page(), Step4);
+    EXPECT_EQ(session->ForwardCaption(), "&Continue");
+    session->ShowSystemCalculation();
+    ASSERT_TRUE(session->StepBack());
+    EXPECT_EQ(session->Page(), Step4);
+    EXPECT_EQ(session->Step4View(), TStep4View::Overview);
+
+    // A duty cycle that does not total 100 %: no step, its message; a tab
+    // other than Step 3 brings Step 3 back, Step 3 itself is always reached.
+    EXPECT_TRUE(dialogs.Shown.empty());
+    fields.ParameterEdit(16)->SetText("7");
+    EXPECT_FALSE(session->StepForward());
+    EXPECT_FALSE(session->StepBack());
+    EXPECT_EQ(session->Page(), Step4);
+    EXPECT_FALSE(session->SelectPage(Step5));
+    EXPECT_EQ(session->Page(), Step3);
+    EXPECT_EQ(dialogs.Shown.size(), 3u);
+    EXPECT_TRUE(session->SelectPage(Step3));
+    EXPECT_EQ(dialogs.Shown.size(), 3u);
+    fields.ParameterEdit(16)->SetText("0");
+    EXPECT_TRUE(session->SelectPage(Step1));
+    ASSERT_TRUE(session->StepBack());
+    EXPECT_EQ(session->MainView(), TMainView::MainMenu);
+}
+
+TEST_F(SessionTest, PreparedForLinesWithoutTheCityLine)
+{
+    session = std::make_unique<TProjectSession>(TProjectSessionParts{
+        *g, *setup, store, fields, *editor, *tree, *results, recent, dialogs, files, appSelect,
+        [](int n) { return n == 38 || FeatureDisabled(n); }});
+    Open(Example("single-fan.DRLX5KProj"));
+    g->CustomerInfo.Title.clear();
+    session->PrepareCalculation();
+    EXPECT_EQ(session->PreparedFor(), (QStringList{"Dana Whitfield", "Riverside Paper Mill", "400 Mill Road", "97000"}));
+}
+
+class SystemsTest : public SessionTest {
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        appSelect.Scripts = {[](TAppSelectModel& m) { m.Start2Click(); }};
+        store.WriteBoolean("PROGRAM", "L2", false);
+        ASSERT_TRUE(session->NewProject());
+        ASSERT_EQ(session->Step3View(), TStep3View::Overview);
+    }
+    // The editor's "&Add System" with a description and a motor power.
+    bool Add(const QString& name, int hp)
+    {
+        session->AddSystemClick();
+        EXPECT_EQ(session->Step3View(), TStep3View::Editor);
+        EXPECT_EQ(session->ButtonBar(), TButtonBar::AddSystem);
+        fields.SystemIndentification.Text = name;
+        fields.ParameterEdit(8)->SetText(QString::number(hp));
+        return session->AddSystem();
+    }
+    QStringList TreeOrder()
+    {
+        QStringList titles;
+        for (const int32_t i : tree->BuildReportOrder())
+            titles << tree->GetSystemTitle(i);
+        return titles;
+    }
+};
+
+TEST_F(SystemsTest, AddingStopsAt250Systems)
+{
+    ASSERT_TRUE(Add("First", 100));
+    EXPECT_EQ(session->SystemCount(), 1);
+    EXPECT_EQ(session->CurrentSystemIndex(), 1);
+    EXPECT_TRUE(session->ProjectModified());
+    EXPECT_EQ(session->Step3View(), TStep3View::Overview);
+    EXPECT_EQ(session->ButtonBar(), TButtonBar::Step);
+    EXPECT_EQ(TreeOrder(), QStringList{"First"});
+    EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 100.0f);
+
+    for (int i = 2; i <= 250; ++i)
+        ASSERT_TRUE(Add(QStringLiteral("System %1").arg(i), i)) << i;
+    EXPECT_EQ(session->SystemCount(), 250);
+    EXPECT_TRUE(dialogs.Shown.empty());
+    EXPECT_FALSE(Add("One too many", 10));
+    EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Box(MaximumSystemsText, TSessionMessageKind::Plain)});
+    EXPECT_EQ(session->SystemCount(), 250);
+    EXPECT_EQ(TreeOrder().size(), 250);
+    EXPECT_EQ(TreeOrder().back(), "System 250");
+}
+
+TEST_F(SystemsTest, RemovingSystem2Of4MovesTheOthersDown)
+{
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_TRUE(Add(QStringLiteral("S%1").arg(i), 100 * i));
+    g->ProjectModified = false; // as after a save
+    dialogs.Shown.clear();
+    ASSERT_TRUE(tree->SelectSystemNode(2));
+    ASSERT_EQ(session->CurrentSystemIndex(), 2);
+
+    // "No" keeps it.
+    dialogs.Answers = {TSessionButton::No};
+    EXPECT_FALSE(session->RemoveSelectedSystem());
+    EXPECT_EQ(session->SystemCount(), 4);
+
+    dialogs.Answers = {TSessionButton::Yes};
+    ASSERT_TRUE(session->RemoveSelectedSystem());
+    const TShownMessage question = Box(DeleteSystemText, TSessionMessageKind::Confirmation,
+                                       {TSessionButton::Yes, TSessionButton::No});
+    EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{question, question}));
+    EXPECT_EQ(session->SystemCount(), 3);
+    EXPECT_EQ(TreeOrder(), (QStringList{"S1", "S3", "S4"}));
+    EXPECT_EQ(tree->BuildReportOrder(), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(2)->GetMotor_Power(), 300.0f);
+    EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(3)->GetMotor_Power(), 400.0f);
+    // The freed slot holds the defaults again.
+    TWexEnergySystem defaults;
+    ASSERT_TRUE(defaults.Create());
+    SetSystemStartupDefaults(defaults);
+    bool success = false;
+    EXPECT_TRUE(g->ProjectAnalysis.Items(4)->IsEqual(success, &defaults));
+    EXPECT_TRUE(success);
+    EXPECT_LE(session->CurrentSystemIndex(), 3);
+    EXPECT_FALSE(session->ProjectModified()); // removing is not a change to save
+
+    // Nothing selected: the message, nothing removed.
+    dialogs.Shown.clear();
+    g->CurrentSystemIndex = 0;
+    EXPECT_FALSE(session->RemoveSelectedSystem());
+    EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{
+                                 Box("Please select a system by clicking on the \"System Name\".",
+                                     TSessionMessageKind::Plain)});
+
+    // The last one gone: "No Systems Defined" and every result "N/A".
+    for (int left = 3; left >= 1; --left) {
+        ASSERT_TRUE(tree->SelectSystemNode(1));
+        dialogs.Answers = {TSessionButton::Yes};
+        ASSERT_TRUE(session->RemoveSelectedSystem());
+    }
+    EXPECT_EQ(session->SystemCount(), 0);
+    EXPECT_TRUE(tree->BuildReportOrder().empty());
+    const TWexNodeId root = tree->Tree().First();
+    ASSERT_EQ(tree->Tree().Children(root).size(), 1u);
+    EXPECT_EQ(tree->Tree().Item(tree->Tree().Children(root)[0])->Text, "No Systems Defined");
+    EXPECT_EQ(results->Cells.Text(16), "N/A");
+    dialogs.Shown.clear();
+    EXPECT_FALSE(session->RemoveSelectedSystem());
+    EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Box("No systems have been defined.", TSessionMessageKind::Plain)});
 }
 
 } // namespace
