@@ -486,8 +486,13 @@ TEST_F(EditorTest, StoringRoundsCountsAndMoneyHalvesToEven)
     Editor();
     g->SetSystemCount(1);
     FillSystem(Slot(1));
+    Slot(1).SetHoursSelect(1);
     ASSERT_TRUE(editor->Transfer_Record_To_System(1));
     editor->Set_Fields(0);
+    EXPECT_TRUE(fields.YearSelect2.Checked);
+    EXPECT_FALSE(fields.YearSelect1.Checked);
+    EXPECT_TRUE(fields.HoursPerYearRowVisible);
+    EXPECT_FALSE(fields.HoursPerDayRowsVisible);
     // Texts stored without leaving their edits (the range check would have
     // reformatted them): the store rounds them itself.
     Type(1, "12.5");   // hours per day
@@ -503,6 +508,10 @@ TEST_F(EditorTest, StoringRoundsCountsAndMoneyHalvesToEven)
     EXPECT_EQ(Slot(1).GetInstallation_Cost(), 2.0f);
     EXPECT_EQ(Slot(1).GetFlow_Percent(1), 100);
     EXPECT_EQ(Slot(1).GetFlow_Time(1), 0);
+    EXPECT_EQ(Slot(1).GetHoursSelect(), 1);
+    editor->SetHoursSelection(false);
+    ASSERT_TRUE(editor->Update_Record_System(1));
+    EXPECT_EQ(Slot(1).GetHoursSelect(), 0);
 }
 
 TEST_F(EditorTest, WhatTheFieldsDoNotStoreKeepsTheStoredSystemsValue)
