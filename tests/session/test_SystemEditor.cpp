@@ -487,7 +487,9 @@ TEST_F(EditorTest, StoringRoundsCountsAndMoneyHalvesToEven)
     g->SetSystemCount(1);
     FillSystem(Slot(1));
     Slot(1).SetHoursSelect(1);
+    Slot(1).SetKw_Kva(2); // any value above 0 bills in kVA
     ASSERT_TRUE(editor->Transfer_Record_To_System(1));
+    EXPECT_EQ(fields.KvaKw.SelectedText(), "kVA");
     editor->Set_Fields(0);
     EXPECT_TRUE(fields.YearSelect2.Checked);
     EXPECT_FALSE(fields.YearSelect1.Checked);
@@ -509,6 +511,7 @@ TEST_F(EditorTest, StoringRoundsCountsAndMoneyHalvesToEven)
     EXPECT_EQ(Slot(1).GetFlow_Percent(1), 100);
     EXPECT_EQ(Slot(1).GetFlow_Time(1), 0);
     EXPECT_EQ(Slot(1).GetHoursSelect(), 1);
+    EXPECT_EQ(Slot(1).GetKw_Kva(), 1);
     editor->SetHoursSelection(false);
     ASSERT_TRUE(editor->Update_Record_System(1));
     EXPECT_EQ(Slot(1).GetHoursSelect(), 0);
