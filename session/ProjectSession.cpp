@@ -79,16 +79,81 @@ void TProjectSession::ShowIntroduction()
 void TProjectSession::ShowProjectSystem(TabSection page)
 {
     m_documentationVisible = false;
-    // The window's reset: the editor leaves edit mode and the tree is built
-    // anew from the project's systems.
-    m_state.FormReady = false;
-    m_state.EDIT_SYSTEM = false;
-    m_state.ReturnToStep4 = false;
-    m_state.NewProjectPending = false;
-    m_tree.RebuildSystemsTree();
-    m_state.FormReady = true;
+    ResetForm();
     m_view = TMainView::StepPages;
     m_page = page;
+    m_tree.Tree().FullExpand();
+}
+
+void TProjectSession::StartProject()
+{
+    m_view = TMainView::StepPages;
+    m_page = Step1;
+}
+
+void TProjectSession::ResetForm()
+{
+    m_state.EDIT_SYSTEM = false;
+    m_state.FormReady = false;
+    m_state.ReturnToStep4 = false;
+    m_setup.UpdateCurrency();
+    m_setup.UpdatePower();
+    m_setup.UpdateUnits();
+
+    // The texts end in two blanks, as the tabs show them.
+    const bool multi = MultiSystemProject();
+    m_step1Title = multi ? QStringLiteral("Project and Customer Information  ") : QStringLiteral("Customer Information  ");
+    const QString step3Title =
+        multi ? QStringLiteral("Define System(s) / Project Overview  ") : QStringLiteral("Define System  ");
+    m_tabCaptions = {QStringLiteral("  Step 1. ") + m_step1Title, QStringLiteral("  Step 2. Utility Information  "),
+                     QStringLiteral("  Step 3. ") + step3Title, QStringLiteral("  Step 4. Energy Estimation "),
+                     QStringLiteral("  Step 5. Final Report  ")};
+    m_results.Charts.YearsComboChange(4);
+    m_results.Charts.YearsCombo2Change(4);
+
+    m_results.ClearResultCells();
+    m_buttonBar = TButtonBar::Step;
+    UpdateStep4View();
+    ShowStep3Default();
+    m_page = Step1;
+    if (!m_g.Options.ShowIntroScreen || m_state.ResumeProject) {
+        m_documentationVisible = false;
+        m_view = TMainView::StepPages;
+    } else {
+        ShowIntroduction();
+    }
+
+    m_editor.Set_Fields(0);
+    m_editor.ValidateDutyCycle(false);
+    if (m_state.NewProjectPending) {
+        // A new project starts from the editor's defaults for the chosen application.
+        m_fields.AutoSearch.Checked = true;
+        m_fields.Bypass_Option.Checked = false;
+        m_fields.DriveSeries.SetItemIndex(0);
+        m_fields.Incentive01.Checked = true;
+        m_fields.Incentive02.Checked = false;
+        m_fields.RebateOneTime.Checked = true;
+        m_fields.RebateYearly.Checked = false;
+        m_fields.RebateUnit.SelectId(1);
+        if (m_fields.VoltageClass.ItemIndex() < 0)
+            m_fields.VoltageClass.SetItemIndex(0);
+        if (m_state.SelectedApplicationType >= 0)
+            m_editor.Set_Application_Type(m_state.SelectedApplicationType);
+        m_editor.RestoreDutyCycle();
+        m_fields.FanFlowControl.SelectId(0);
+        m_fields.PumpFlowControl.SelectId(0);
+        m_editor.EstimateMotorFla();
+    }
+    m_tree.RebuildSystemsTree();
+    if (m_state.NewProjectPending) {
+        m_state.NewProjectPending = false;
+        m_editor.EstimateMotorFla();
+        m_editor.AutoSearchDrive();
+    } else {
+        m_editor.FindDriveByCatalogNumber();
+        m_fields.AutoSearch.Checked = true;
+    }
+    m_state.FormReady = true;
 }
 
 void TProjectSession::Update_Status()
@@ -161,10 +226,12 @@ bool TProjectSession::NewProject()
     m_g.ProjectActive = true;
     m_state.ResumeProject = false;
     ClearCustomerFields();
+    // The reset prepares the editor for the new project; with the option on
+    // it leaves the introduction in front.
     if (!m_g.Options.ShowIntroScreen)
         ShowProjectSystem(Step1);
     else
-        ShowIntroduction();
+        ResetForm();
     Update_Status();
     return true;
 }
@@ -592,5 +659,69 @@ bool TProjectSession::RemoveSelectedSystem()
         m_results.ClearResultCells();
     }
     m_tree.SystemsTreeSelectionChanged();
+    return true;
+}
+
+bool TProjectSession::EditSelectedSystem(bool fromTree, bool fromStep4)
+{
+    if (MultiSystemProject()) {
+        bool addSystem = false;
+        if (!m_tree.RequireSystems(2, &addSystem)) {
+            if (addSystem)
+                AddSystemClick();
+            return false;
+        }
+        if (!m_tree.RequireSelectedSystem(!fromTree))
+            return false;
+        m_editor.Transfer_Record_To_System(m_g.CurrentSystemIndex);
+        m_editor.Set_Fields(0);
+        m_state.EDIT_SYSTEM = true;
+    }
+    ShowSystemEditor();
+    m_page = Step3;
+    if (fromStep4)
+        m_state.ReturnToStep4 = true;
+    return true;
+}
+
+bool TProjectSession::UpdateSelectedSystem()
+{
+    if (!m_editor.ValidateDutyCycle(true))
+        return false;
+    const int32_t index = m_g.CurrentSystemIndex;
+    if (index >= 1 && index <= m_g.GetSystemCount()) {
+        m_editor.Update_Record_System(index);
+        m_tree.UpdateSystemNode(index);
+        m_editor.Calculate_Single_System(index, 0);
+    }
+    ShowProjectOverview();
+    return true;
+}
+
+bool TProjectSession::SystemCalculation()
+{
+    if (!m_tree.RequireSelectedSystem(true))
+        return false;
+    const int32_t index = m_g.CurrentSystemIndex;
+    m_editor.Transfer_Record_To_System(index);
+    m_editor.Set_Fields(0);
+    m_editor.Calculate_Single_System(index, 0);
+    m_page = Step4;
+    ShowSystemCalculation();
+    return true;
+}
+
+bool TProjectSession::Step4SystemCalculation()
+{
+    if (MultiSystemProject()) {
+        if (!m_tree.RequireSystems(2) || !m_tree.RequireSelectedSystem(true))
+            return false;
+        const int32_t index = m_g.CurrentSystemIndex;
+        m_editor.Transfer_Record_To_System(index);
+        m_editor.Set_Fields(0);
+        m_editor.Calculate_Single_System(index, 0);
+    }
+    ShowSystemCalculation();
+    m_state.ReturnToStep4 = true;
     return true;
 }

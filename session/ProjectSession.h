@@ -23,6 +23,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 // The parts of the program the workflow drives.
 struct TProjectSessionParts {
     TVarG5Globals& Globals;
@@ -102,7 +104,16 @@ public:
     void ShowMainMenu();
     void ShowIntroduction();
     void ShowDocumentation() { m_documentationVisible = true; }
+    // The step pages on a page, after the window's reset.
     void ShowProjectSystem(TabSection page);
+    // The window's reset: captions, results cleared, the Step 3 default view
+    // on Step 1 (or the introduction for a new project while the option is
+    // on), the editor's fields from the parameter values (for a new project
+    // its defaults: the chosen application, its duty cycle, the motor's
+    // full-load current and the drive look-up), the tree built anew.
+    void ResetForm();
+    // The introduction's "&Start Project".
+    void StartProject();
     // Recomputes the three status-bar texts.
     void Update_Status();
 
@@ -130,6 +141,11 @@ public:
     std::optional<TProjectInformation> ProjectInformationDialog(const TResultCells& cells, const QString& weightNote);
 
     // ---- steps ----
+    // Tab captions of the five pages and the Step 1 title, by project type.
+    const QString& TabCaption(TabSection page) const { return m_tabCaptions[page]; }
+    const QString& Step1Title() const { return m_step1Title; }
+    // The duty cycle's "Graph" button (single-system projects).
+    bool DutyCycleGraphButtonVisible() const { return !MultiSystemProject(); }
     TStep3View Step3View() const { return m_step3View; }
     TStep4View Step4View() const { return m_step4View; }
     TButtonBar ButtonBar() const { return m_buttonBar; }
@@ -172,6 +188,14 @@ public:
     // The editor's "&Add System" and "&Go Back".
     bool AddSystem();
     void EditorGoBack();
+    // "&Edit System" (a double-click on the tree shows no selection
+    // message; from Step 4 the editor returns there).
+    bool EditSelectedSystem(bool fromTree, bool fromStep4 = false);
+    // The editor's "&Update System".
+    bool UpdateSelectedSystem();
+    // "&System Calculation" of the overview, and of Step 4.
+    bool SystemCalculation();
+    bool Step4SystemCalculation();
     // "&Remove System": the selected system after the question; the systems
     // behind it move one slot down.
     bool RemoveSelectedSystem();
@@ -217,6 +241,8 @@ private:
     bool m_projectPaybackButton = false;
     QString m_step4ProjectLabel;
     QStringList m_preparedFor;
+    std::array<QString, 5> m_tabCaptions;
+    QString m_step1Title;
     QString m_openFolder;
     QString m_saveFolder;
 };

@@ -969,4 +969,127 @@ TEST_F(SystemsTest, RemovingSystem2Of4MovesTheOthersDown)
     EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Box("No systems have been defined.", TSessionMessageKind::Plain)});
 }
 
+
+// ---------------------------------------------------------------------------
+// The window's reset, editing and the system calculation
+
+TEST_F(SessionTest, ANewProjectResetsTheWindowForItsApplication)
+{
+    // A pump project, introduction off: Step 1 with the editor prepared.
+    store.WriteBoolean("PROGRAM", "L2", false);
+    fields.ParameterEdit(16)->SetText("40"); // left from before
+    results->Charts.YearsComboChange(1);
+    appSelect.Scripts = {[](TAppSelectModel& m) { m.TypePictureClick(1); m.StartClick(); }};
+    ASSERT_TRUE(session->NewProject());
+    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_EQ(session->Page(), Step1);
+    EXPECT_TRUE(session->State().FormReady);
+    EXPECT_FALSE(session->State().NewProjectPending);
+    EXPECT_EQ(session->TabCaption(Step1), "  Step 1. Customer Information  ");
+    EXPECT_EQ(session->TabCaption(Step2), "  Step 2. Utility Information  ");
+    EXPECT_EQ(session->TabCaption(Step3), "  Step 3. Define System  ");
+    EXPECT_EQ(session->TabCaption(Step4), "  Step 4. Energy Estimation ");
+    EXPECT_EQ(session->TabCaption(Step5), "  Step 5. Final Report  ");
+    EXPECT_EQ(session->Step1Title(), "Customer Information  ");
+    EXPECT_TRUE(session->DutyCycleGraphButtonVisible());
+    EXPECT_EQ(session->Step3View(), TStep3View::Editor);
+    EXPECT_EQ(results->Charts.YearsCombo.ItemIndex, 4);
+    EXPECT_EQ(results->Cells.Text(16), "N/A");
+    EXPECT_EQ(fields.AppType.SelectedId(-1), 1);
+    const int pumpTimes[] = {2, 9, 21, 24, 21, 14, 6, 3, 0, 0};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(fields.ParameterEdit(16 + i)->Text(), QString::number(pumpTimes[i])) << i;
+    EXPECT_TRUE(fields.AutoSearch.Checked);
+    EXPECT_TRUE(fields.Incentive01.Checked);
+    EXPECT_FALSE(fields.Incentive02.Checked);
+    EXPECT_TRUE(fields.RebateOneTime.Checked);
+    EXPECT_EQ(fields.RebateUnit.SelectedId(-1), 1);
+
+    // Multi-system captions, with the introduction in front.
+    store.WriteBoolean("PROGRAM", "L2", true);
+    appSelect.Scripts = {[](TAppSelectModel& m) { m.Start2Click(); }};
+    ASSERT_TRUE(session->NewProject());
+    EXPECT_EQ(session->MainView(), TMainView::Introduction);
+    EXPECT_FALSE(session->State().NewProjectPending);
+    EXPECT_EQ(session->TabCaption(Step1), "  Step 1. Project and Customer Information  ");
+    EXPECT_EQ(session->TabCaption(Step3), "  Step 3. Define System(s) / Project Overview  ");
+    EXPECT_FALSE(session->DutyCycleGraphButtonVisible());
+    EXPECT_EQ(session->Step3View(), TStep3View::Overview);
+    session->StartProject();
+    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_EQ(session->Page(), Step1);
+
+    // Opening goes straight to Step 1 whatever the option says.
+    Open(Example("plant.DRLX5KProj"));
+    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+}
+
+TEST_F(SystemsTest, EditingAndUpdatingTheSelectedSystem)
+{
+    ASSERT_TRUE(Add("S1", 100));
+    ASSERT_TRUE(Add("S2", 200));
+    g->ProjectModified = false;
+
+    // Nothing selected: the message, unless it came from a double-click.
+    g->CurrentSystemIndex = 0;
+    dialogs.Shown.clear();
+    EXPECT_FALSE(session->EditSelectedSystem(true));
+    EXPECT_TRUE(dialogs.Shown.empty());
+    EXPECT_FALSE(session->EditSelectedSystem(false));
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
+
+    ASSERT_TRUE(tree->SelectSystemNode(1));
+    ASSERT_TRUE(session->EditSelectedSystem(false));
+    EXPECT_TRUE(session->State().EDIT_SYSTEM);
+    EXPECT_EQ(session->Step3View(), TStep3View::Editor);
+    EXPECT_EQ(session->ButtonBar(), TButtonBar::UpdateSystem);
+    EXPECT_EQ(fields.SystemIndentification.Text, "S1");
+    EXPECT_EQ(fields.ParameterEdit(8)->Text(), "100");
+
+    fields.SystemIndentification.Text = "S1 renamed";
+    fields.ParameterEdit(8)->SetText("150");
+    ASSERT_TRUE(session->UpdateSelectedSystem());
+    EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 150.0f);
+    EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(2)->GetMotor_Power(), 200.0f);
+    EXPECT_EQ(TreeOrder(), (QStringList{"S1 renamed", "S2"}));
+    EXPECT_TRUE(session->ProjectModified());
+    EXPECT_EQ(session->Step3View(), TStep3View::Overview);
+
+    // From Step 4 the editor's "&Go Back" returns there.
+    ASSERT_TRUE(tree->SelectSystemNode(2));
+    ASSERT_TRUE(session->EditSelectedSystem(false, true));
+    EXPECT_TRUE(session->State().ReturnToStep4);
+    session->EditorGoBack();
+    EXPECT_EQ(session->Page(), Step4);
+    EXPECT_FALSE(session->State().ReturnToStep4);
+    EXPECT_EQ(fields.TotalDutyCycle.Text, "100 %");
+}
+
+TEST_F(SystemsTest, SystemCalculationOfTheSelectedSystem)
+{
+    // Without systems Step 4 asks whether to add one; Yes opens the editor.
+    dialogs.Answers = {TSessionButton::Yes};
+    EXPECT_FALSE(session->EditSelectedSystem(false));
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0].Buttons, (TSessionButtons{TSessionButton::Yes, TSessionButton::No, TSessionButton::Abort}));
+    EXPECT_EQ(session->Step3View(), TStep3View::Editor);
+    EXPECT_EQ(session->ButtonBar(), TButtonBar::AddSystem);
+
+    ASSERT_TRUE(Add("S1", 100));
+    ASSERT_TRUE(Add("S2", 300));
+    ASSERT_TRUE(tree->SelectSystemNode(1));
+    results->ClearResultCells();
+    ASSERT_TRUE(session->SystemCalculation());
+    EXPECT_EQ(session->Page(), Step4);
+    EXPECT_EQ(session->Step4View(), TStep4View::SystemCalculation);
+    EXPECT_EQ(fields.SystemIndentification.Text, "S1");
+    EXPECT_NE(results->Cells.Text(16), "N/A");
+    EXPECT_FALSE(session->State().ReturnToStep4);
+
+    ASSERT_TRUE(tree->SelectSystemNode(2));
+    ASSERT_TRUE(session->Step4SystemCalculation());
+    EXPECT_EQ(fields.SystemIndentification.Text, "S2");
+    EXPECT_TRUE(session->State().ReturnToStep4);
+}
+
 } // namespace
