@@ -612,7 +612,7 @@ void TMultipModel::UpdateCurrency()
 
 void TMultipModel::UpdatePower()
 {
-    const QString unit = m_g.ProjectAnalysis.GetPower_Kw_Selected() ? QStringLiteral("kW") : QStringLiteral("HP");
+    const QString unit = GetPowerUnits(m_g);
     if (!m_main)
         return;
     if (!Disabled(47))
@@ -626,5 +626,5 @@ void TMultipModel::UpdateUnits()
 {
     WeightLabel = m_g.Options.MetricUnits ? QStringLiteral("kg") : QStringLiteral("lbs");
     if (m_main)
-        m_main->ShowHeadUnit(m_g.Options.MetricUnits ? QStringLiteral("kPa") : QStringLiteral("ft wg"));
+        m_main->ShowHeadUnit(GetPressureUnits(m_g));
 }

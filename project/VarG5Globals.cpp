@@ -51,6 +51,16 @@ std::unique_ptr<TVarG5Globals>& ProgramInstance()
 }
 } // namespace
 
+QString GetPowerUnits(const TVarG5Globals& g)
+{
+    return g.ProjectAnalysis.GetPower_Kw_Selected() ? QStringLiteral("kW") : QStringLiteral("HP");
+}
+
+QString GetPressureUnits(const TVarG5Globals& g)
+{
+    return g.Options.MetricUnits ? QStringLiteral("kPa") : QStringLiteral("ft wg");
+}
+
 TVarG5Globals& VarG5Globals()
 {
     auto& instance = ProgramInstance();

@@ -79,6 +79,11 @@ public:
     void SetSystemCount(int32_t count) { ProjectAnalysis.SetSystemCount(count); }
 };
 
+// The unit captions every screen and the report show beside power and head:
+// "kW" when the project uses kW, else "HP"; "kPa" with metric units, else "ft wg".
+QString GetPowerUnits(const TVarG5Globals& g);
+QString GetPressureUnits(const TVarG5Globals& g);
+
 // The running program's model, created by StartVarG5 (or on first use with the
 // system locale).
 TVarG5Globals& VarG5Globals();

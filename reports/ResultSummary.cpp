@@ -42,8 +42,8 @@ TResultOptions ResultOptions(const TVarG5Globals& g)
     o.MetricUnits = g.Options.MetricUnits;
     o.AutoPowerUnit = g.Options.AutoPowerUnit;
     o.CarbonFootprintTitle = g.Options.CarbonFootprintTitle;
-    o.PowerUnits = g.ProjectAnalysis.GetPower_Kw_Selected() ? QStringLiteral("kW") : QStringLiteral("HP");
-    o.PressureUnits = g.Options.MetricUnits ? QStringLiteral("kPa") : QStringLiteral("ft wg");
+    o.PowerUnits = GetPowerUnits(g);
+    o.PressureUnits = GetPressureUnits(g);
     o.ProjectName = g.CustomerInfo.Project;
     return o;
 }

@@ -769,12 +769,12 @@ void TSystemEditor::ShowDriveSearchResult(bool found, bool uncheck)
 
 QString TSystemEditor::GetPowerUnits() const
 {
-    return ResultOptions(m_g).PowerUnits;
+    return ::GetPowerUnits(m_g);
 }
 
 QString TSystemEditor::GetPressureUnits() const
 {
-    return ResultOptions(m_g).PressureUnits;
+    return ::GetPressureUnits(m_g);
 }
 
 QString TSystemEditor::GetSystemType(int systemIndex) const
