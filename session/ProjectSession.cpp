@@ -22,6 +22,18 @@ TSessionMessageKind MessageKind(TProjectFileMessage::TKind kind)
     return TSessionMessageKind::Error;
 }
 
+// The customer record's field of a Step 1 field.
+QString CustomerInfo_Rec::*Step1Member(TStep1Field field)
+{
+    static constexpr QString CustomerInfo_Rec::*members[] = {
+        &CustomerInfo_Rec::Project, &CustomerInfo_Rec::Contact, &CustomerInfo_Rec::Title,
+        &CustomerInfo_Rec::Company, &CustomerInfo_Rec::Address, &CustomerInfo_Rec::City,
+        &CustomerInfo_Rec::State,   &CustomerInfo_Rec::Zip,     &CustomerInfo_Rec::Country,
+        &CustomerInfo_Rec::Tel_Area, &CustomerInfo_Rec::Tel_Num, &CustomerInfo_Rec::Fax_Num,
+        &CustomerInfo_Rec::E_Mail};
+    return members[static_cast<int>(field)];
+}
+
 // The folder part of a file name; empty when it has none.
 QString FolderOf(const QString& fileName)
 {
@@ -171,10 +183,10 @@ bool TProjectSession::AskSaveProject()
     const TSessionButton answer = m_dialogs.MessageBox(
         SaveActiveProjectText, TSessionMessageKind::Confirmation,
         {TSessionButton::Yes, TSessionButton::No, TSessionButton::Cancel});
-    if (answer == TSessionButton::Yes) {
-        SaveProject();
-        return true;
-    }
+    // A save that does not happen (cancelled, or failed with its message)
+    // keeps the project: closing it then would lose the changes.
+    if (answer == TSessionButton::Yes)
+        return SaveProject();
     // A box closed without an answer is a "Cancel".
     return answer == TSessionButton::No;
 }
@@ -195,10 +207,9 @@ bool TProjectSession::CloseCurrentProject()
 
 void TProjectSession::ClearCustomerFields()
 {
-    CustomerInfo_Rec& c = m_g.CustomerInfo;
-    for (QString* field : {&c.Project, &c.Contact, &c.Title, &c.Company, &c.Address, &c.City, &c.State, &c.Zip,
-                           &c.Country, &c.Tel_Area, &c.Tel_Num, &c.Fax_Num, &c.E_Mail})
-        field->clear();
+    // The new project's name starts empty too, not as the one closed before.
+    for (int f = static_cast<int>(TStep1Field::Project); f <= static_cast<int>(TStep1Field::Email); ++f)
+        (m_g.CustomerInfo.*Step1Member(static_cast<TStep1Field>(f))).clear();
 }
 
 bool TProjectSession::NewProject()
@@ -456,14 +467,33 @@ TCloseAnswer TProjectSession::CloseQuery()
     return TCloseAnswer::Close;
 }
 
+QString TProjectSession::Step1Text(TStep1Field field) const
+{
+    return m_g.CustomerInfo.*Step1Member(field);
+}
+
+void TProjectSession::Step1Edited(TStep1Field field, const QString& text)
+{
+    QString& value = m_g.CustomerInfo.*Step1Member(field);
+    if (value == text)
+        return;
+    value = text;
+    m_g.ProjectModified = true;
+    if (field == TStep1Field::Project) {
+        Update_Status();
+        m_tree.UpdateProjectNode();
+    }
+}
+
 void TProjectSession::ProjectNameChanged(const QString& name)
 {
-    if (name == m_g.CustomerInfo.Project)
-        return;
-    m_g.CustomerInfo.Project = name;
-    m_g.ProjectModified = true;
-    Update_Status();
-    m_tree.UpdateProjectNode();
+    Step1Edited(TStep1Field::Project, name);
+}
+
+void TProjectSession::ClearStep1()
+{
+    for (int f = static_cast<int>(TStep1Field::Contact); f <= static_cast<int>(TStep1Field::Email); ++f)
+        Step1Edited(static_cast<TStep1Field>(f), {});
 }
 
 std::optional<TProjectInformation> TProjectSession::ProjectInformationDialog(const TResultCells& cells,

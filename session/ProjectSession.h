@@ -201,8 +201,15 @@ public:
     bool RemoveSelectedSystem();
 
     // ---- Step 1 ----
-    // The user edited the project name: the status bar and the tree's root follow.
+    // The project and customer fields; the project file and the report read
+    // them from the customer record.
+    QString Step1Text(TStep1Field field) const;
+    // The user changed a field: the project is modified; a new project name
+    // shows in the status bar and at the tree's root.
+    void Step1Edited(TStep1Field field, const QString& text);
     void ProjectNameChanged(const QString& name);
+    // "Clear": every customer field emptied (the project name stays).
+    void ClearStep1();
 
 private:
     bool MultiSystemProject() const { return ProjectType() == 1; }

@@ -39,3 +39,7 @@ enum class TStep4View { Overview, SystemCalculation };
 // The button bar below the step pages: the step bar ("&Continue" or "&Close"
 // with "&Go Back" and "Main &Menu"), or the editor's bar in add or edit mode.
 enum class TButtonBar { Step, AddSystem, UpdateSystem };
+
+// The fields of Step 1 in the order of the page: the project name, then the
+// customer panel.
+enum class TStep1Field { Project, Contact, Title, Company, Address, City, State, Zip, Country, TelArea, TelNum, Fax, Email };

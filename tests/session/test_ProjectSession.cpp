@@ -407,8 +407,12 @@ TEST_F(SessionTest, AFailedSaveIsReportedAndKeepsThePreviousFile)
             EXPECT_FALSE(session->SaveProject());
             files.SaveAnswers = {onDisk + "/new"};
             EXPECT_FALSE(session->SaveProject(true));
+            // "Yes" to the save question on closing: the project stays open.
+            dialogs.Answers = {TSessionButton::Yes};
+            EXPECT_FALSE(session->CloseProject());
+            EXPECT_TRUE(session->ProjectActive());
         }
-        EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{failed, failed}));
+        EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{failed, failed, SaveQuestion, failed}));
         dialogs.Shown.clear();
         EXPECT_EQ(TestDisk::FileBytes(file.toStdString()), previous);
         EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "plant.DRLX5KProj\n");
@@ -1090,6 +1094,45 @@ TEST_F(SystemsTest, SystemCalculationOfTheSelectedSystem)
     ASSERT_TRUE(session->Step4SystemCalculation());
     EXPECT_EQ(fields.SystemIndentification.Text, "S2");
     EXPECT_TRUE(session->State().ReturnToStep4);
+}
+
+
+// The save question answered "Yes" with the save dialog then cancelled keeps
+// the project open with its changes.
+TEST_F(SessionTest, ASaveThatDoesNotHappenKeepsTheProjectOpen)
+{
+    appSelect.Scripts = {[](TAppSelectModel& m) { m.StartClick(); }};
+    ASSERT_TRUE(session->NewProject());
+    session->ProjectNameChanged("Unsaved");
+    dialogs.Answers = {TSessionButton::Yes};
+    EXPECT_FALSE(session->CloseProject());
+    EXPECT_EQ(files.SaveRequests.size(), 1u);
+    EXPECT_TRUE(session->ProjectActive());
+    EXPECT_TRUE(session->ProjectModified());
+    EXPECT_EQ(g->CustomerInfo.Project, "Unsaved");
+    EXPECT_EQ(session->CloseQuery(), TCloseAnswer::ShowMainMenu);
+    dialogs.Answers = {TSessionButton::Yes};
+    EXPECT_EQ(session->CloseQuery(), TCloseAnswer::Cancelled);
+}
+
+TEST_F(SessionTest, Step1FieldsMarkTheProjectModified)
+{
+    Open(Example("single-fan.DRLX5KProj"));
+    EXPECT_EQ(session->Step1Text(TStep1Field::Contact), "Dana Whitfield");
+    EXPECT_EQ(session->Step1Text(TStep1Field::TelNum), "555 0142");
+    session->Step1Edited(TStep1Field::Contact, "Dana Whitfield");
+    EXPECT_FALSE(session->ProjectModified()); // the same text is no change
+    session->Step1Edited(TStep1Field::Email, "dana@example.com");
+    EXPECT_TRUE(session->ProjectModified());
+    ASSERT_TRUE(session->SaveProject());
+    EXPECT_TRUE(Bytes(session->ProjectFileName()).contains("[EMAIL]\r\ndana@example.com\r\n"));
+
+    const QString name = g->CustomerInfo.Project;
+    session->ClearStep1();
+    EXPECT_TRUE(session->ProjectModified());
+    for (int f = static_cast<int>(TStep1Field::Contact); f <= static_cast<int>(TStep1Field::Email); ++f)
+        EXPECT_EQ(session->Step1Text(static_cast<TStep1Field>(f)), "") << f;
+    EXPECT_EQ(session->Step1Text(TStep1Field::Project), name);
 }
 
 } // namespace
