@@ -76,8 +76,19 @@ void TProjectSession::LoadProjectPath()
     m_saveFolder = folder;
 }
 
+void TProjectSession::FirstDisplay(const QString& commandLineFile)
+{
+    LoadProjectPath();
+    m_setup.Load_Opt2();
+    if (!commandLineFile.isEmpty() && QFileInfo(commandLineFile).isFile())
+        OpenProjectFile(commandLineFile, false);
+    Update_Status();
+    ResetForm();
+}
+
 void TProjectSession::ShowMainMenu()
 {
+    m_graphView = TGraphView::None;
     m_documentationVisible = false;
     m_view = TMainView::MainMenu;
 }
@@ -753,5 +764,25 @@ bool TProjectSession::Step4SystemCalculation()
     }
     ShowSystemCalculation();
     m_state.ReturnToStep4 = true;
+    return true;
+}
+
+void TProjectSession::ShowSystemGraph(const QString& page)
+{
+    m_graphView = TGraphView::System;
+    m_graphPage = page;
+}
+
+bool TProjectSession::ShowProjectPaybackGraph()
+{
+    bool addSystem = false;
+    if (!m_tree.RequireSystems(2, &addSystem)) {
+        if (addSystem)
+            AddSystemClick();
+        return false;
+    }
+    m_editor.Calculate_Single_System(m_g.CurrentSystemIndex, 0);
+    m_graphView = TGraphView::Project;
+    m_graphPage = QStringLiteral("Payback");
     return true;
 }

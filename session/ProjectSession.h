@@ -101,6 +101,10 @@ public:
     // The main window's first display: both dialogs start in the folder last
     // used for opening (the program folder when that is gone).
     void LoadProjectPath();
+    // The main window's first display: the dialogs' folder, the user's
+    // options, a project named on the command line (an existing file, not
+    // put into the recent list), the status bar and the window's reset.
+    void FirstDisplay(const QString& commandLineFile);
     void ShowMainMenu();
     void ShowIntroduction();
     void ShowDocumentation() { m_documentationVisible = true; }
@@ -182,6 +186,15 @@ public:
     void ShowStep3Default();
     void ShowSystemCalculation();
 
+    // The graph view: a Step 4 chart button shows the system's charts on a
+    // page ("Duty Cycle", "Payback", ...); the project payback needs systems
+    // and calculates the selected one first. "&Go Back" leaves it.
+    TGraphView GraphView() const { return m_graphView; }
+    const QString& GraphPage() const { return m_graphPage; }
+    void ShowSystemGraph(const QString& page);
+    bool ShowProjectPaybackGraph();
+    void GraphGoBack() { m_graphView = TGraphView::None; }
+
     // ---- systems of a multi-system project ----
     // "&Add System" on the overview: the editor in add mode, with its fields as they are.
     void AddSystemClick();
@@ -248,6 +261,8 @@ private:
     bool m_projectPaybackButton = false;
     QString m_step4ProjectLabel;
     QStringList m_preparedFor;
+    TGraphView m_graphView = TGraphView::None;
+    QString m_graphPage;
     std::array<QString, 5> m_tabCaptions;
     QString m_step1Title;
     QString m_openFolder;

@@ -43,3 +43,7 @@ enum class TButtonBar { Step, AddSystem, UpdateSystem };
 // The fields of Step 1 in the order of the page: the project name, then the
 // customer panel.
 enum class TStep1Field { Project, Contact, Title, Company, Address, City, State, Zip, Country, TelArea, TelNum, Fax, Email };
+
+// The graph views over the step pages: a system's charts, or the project's
+// payback chart.
+enum class TGraphView { None, System, Project };

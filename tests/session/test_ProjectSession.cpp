@@ -1135,4 +1135,48 @@ TEST_F(SessionTest, Step1FieldsMarkTheProjectModified)
     EXPECT_EQ(session->Step1Text(TStep1Field::Project), name);
 }
 
+
+TEST_F(SessionTest, FirstDisplayOpensTheCommandLineFileOutsideTheRecentList)
+{
+    const QString plant = Example("plant.DRLX5KProj");
+    session->FirstDisplay(plant);
+    EXPECT_TRUE(session->ProjectActive());
+    EXPECT_EQ(session->ProjectFileName(), plant);
+    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_TRUE(RecentDocuments().isEmpty());
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
+// With the introduction option off the program starts on Step 1 without a
+// project; a name that is no file opens nothing and says nothing.
+TEST_F(SessionTest, FirstDisplayWithoutAProjectAndTheIntroductionOff)
+{
+    store.WriteBoolean("PROGRAM", "L2", false);
+    session->FirstDisplay(Path("no such file"));
+    EXPECT_FALSE(session->ProjectActive());
+    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_EQ(session->Page(), Step1);
+    EXPECT_TRUE(dialogs.Shown.empty());
+    EXPECT_FALSE(session->SaveProject());
+    EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Box(NoActiveProjectText, TSessionMessageKind::Information)});
+}
+
+TEST_F(SystemsTest, TheProjectPaybackGraphNeedsSystems)
+{
+    dialogs.Answers = {TSessionButton::No};
+    EXPECT_FALSE(session->ShowProjectPaybackGraph());
+    EXPECT_EQ(session->GraphView(), TGraphView::None);
+    EXPECT_EQ(dialogs.Shown.size(), 1u);
+    ASSERT_TRUE(Add("S1", 100));
+    EXPECT_TRUE(session->ShowProjectPaybackGraph());
+    EXPECT_EQ(session->GraphView(), TGraphView::Project);
+    EXPECT_EQ(session->GraphPage(), "Payback");
+    session->GraphGoBack();
+    EXPECT_EQ(session->GraphView(), TGraphView::None);
+    session->ShowSystemGraph("Energy Usage");
+    EXPECT_EQ(session->GraphView(), TGraphView::System);
+    session->ShowMainMenu();
+    EXPECT_EQ(session->GraphView(), TGraphView::None);
+}
+
 } // namespace
