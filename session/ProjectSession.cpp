@@ -160,6 +160,10 @@ void TProjectSession::ResetForm()
         m_fields.RebateUnit.SelectId(1);
         if (m_fields.VoltageClass.ItemIndex() < 0)
             m_fields.VoltageClass.SetItemIndex(0);
+        // Demand charges per kW unless chosen otherwise: a system stored
+        // without a choice would write a kW/kVA value the reader refuses.
+        if (m_fields.KvaKw.ItemIndex() < 0)
+            m_fields.KvaKw.SetItemIndex(0);
         if (m_state.SelectedApplicationType >= 0)
             m_editor.Set_Application_Type(m_state.SelectedApplicationType);
         m_editor.RestoreDutyCycle();
@@ -376,6 +380,10 @@ bool TProjectSession::WriteProject(const QString& fileName)
         for (const int32_t index : m_tree.BuildReportOrder())
             systems.push_back(m_g.ProjectAnalysis.Items(index));
     } else {
+        // A single-system project is the editor's system, also when no step
+        // change has stored it yet (a file without it could not be opened).
+        m_g.SetSystemCount(1);
+        m_editor.Update_Record_System(1);
         systems = ProjectFileSystems(m_g);
     }
     std::optional<TProjectFileMessage> message;

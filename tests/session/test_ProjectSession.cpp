@@ -1179,4 +1179,45 @@ TEST_F(SystemsTest, TheProjectPaybackGraphNeedsSystems)
     EXPECT_EQ(session->GraphView(), TGraphView::None);
 }
 
+
+// A new project saved at once, before any step change, opens again: a
+// single-system project holds the editor's system, and the systems of either
+// kind carry a kW/kVA choice the reader accepts.
+TEST_F(SessionTest, ANewProjectSavedAtOnceOpensAgain)
+{
+    store.WriteBoolean("PROGRAM", "L2", false);
+    for (const bool multi : {false, true}) {
+        SCOPED_TRACE(multi ? "multi-system" : "single-system");
+        appSelect.Scripts = {[multi](TAppSelectModel& m) {
+            if (multi) {
+                m.Start2Click();
+            } else {
+                m.TypePictureClick(1);
+                m.StartClick();
+            }
+        }};
+        ASSERT_TRUE(session->NewProject());
+        session->ProjectNameChanged("At once");
+        fields.ParameterEdit(8)->SetText("350");
+        if (multi) {
+            fields.AppType.SelectId(1);
+            session->AddSystemClick();
+            ASSERT_TRUE(session->AddSystem());
+        }
+        const QString file = Path(multi ? "multi.DRLX5KProj" : "single.DRLX5KProj");
+        files.SaveAnswers = {file};
+        ASSERT_TRUE(session->SaveProject());
+        ASSERT_TRUE(session->CloseProject());
+        dialogs.Shown.clear();
+        ASSERT_TRUE(session->OpenProjectFile(file, false));
+        EXPECT_TRUE(dialogs.Shown.empty());
+        EXPECT_EQ(session->ProjectType(), multi ? 1 : 0);
+        EXPECT_EQ(session->SystemCount(), 1);
+        EXPECT_EQ(g->CustomerInfo.Project, "At once");
+        EXPECT_EQ(g->ProjectAnalysis.Items(1)->GetApplication_Type(), 1);
+        EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 350.0f);
+        EXPECT_EQ(g->ProjectAnalysis.Items(1)->GetKw_Kva(), 0);
+    }
+}
+
 } // namespace
