@@ -1220,4 +1220,34 @@ TEST_F(SessionTest, ANewProjectSavedAtOnceOpensAgain)
     }
 }
 
+
+// A multi-system project is saved in the order of its tree: a fan dragged
+// before the other one comes first in the file and opens as system 1.
+TEST_F(SessionTest, SavesFollowTheTreesOrder)
+{
+    const QString plant = Example("plant.DRLX5KProj");
+    Open(plant);
+    const TWexTreeModel& model = tree->Tree();
+    const TWexNodeId fans = model.Children(model.First()).at(0);
+    ASSERT_EQ(model.Item(fans)->Text, "Fan Systems");
+    const std::vector<TWexNodeId> fanNodes = model.Children(fans);
+    ASSERT_EQ(fanNodes.size(), 2u);
+    ASSERT_EQ(model.Item(fanNodes[1])->Text, "FD fan 1");
+    ASSERT_TRUE(tree->TreeMouseDown(TWexMouseButton::Left, fanNodes[1]));
+    ASSERT_TRUE(tree->TreeDragDrop(&model, fanNodes[0]));
+
+    ASSERT_TRUE(session->SaveProject());
+    const QByteArray bytes = Bytes(plant);
+    const qsizetype fd = bytes.indexOf("APP=FD fan 1"), boiler = bytes.indexOf("APP=Boiler ID fan");
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(boiler, 0);
+    EXPECT_LT(fd, boiler);
+
+    ASSERT_TRUE(session->CloseProject());
+    Open(plant);
+    EXPECT_EQ(session->SystemCount(), 5);
+    EXPECT_EQ(g->ProjectAnalysis.Items(1)->GetApplication_Description(), "FD fan 1");
+    EXPECT_EQ(g->ProjectAnalysis.Items(2)->GetApplication_Description(), "Boiler ID fan");
+}
+
 } // namespace
