@@ -31,7 +31,10 @@ QString Windows1252Text(QByteArrayView bytes)
 // in a UTF-8 file costs its own line, never the text of the others.
 QString DecodeText(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    // Every byte-order mark the file starts with, not only the first: one
+    // left in the text would be written back as the saved file's mark and
+    // vanish on the next read, changing what that reads.
+    while (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);

@@ -172,6 +172,11 @@ TEST_F(IniFileTest, ReadsWindows1252AndUtf8AndWritesUtf8)
     WriteBytes(Path("bom.ini"), "\xEF\xBB\xBF[Files]\nFILE1=\xE5\x9B\xBE.txt\n");
     const TWexIniFile bom(Path("bom.ini"));
     EXPECT_EQ(bom.ReadString("files", "file1"), QString::fromUtf8("图.txt"));
+
+    // Three marks in a row: none of them is text, so the save reads the same.
+    const TWexIniFile boms = TWexIniFile::FromBytes(Path(), "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[R]\nk=v\n");
+    EXPECT_EQ(boms.ReadString("R", "k"), "v");
+    EXPECT_EQ(boms.ToBytes(), "[R]\nk=v\n");
 }
 
 TEST_F(IniFileTest, OneInvalidLineIsReadAsWindows1252AndTheValidLinesStayUtf8)
