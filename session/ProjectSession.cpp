@@ -34,12 +34,6 @@ QString CustomerInfo_Rec::*Step1Member(TStep1Field field)
     return members[static_cast<int>(field)];
 }
 
-// The folder part of a file name; empty when it has none.
-QString FolderOf(const QString& fileName)
-{
-    return TRecentDocumentsController::FolderOf(fileName);
-}
-
 } // namespace
 
 QString WithProjectExtension(const QString& fileName, bool* wrongExtension)
@@ -56,8 +50,8 @@ QString WithProjectExtension(const QString& fileName, bool* wrongExtension)
 
 TProjectSession::TProjectSession(const TProjectSessionParts& parts)
     : m_g(parts.Globals), m_setup(parts.Setup), m_store(parts.Store), m_fields(parts.Fields), m_editor(parts.Editor),
-      m_tree(parts.Tree), m_results(parts.Results), m_recent(parts.Recent), m_dialogs(parts.Dialogs), m_fileDialogs(parts.FileDialogs),
-      m_appSelectDialog(parts.AppSelectDialog), m_featureDisabled(parts.FeatureDisabled),
+      m_tree(parts.Tree), m_results(parts.Results), m_recent(parts.Recent), m_dialogs(parts.Dialogs),
+      m_fileDialogs(parts.FileDialogs), m_appSelectDialog(parts.AppSelectDialog), m_featureDisabled(parts.FeatureDisabled),
       m_appSelect(m_state, m_g.CustomerInfo.Project_Type, parts.FeatureDisabled),
       m_openFolder(parts.Globals.ProgramFolder), m_saveFolder(parts.Globals.ProgramFolder)
 {
@@ -84,6 +78,9 @@ void TProjectSession::FirstDisplay(const QString& commandLineFile)
         OpenProjectFile(commandLineFile, false);
     Update_Status();
     ResetForm();
+    // The main menu lies over the introduction the reset prepared.
+    if (m_view == TMainView::Introduction)
+        m_view = TMainView::MainMenu;
 }
 
 void TProjectSession::ShowMainMenu()
@@ -280,7 +277,7 @@ void TProjectSession::ShowFileMessage(const std::optional<TProjectFileMessage>& 
 
 void TProjectSession::SetDialogFolders(const QString& fileName)
 {
-    const QString folder = FolderOf(fileName);
+    const QString folder = TRecentDocumentsController::FolderOf(fileName);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return;
     m_openFolder = folder;
@@ -311,7 +308,7 @@ bool TProjectSession::OpenProjectFile(const QString& fileName, bool addToRecent)
         m_dialogs.MessageBox(FileDoesNotExistText, TSessionMessageKind::Error, {TSessionButton::Ok});
         return false;
     }
-    m_openFolder = FolderOf(fileName);
+    m_openFolder = TRecentDocumentsController::FolderOf(fileName);
 
     // The file is read once and checked whole while the open project is still
     // there, so a file that cannot be used leaves it as it was.

@@ -528,7 +528,9 @@ TEST_F(SessionTest, TheModifiedFlagAcrossOpenEditAndSave)
     EXPECT_TRUE(session->State().ResumeProject);
     EXPECT_EQ(session->MainView(), TMainView::StepPages);
     EXPECT_EQ(session->Page(), Step1);
-    // The utility page shows what the file holds.
+    // The editor shows system 1, the utility page what the file holds.
+    EXPECT_EQ(fields.SystemIndentification.Text, "Boiler ID fan");
+    EXPECT_EQ(fields.ParameterEdit(8)->Text(), "900");
     EXPECT_EQ(fields.UtilityName.Text, g->CustomerInfo.Utility_Name);
     EXPECT_EQ(fields.ParameterEdit(4)->Text(), g->Prm.FormatPrmValue(4, false, g->CustomerInfo.Utility_Rate));
 
@@ -1138,6 +1140,11 @@ TEST_F(SessionTest, Step1FieldsMarkTheProjectModified)
 
 TEST_F(SessionTest, FirstDisplayOpensTheCommandLineFileOutsideTheRecentList)
 {
+    // Without a file the main menu stays in front of the introduction.
+    session->FirstDisplay({});
+    EXPECT_EQ(session->MainView(), TMainView::MainMenu);
+    EXPECT_FALSE(session->ProjectActive());
+
     const QString plant = Example("plant.DRLX5KProj");
     session->FirstDisplay(plant);
     EXPECT_TRUE(session->ProjectActive());
