@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 const QString ProgramSection = QStringLiteral("PROGRAM");
@@ -264,6 +266,22 @@ bool TProjectSession::OpenProject()
     const std::optional<QString> file = m_fileDialogs.OpenFile(
         {QStringLiteral("Open %1 File").arg(ProgramTitle), OpenProjectFilter(), m_openFolder, {}});
     return file && OpenProjectFile(*file, true);
+}
+
+bool TProjectSession::OpenProjectIn(const QString& folder)
+{
+    const QString previous = std::exchange(m_openFolder, folder);
+    const bool opened = OpenProject();
+    m_openFolder = previous;
+    return opened;
+}
+
+bool TProjectSession::SaveProjectAsIn(const QString& folder)
+{
+    const QString previous = std::exchange(m_saveFolder, folder);
+    const bool saved = SaveProject(true);
+    m_saveFolder = previous;
+    return saved;
 }
 
 void TProjectSession::ShowFileMessage(const std::optional<TProjectFileMessage>& message)

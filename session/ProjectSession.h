@@ -133,6 +133,10 @@ public:
     // open project: it is read once and checked before the project closes.
     bool OpenProjectFile(const QString& fileName, bool addToRecent);
     bool SaveProject(bool saveAs = false);
+    // A folder chosen on the backstage "Open" or "Save As" page: the dialog
+    // starts there, and its starting folder is put back afterwards.
+    bool OpenProjectIn(const QString& folder);
+    bool SaveProjectAsIn(const QString& folder);
     bool SaveProjectAs();
     bool CloseProject();
     void ActiveProject();

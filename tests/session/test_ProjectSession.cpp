@@ -1257,4 +1257,25 @@ TEST_F(SessionTest, SavesFollowTheTreesOrder)
     EXPECT_EQ(g->ProjectAnalysis.Items(2)->GetApplication_Description(), "Boiler ID fan");
 }
 
+
+TEST_F(SessionTest, ARecentFolderStartsTheDialogOnce)
+{
+    const QString sub = Path("recent");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    const QString plant = Example("plant.DRLX5KProj");
+    QFile::copy(plant, sub + "/copy.DRLX5KProj");
+    files.OpenAnswers = {sub + "/copy.DRLX5KProj"};
+    ASSERT_TRUE(session->OpenProjectIn(sub));
+    EXPECT_EQ(files.OpenRequests.at(0).InitialFolder, sub);
+    EXPECT_EQ(session->OpenFolder(), dir.path());
+
+    EXPECT_EQ(session->SaveFolder(), sub); // the open set both
+
+    files.SaveAnswers = {std::nullopt};
+    EXPECT_FALSE(session->SaveProjectAsIn(dir.path()));
+    EXPECT_EQ(files.SaveRequests.at(0).InitialFolder, dir.path());
+    EXPECT_EQ(files.SaveRequests.at(0).FileName, "copy");
+    EXPECT_EQ(session->SaveFolder(), sub);
+}
+
 } // namespace
