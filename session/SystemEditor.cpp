@@ -148,6 +148,10 @@ TSystemEditor::TSystemEditor(TVarG5Globals& g, TEditorFields& fields, const TMul
     m_f.KvaKw.Clear();
     m_f.KvaKw.AddItem(QStringLiteral("kW"), 0);
     m_f.KvaKw.AddItem(QStringLiteral("kVA"), 1);
+    // Demand charges are billed per kW until the user or a project says
+    // otherwise, as the utility page's "Restore" has it: a system stored
+    // before any choice would otherwise carry no kW/kVA value at all.
+    m_f.KvaKw.SetItemIndex(0);
 
     // The rebate units as the setup dialog's power-unit update names them.
     m_f.CurrencyLabel = m_g.CurrencySymbol;

@@ -660,6 +660,18 @@ TEST_F(EditorTest, CalculatingASystemOfAMultiSystemProjectTakesTheUtilityPage)
     EXPECT_FALSE(editor->Calculate_Single_System(3, 0)) << "not a system in use";
 }
 
+// A new window bills demand charges per kW: a system stored before any choice
+// on the utility page carries kW (0), a value the project file can hold.
+TEST_F(EditorTest, DemandChargesStartPerKw)
+{
+    Editor();
+    EXPECT_EQ(fields.KvaKw.SelectedText(), "kW");
+    g->SetSystemCount(1);
+    Slot(1).SetKw_Kva(1);
+    ASSERT_TRUE(editor->Update_Record_System(1));
+    EXPECT_EQ(Slot(1).GetKw_Kva(), 0);
+}
+
 TEST_F(EditorTest, UtilityPageRestore)
 {
     Editor();
