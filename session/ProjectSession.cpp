@@ -332,9 +332,18 @@ bool TProjectSession::OpenProjectFile(const QString& fileName, bool addToRecent)
     // there, so a file that cannot be used leaves it as it was.
     QByteArray bytes;
     std::optional<TProjectFileMessage> message;
+    if (!ReadProjectFileBytes(fileName, bytes, message)) {
+        ShowFileMessage(message);
+        return false;
+    }
+    return OpenProjectFromBytes(fileName, bytes, addToRecent);
+}
+
+bool TProjectSession::OpenProjectFromBytes(const QString& fileName, const QByteArray& bytes, bool addToRecent)
+{
+    std::optional<TProjectFileMessage> message;
     TProjectFileContent checked;
-    if (!ReadProjectFileBytes(fileName, bytes, message) ||
-        !ReadProjectBytes(bytes, pfmCheck, m_g, m_setup, message, checked, m_featureDisabled)) {
+    if (!ReadProjectBytes(bytes, pfmCheck, m_g, m_setup, message, checked, m_featureDisabled)) {
         ShowFileMessage(message);
         return false;
     }
@@ -543,7 +552,7 @@ std::optional<TProjectInformation> TProjectSession::ProjectInformationDialog(con
 // ---------------------------------------------------------------------------
 // Steps
 
-void TProjectSession::PrepareCalculation(TWexDebugLog* valueLog)
+void TProjectSession::PrepareCalculation(TWexDebugLog* valueLog, const std::function<void(int32_t)>& calculated)
 {
     const CustomerInfo_Rec& c = m_g.CustomerInfo;
     m_preparedFor.clear();
@@ -555,14 +564,19 @@ void TProjectSession::PrepareCalculation(TWexDebugLog* valueLog)
     else if (!c.City.isEmpty())
         m_preparedFor << c.City + QStringLiteral(", ") + c.State + QStringLiteral(" ") + c.Zip;
 
+    const auto calculate = [&](int32_t i) {
+        m_editor.Calculate_Single_System(i, 0, 3, valueLog);
+        if (calculated)
+            calculated(i);
+    };
     if (MultiSystemProject()) {
         for (int32_t i = 1; i <= m_g.GetSystemCount(); ++i)
-            m_editor.Calculate_Single_System(i, 0, 3, valueLog);
+            calculate(i);
     } else {
         m_g.SetSystemCount(1);
         m_g.CurrentSystemIndex = 1;
         m_editor.Update_Record_System(1);
-        m_editor.Calculate_Single_System(1, 0, 3, valueLog);
+        calculate(1);
     }
 }
 

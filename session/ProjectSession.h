@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 // The parts of the program the workflow drives.
 struct TProjectSessionParts {
@@ -132,6 +133,9 @@ public:
     // A file that cannot be read or fails the check changes nothing in the
     // open project: it is read once and checked before the project closes.
     bool OpenProjectFile(const QString& fileName, bool addToRecent);
+    // The same Open over a file's bytes already read (the batch tool reads
+    // standard input or a file once and opens what it read).
+    bool OpenProjectFromBytes(const QString& fileName, const QByteArray& bytes, bool addToRecent);
     bool SaveProject(bool saveAs = false);
     // A folder chosen on the backstage "Open" or "Save As" page: the dialog
     // starts there, and its starting folder is put back afterwards.
@@ -172,8 +176,10 @@ public:
     // Before any step change: the prepared-for lines, and every system
     // calculated (a single-system project first stores the editor into
     // system 1). With a value log every system's and the project's values
-    // are logged.
-    void PrepareCalculation(TWexDebugLog* valueLog = nullptr);
+    // are logged. calculated is told each system index once its results
+    // are shown (the batch tool reads the result cells then).
+    void PrepareCalculation(TWexDebugLog* valueLog = nullptr,
+                            const std::function<void(int32_t)>& calculated = {});
     // "&Continue" and "&Go Back": the duty cycle checked with its messages,
     // the project calculated, then the next or previous page (from Step 1 back
     // to the main menu; from the system calculation of Step 4 nowhere).
