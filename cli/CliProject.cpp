@@ -1,27 +1,74 @@
 // The batch tool's work (see CliProject.h).
 #include "CliProject.h"
 
-#include "WexDebugLog.h"
 #include "WexEnergy.h"
-#include "WexEnergyFeatures.h"
 #include "WexShared.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <unistd.h>
 
+// The session's message boxes, file dialogs and application-select dialog
+// without a display. A box's text goes to standard error; the answer is "No"
+// where it is offered (the save question: go on without saving), else "OK",
+// else none (a box closed without an answer). File dialogs are cancelled and
+// the application-select dialog closes without a choice: calc never starts or
+// saves a project.
+class TCliProgram::TDialogs : public ISessionDialogs, public IFileDialogs, public IAppSelectDialog {
+public:
+    int Shown = 0;
+
+    TSessionButton MessageBox(const QString& text, TSessionMessageKind, const TSessionButtons& buttons) override
+    {
+        ++Shown;
+        QString lines = text;
+        lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+        std::fprintf(stderr, "%s\n", lines.toLocal8Bit().constData());
+        for (const TSessionButton answer : {TSessionButton::No, TSessionButton::Ok})
+            if (std::find(buttons.begin(), buttons.end(), answer) != buttons.end())
+                return answer;
+        return TSessionButton::None;
+    }
+    void Beep() override {}
+    std::optional<QString> OpenFile(const TFileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(const TFileDialogRequest&) override { return std::nullopt; }
+    void Execute(TAppSelectModel&) override {}
+};
+
 TCliProgram::TCliProgram(const QLocale& locale, std::unique_ptr<IOptionsStore> store)
-    : m_locale(locale), m_g(std::make_unique<TVarG5Globals>(locale)), m_store(std::move(store))
+    : m_locale(locale), m_g(std::make_unique<TVarG5Globals>(locale)), m_store(std::move(store)),
+      m_fields(std::make_unique<TEditorFields>()), m_dialogs(std::make_unique<TDialogs>())
 {
+    // The program's start-up: the number format, the setup dialog, the main
+    // window's parameter edits bound to the table, the user's options, the
+    // editor's lists, the tree, the workflow and the window's first display.
     SetNumberFormat(m_g->NumberFormat);
-    m_setup = std::make_unique<TMultipModel>(*m_g, *m_store);
+    m_setup = std::make_unique<TMultipModel>(*m_g, *m_store, m_fields.get(), TFeatureQuery{}, [] {});
+    m_g->Prm.SetOwner(poMainWindow, m_fields.get());
     m_g->Prm.Setup();
-    m_setup->Load_Opt();
+    m_setup->Load_Opt2();
+    m_results = std::make_unique<TResultSummary>();
+    m_editor = std::make_unique<TSystemEditor>(*m_g, *m_fields, *m_setup, m_catalog, *m_dialogs, *m_results);
+    m_editor->Set_Fields(0);
+    m_tree = std::make_unique<TSystemsTree>(*m_g, *m_dialogs, *m_results);
+    m_recentDocuments = std::make_unique<TBackstageGalleryModel>();
+    m_currentFolder = std::make_unique<TBackstageGalleryModel>();
+    m_recentPaths = std::make_unique<TBackstageGalleryModel>();
+    m_recent = std::make_unique<TRecentDocumentsController>(*m_recentDocuments, *m_currentFolder, *m_recentPaths);
+    m_session = std::make_unique<TProjectSession>(TProjectSessionParts{*m_g, *m_setup, *m_store, *m_fields, *m_editor,
+                                                                       *m_tree, *m_results, *m_recent, *m_dialogs,
+                                                                       *m_dialogs, *m_dialogs});
+    m_session->FirstDisplay({});
 }
+
+TCliProgram::~TCliProgram() = default;
 
 bool TCliProgram::Check(const QByteArray& bytes, std::optional<TProjectFileMessage>& message,
                         TProjectFileContent& checked)
@@ -29,7 +76,7 @@ bool TCliProgram::Check(const QByteArray& bytes, std::optional<TProjectFileMessa
     return ReadProjectBytes(bytes, pfmCheck, *m_g, *m_setup, message, checked);
 }
 
-bool TCliProgram::Open(const QByteArray& bytes, std::optional<TProjectFileMessage>& message,
+bool TCliProgram::Load(const QByteArray& bytes, std::optional<TProjectFileMessage>& message,
                        TProjectFileContent& checked)
 {
     return OpenProjectBytes(bytes, *m_g, *m_setup, message, checked);
@@ -39,6 +86,34 @@ bool TCliProgram::Save(const QString& fileName, std::optional<TProjectFileMessag
 {
     return WriteProjectFile(fileName, ProjectFileDataFromProgram(*m_g), ProjectFileSystems(*m_g),
                             {m_g->Prm, m_locale}, message, &replaced);
+}
+
+bool TCliProgram::OpenAndContinue(const QString& fileName, const QByteArray& bytes, TWexDebugLog* valueLog,
+                                  std::vector<TCliSystemCells>* cells)
+{
+    if (!m_session->OpenProjectFromBytes(fileName, bytes, false))
+        return false;
+    // The cells a system's calculation writes, taken as each calculation ends.
+    std::bitset<ResultCellHigh + 1> written;
+    if (cells)
+        m_results->Cells.OnCellChanged = [&written](int cell) { written.set(static_cast<std::size_t>(cell)); };
+    m_session->PrepareCalculation(valueLog, [&](int32_t) {
+        if (!cells)
+            return;
+        TCliSystemCells shown;
+        for (int cell = 2; cell <= ResultCellHigh; ++cell)
+            if (written.test(static_cast<std::size_t>(cell)))
+                shown.emplace_back(cell, m_results->Cells.Text(cell));
+        cells->push_back(std::move(shown));
+        written.reset();
+    });
+    m_results->Cells.OnCellChanged = nullptr;
+    return true;
+}
+
+int TCliProgram::MessagesShown() const
+{
+    return m_dialogs->Shown;
 }
 
 bool ReadProjectInput(const QString& fileName, QByteArray& bytes, std::optional<TProjectFileMessage>& message)
@@ -68,50 +143,6 @@ QString RejectionText(const QString& fileName, bool ok, const std::optional<TPro
     if (!ok)
         return QStringLiteral("%1: its systems cannot be calculated").arg(name);
     return {};
-}
-
-QString ApplicationName(int applicationType)
-{
-    switch (applicationType) {
-    case 0: return QStringLiteral("Fan");
-    case 1: return QStringLiteral("Pump");
-    case 2: return QStringLiteral("Cooling Tower");
-    default: return {};
-    }
-}
-
-QString FlowControlName(const TMultipModel& setup, int applicationType, int flowControl)
-{
-    // The items of the editor's flow-control lists, by their ids; an id the
-    // list does not hold (a curve switched off) has no name.
-    const int app = applicationType + 1;
-    if (applicationType == 2)
-        return QStringLiteral("Bypass");
-    if (applicationType != 0 && applicationType != 1)
-        return {};
-    switch (flowControl) {
-    case 4: return setup.GetEfficiencyName(vetNone, app);
-    case 0:
-        if (applicationType == 1)
-            return setup.GetEfficiencyName(vetThrottlingValve, app);
-        return FeatureDisabled(18) ? QString() : setup.GetEfficiencyName(vetInletVane, app);
-    case 1:
-        return applicationType == 0 && !FeatureDisabled(29) ? setup.GetEfficiencyName(vetOutletDamper, app) : QString();
-    case 2:
-    case 3:
-        // The custom curves carry the fan's names in both lists.
-        return FeatureDisabled(7) ? QString() : setup.GetEfficiencyName(flowControl == 2 ? vetCustom1 : vetCustom2, 1);
-    default: return {};
-    }
-}
-
-void WriteValueLog(TVarG5Globals& g, std::ostream& out)
-{
-    TWexDebugLog log(out);
-    for (int i = 1; i <= g.GetSystemCount(); ++i) {
-        g.ProjectAnalysis.Items(i)->DebugLog(log);
-        g.ProjectAnalysis.DebugLog(log);
-    }
 }
 
 namespace {
@@ -388,7 +419,7 @@ QByteArray CsvField(const QString& text, char separator)
 
 } // namespace
 
-QByteArray ProjectCsv(TVarG5Globals& g, const TMultipModel& setup)
+QByteArray ProjectCsv(TVarG5Globals& g, const TEditorFields& fields, const TSystemEditor& editor)
 {
     // Numbers in the user's decimal form without grouping; where the decimal
     // separator is a comma the fields are separated by ";" as spreadsheets expect.
@@ -414,7 +445,7 @@ QByteArray ProjectCsv(TVarG5Globals& g, const TMultipModel& setup)
     for (int i = 1; i <= g.GetSystemCount(); ++i) {
         TWexEnergySystemAnalysis& a = *p.Items(i);
         row({QString::number(i), QString::fromStdString(a.GetApplication_Description()),
-             ApplicationName(a.GetApplication_Type()), FlowControlName(setup, a.GetApplication_Type(), a.GetFlow_Control()),
+             fields.AppType.ItemText(a.GetApplication_Type(), {}), editor.GetSystemFlowControl(i),
              QString::number(a.GetSystems()), num(a.GetMtr_Hp(), 1), QString::number(a.GetOperatingTimePerYear()),
              num(a.GetFlowControl_OperatingPowerPerYearTotal(1), 0), num(a.GetFlowControl_OperatingPowerPerYearTotal(3), 0),
              num(a.GetFlowControl_SavedOperatingPowerPerYearTotal(3), 0), num(a.GetFlowControl_SavedCostPerYearTotal(3), 2),
@@ -427,5 +458,16 @@ QByteArray ProjectCsv(TVarG5Globals& g, const TMultipModel& setup)
          num(p.GetFlowControl_SavedCostPerYearTotal(3), 2), num(p.GetPaybackPerYear_SavedUtilityDemandChargeTotal(3, 2), 2),
          num(p.GetFlowControl_SavedCo2WeightPerYearTotal(3), 0), num(p.GetPaybackPerYear_EquipmentCostTotal(3, 1), 2),
          num(p.GetPaybackPerYear_InstallationCostTotal(3, 1), 2), payback(p.GetFlowControl_PaybackTime(3))});
+    return out;
+}
+
+QByteArray CellLines(const std::vector<TCliSystemCells>& systems)
+{
+    QByteArray out;
+    for (std::size_t n = 0; n < systems.size(); ++n)
+        for (const auto& [cell, text] : systems[n])
+            out += QStringLiteral("system %1 cell %2: %3\n")
+                       .arg(QString::number(n + 1), QString::number(cell), text)
+                       .toUtf8();
     return out;
 }

@@ -1,10 +1,14 @@
-// The batch tool's work: open a project file as the program's Open does, and
-// write its results as the value log, a JSON document or a CSV table.
+// The batch tool's work: the program without a screen (its model, options,
+// system editor, systems tree, result summary and workflow), a project file
+// opened and calculated as the program's Open and "Continue" do, and the
+// results written as the value log, a JSON document, a CSV table or the
+// result cells.
 #pragma once
 
 #include "FileG5Program.h"
 #include "Mult.h"
 #include "OptionsStore.h"
+#include "ProjectSession.h"
 #include "VarG5Globals.h"
 
 #include <QByteArray>
@@ -15,32 +19,68 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <ostream>
+#include <utility>
+#include <vector>
 
-// The program's model with its setup options loaded from an options store.
-// The batch tool never writes the settings store: it gives a store whose
-// writes stay in memory, so the options are those the program would have
-// after its start-up.
+class TWexDebugLog;
+
+// The result cells of one calculated system: each cell the result summary
+// wrote, in number order, with its text.
+using TCliSystemCells = std::vector<std::pair<int, QString>>;
+
+// The program as its start-up leaves it, with its setup options loaded from
+// an options store. The batch tool never writes the settings store: it gives
+// a store whose writes stay in memory, so the options are those the program
+// would have after its start-up. The session's message boxes are answered
+// without a display: their text goes to standard error, and the answer is the
+// one that lets an Open go on without saving anything.
 class TCliProgram {
 public:
     TCliProgram(const QLocale& locale, std::unique_ptr<IOptionsStore> store);
+    ~TCliProgram();
+    TCliProgram(const TCliProgram&) = delete;
+    TCliProgram& operator=(const TCliProgram&) = delete;
 
     // The check pass over a file's bytes. checked holds what it read.
     bool Check(const QByteArray& bytes, std::optional<TProjectFileMessage>& message, TProjectFileContent& checked);
-    // The program's Open over a file's bytes: check pass, then load pass.
-    bool Open(const QByteArray& bytes, std::optional<TProjectFileMessage>& message, TProjectFileContent& checked);
-    // The program's Save of the open project. replaced counts characters the
-    // file's code page lacks.
+    // The reader's check and load passes over a file's bytes, nothing more:
+    // every system as the file holds it.
+    bool Load(const QByteArray& bytes, std::optional<TProjectFileMessage>& message, TProjectFileContent& checked);
+    // The program's Save of the loaded project, in the current layout.
+    // replaced counts characters the file's code page lacks.
     bool Save(const QString& fileName, std::optional<TProjectFileMessage>& message, std::size_t& replaced);
 
+    // The program's Open over a file's bytes, then its "Continue": every
+    // system calculated as the step change calculates it, with the value log
+    // when one is given. cells, when given, receives each calculated
+    // system's result cells 2 to 99 in the order of the calculation. False
+    // when the Open did not go through; MessagesShown then tells whether the
+    // program said why.
+    bool OpenAndContinue(const QString& fileName, const QByteArray& bytes, TWexDebugLog* valueLog,
+                         std::vector<TCliSystemCells>* cells);
+    int MessagesShown() const;
+
     TVarG5Globals& Globals() { return *m_g; }
-    const TMultipModel& Setup() const { return *m_setup; }
+    const TEditorFields& Fields() const { return *m_fields; }
+    const TSystemEditor& Editor() const { return *m_editor; }
 
 private:
+    class TDialogs;
     QLocale m_locale;
     std::unique_ptr<TVarG5Globals> m_g;
     std::unique_ptr<IOptionsStore> m_store;
+    std::unique_ptr<TEditorFields> m_fields;
     std::unique_ptr<TMultipModel> m_setup;
+    // Open looks up the catalog number the editor shows; no figure depends on
+    // the drive catalog, so the batch tool runs without one.
+    Inv_Array m_catalog;
+    std::unique_ptr<TDialogs> m_dialogs;
+    std::unique_ptr<TResultSummary> m_results;
+    std::unique_ptr<TSystemEditor> m_editor;
+    std::unique_ptr<TSystemsTree> m_tree;
+    std::unique_ptr<TBackstageGalleryModel> m_recentDocuments, m_currentFolder, m_recentPaths;
+    std::unique_ptr<TRecentDocumentsController> m_recent;
+    std::unique_ptr<TProjectSession> m_session;
 };
 
 // Reads a project file once: a named regular file, or standard input for "-".
@@ -54,14 +94,10 @@ bool ReadProjectInput(const QString& fileName, QByteArray& bytes, std::optional<
 QString RejectionText(const QString& fileName, bool ok, const std::optional<TProjectFileMessage>& message,
                       const TProjectFileContent& checked);
 
-// The name of an application type (0 fan, 1 pump, 2 cooling
-// tower) and of a system's present flow control, as the program shows them.
-QString ApplicationName(int applicationType);
-QString FlowControlName(const TMultipModel& setup, int applicationType, int flowControl);
-
-// Every system's value log followed by the project's, in file order.
-void WriteValueLog(TVarG5Globals& g, std::ostream& out);
 // Every input and result of every system and of the project.
 QJsonDocument ProjectJson(TVarG5Globals& g, const QString& fileName);
-// The main figures, one row per system and one for the project.
-QByteArray ProjectCsv(TVarG5Globals& g, const TMultipModel& setup);
+// The main figures, one row per system and one for the project; the
+// application and flow-control names are the editor's list items.
+QByteArray ProjectCsv(TVarG5Globals& g, const TEditorFields& fields, const TSystemEditor& editor);
+// "system N cell K: TEXT" lines, N counting the calculated systems from 1.
+QByteArray CellLines(const std::vector<TCliSystemCells>& systems);

@@ -1,6 +1,7 @@
 // dorlix5kz-cli: checks, calculates and converts project files without a screen.
 #include "CliProject.h"
 #include "SnapshotOptionsStore.h"
+#include "WexDebugLog.h"
 #include "WexFileIo.h"
 #include "WexProgramEnvironment.h"
 
@@ -20,7 +21,7 @@ constexpr int ExitOk = 0, ExitRejected = 1, ExitUsage = 2;
 
 const char* const Usage =
     "usage: dorlix5kz-cli check FILE\n"
-    "       dorlix5kz-cli calc FILE [--value-log PATH|-] [--json] [--csv]\n"
+    "       dorlix5kz-cli calc FILE [--value-log PATH|-] [--json | --csv | --cells]\n"
     "       dorlix5kz-cli convert FILE OUT\n"
     "options: --locale NAME   number format of this locale (default: the user's)\n"
     "         --defaults      the program's default options instead of the user's stored ones\n"
@@ -29,14 +30,19 @@ const char* const Usage =
     "\n"
     "FILE is a project file, or - for standard input.\n"
     "check    reads and checks a project file: prints OK, or the reason on standard error.\n"
-    "calc     opens a project file as the program does (with the user's stored options, or the\n"
-    "         defaults with --defaults), calculates every system in file order and writes the\n"
-    "         value log (to PATH, or to standard output for -), a JSON document of every input\n"
-    "         and result (--json), or a CSV table of the main figures (--csv). Without an output\n"
-    "         option it writes the CSV.\n"
-    "convert  opens a project file as the program does and saves it to OUT as the program saves\n"
-    "         (the current layout; OUT may be FILE itself).\n"
-    "The settings store is only read, never written.\n"
+    "calc     opens a project file as the program's Open does (with the user's stored options,\n"
+    "         or the defaults with --defaults), then calculates it as its \"Continue\" does, so\n"
+    "         every figure is the one the program shows: a single-system project is its first\n"
+    "         system as the editor holds it, and every system of a multi-system project takes\n"
+    "         the utility values of Step 2. It writes the value log (to PATH, or to standard\n"
+    "         output for -), a JSON document of every input and result (--json), a CSV table\n"
+    "         of the main figures (--csv), or the result cells (--cells): for each calculated\n"
+    "         system one line \"system N cell K: TEXT\" per cell the results write, K from 2\n"
+    "         to 99. Without an output option it writes the CSV.\n"
+    "convert  reads a project file (every system as the file holds it) and saves it to OUT as\n"
+    "         the program saves (the current layout; OUT may be FILE itself).\n"
+    "The settings store is only read, never written. A message the program would show goes\n"
+    "to standard error.\n"
     "exit codes: 0 ok, 1 file rejected, unreadable or not written, 2 wrong usage\n";
 
 void PrintError(const QString& text)
@@ -92,7 +98,7 @@ int main(int argc, char* argv[])
     }
     QLocale locale = QLocale::system();
     std::optional<QString> valueLog;
-    bool json = false, csv = false, defaults = false;
+    bool json = false, csv = false, cells = false, defaults = false;
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -112,6 +118,8 @@ int main(int argc, char* argv[])
             json = true;
         } else if (a == QLatin1String("--csv")) {
             csv = true;
+        } else if (a == QLatin1String("--cells")) {
+            cells = true;
         } else if (a == QLatin1String("--defaults")) {
             defaults = true;
         } else if (a.startsWith(QLatin1String("--"))) {
@@ -128,16 +136,16 @@ int main(int argc, char* argv[])
     if (positional.size() != (convert ? 3 : 2))
         return UsageError(convert ? QStringLiteral("convert takes a project file and the file to write")
                                   : QStringLiteral("%1 takes one project file").arg(command));
-    if (!calc && (valueLog || json || csv))
+    if (!calc && (valueLog || json || csv || cells))
         return UsageError(QStringLiteral("%1 takes no output options").arg(command));
     if (convert && positional[2] == QLatin1String("-"))
         return UsageError(QStringLiteral("convert writes to a file"));
-    if (calc && !valueLog && !json && !csv)
+    if (calc && !valueLog && !json && !csv && !cells)
         csv = true;
-    if ((json || csv) && valueLog && *valueLog == QLatin1String("-"))
+    if ((json || csv || cells) && valueLog && *valueLog == QLatin1String("-"))
         return UsageError(QStringLiteral("standard output can take one kind of output only"));
-    if (json && csv)
-        return UsageError(QStringLiteral("choose --json or --csv"));
+    if (int{json} + int{csv} + int{cells} > 1)
+        return UsageError(QStringLiteral("choose one of --json, --csv and --cells"));
 
     InstallDebugMessageRouting();
     const QString fileName = positional[1];
@@ -151,7 +159,7 @@ int main(int argc, char* argv[])
     // options the start-up would repair or store stay in memory.
     TCliProgram program(locale, std::make_unique<TSnapshotOptionsStore>(!defaults));
     TProjectFileContent checked;
-    const bool ok = check ? program.Check(bytes, message, checked) : program.Open(bytes, message, checked);
+    const bool ok = convert ? program.Load(bytes, message, checked) : program.Check(bytes, message, checked);
     if (const QString rejected = RejectionText(fileName, ok, message, checked); !rejected.isEmpty()) {
         PrintError(rejected);
         return ExitRejected;
@@ -174,26 +182,36 @@ int main(int argc, char* argv[])
         return ExitOk;
     }
 
-    TVarG5Globals& g = program.Globals();
-    if (valueLog) {
-        if (*valueLog == QLatin1String("-")) {
-            WriteValueLog(g, std::cout);
-        } else {
-            // Written whole or not at all: a full disk keeps the previous log.
-            std::ostringstream log;
-            WriteValueLog(g, log);
-            std::string reason;
-            if (!WexFileIo::WriteFileAtomically(QFile::encodeName(*valueLog).toStdString(), log.str(), reason)) {
-                PrintError(QStringLiteral("dorlix5kz-cli: cannot write %1: %2")
-                               .arg(*valueLog, QString::fromStdString(reason)));
-                return ExitRejected;
-            }
+    // The value log is written while the systems are calculated: to standard
+    // output at once, or kept to replace PATH whole when everything is there.
+    std::ostringstream logText;
+    std::optional<TWexDebugLog> log;
+    if (valueLog)
+        log.emplace(*valueLog == QLatin1String("-") ? static_cast<std::ostream&>(std::cout) : logText);
+    std::vector<TCliSystemCells> shownCells;
+    if (!program.OpenAndContinue(fileName, bytes, log ? &*log : nullptr, cells ? &shownCells : nullptr)) {
+        // The check passed, so the program's own message (already on
+        // standard error) says why; without one, say that it failed.
+        if (program.MessagesShown() == 0)
+            PrintError(RejectionText(fileName, false, std::nullopt, checked));
+        return ExitRejected;
+    }
+    if (valueLog && *valueLog != QLatin1String("-")) {
+        // Written whole or not at all: a full disk keeps the previous log.
+        std::string reason;
+        if (!WexFileIo::WriteFileAtomically(QFile::encodeName(*valueLog).toStdString(), logText.str(), reason)) {
+            PrintError(QStringLiteral("dorlix5kz-cli: cannot write %1: %2")
+                           .arg(*valueLog, QString::fromStdString(reason)));
+            return ExitRejected;
         }
     }
+    TVarG5Globals& g = program.Globals();
     if (json)
         Write(ProjectJson(g, fileName == QLatin1String("-") ? fileName : QFileInfo(fileName).fileName()).toJson());
     if (csv)
-        Write(ProjectCsv(g, program.Setup()));
+        Write(ProjectCsv(g, program.Fields(), program.Editor()));
+    if (cells)
+        Write(CellLines(shownCells));
     std::cout.flush();
     if (std::fflush(stdout) != 0) {
         PrintError(QStringLiteral("dorlix5kz-cli: cannot write standard output"));

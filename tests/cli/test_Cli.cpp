@@ -9,13 +9,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
+#include <map>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -78,8 +81,59 @@ struct CliTest : ::testing::Test {
 };
 
 const QByteArray ProjectHead = "[POWER]\nHP\n[CURRENCY MODE]\n1\n[DIMENSION MODE]\n0\n";
+const QByteArray MultiSystem = "[PROJECT-TYPE]\n1\n";
 const QByteArray FanItem = "[SYSTEM ITEM START]\nAPP=Fan\nATP=0\nFLW=1\nMHP=500\nMEF=95\nHPD=24\nDPW=7\nWPY=52\n"
                            "URT=0.1\n[SYSTEM ITEM END]\n";
+
+// A system item of the tests below: a fan (type 0) or cooling tower (type 2)
+// at 95 % motor efficiency, all year round, with the present flow control
+// flw, its duty cycle by falling flow and the utility rate; no demand
+// charges and no alternate rate.
+QByteArray Item(const QByteArray& name, int type, int flw, const QByteArray& hp, const QByteArray& rate)
+{
+    const QByteArray duty = type == 2 ? "FTC=10,20,30,40,50,60,70,80,90,100;\nDTC=0,0,5,16,23,23,21,9,3,0;\n"
+                                      : "FTC=100,90,80,70,60,50,40,30,20,10;\nDTC=0,3,9,21,23,23,16,5,0,0;\n";
+    return "[SYSTEM ITEM START]\nAPP=" + name + "\nATP=" + QByteArray::number(type) + "\nFLW=" +
+           QByteArray::number(flw) + "\nMHP=" + hp + "\nMEF=95\nHPD=24\nDPW=7\nWPY=52\n" + duty +
+           "CHU=0\nART=0\nDCH=0\nDMR=0\nURT=" + rate + "\n[SYSTEM ITEM END]\n";
+}
+
+// The built-in curves by falling flow (100 % ... 10 %): the drive, the fan's
+// outlet damper, and a system run across the line.
+using TCurve = std::array<double, 10>;
+const TCurve DriveCurve{1.0327, 0.7552, 0.5275, 0.3545, 0.2241, 0.13022, 0.0673, 0.02876, 0.0089, 0.0011};
+const TCurve DamperCurve{1.11, 1.07, 1.04, 0.99, 0.94, 0.87, 0.80, 0.72, 0.64, 0.56};
+const TCurve AcrossTheLine{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+// The fan's duty cycle (time percents by falling flow); the cooling tower
+// items above spend the same times at the same flows.
+const TCurve FanTime{0, 3, 9, 21, 23, 23, 16, 5, 0, 0};
+
+// A year's energy in kWh worked out by hand: at each flow point the shaft
+// power (motor kW times the curve) for its share of 8760 hours, through the
+// motor's efficiency.
+double YearlyKwh(double motorKw, double efficiencyPercent, const TCurve& curve, const TCurve& time = FanTime)
+{
+    double kwh = 0;
+    for (std::size_t p = 0; p < curve.size(); ++p)
+        kwh += time[p] / 100 * 8760 * curve[p] * motorKw / (efficiencyPercent / 100);
+    return kwh;
+}
+double SavedKwh(double motorKw, double efficiencyPercent)
+{
+    return YearlyKwh(motorKw, efficiencyPercent, DamperCurve) - YearlyKwh(motorKw, efficiencyPercent, DriveCurve);
+}
+
+QJsonObject JsonOf(const CliRun& r)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << r.err.toStdString();
+    return doc.object();
+}
+QJsonObject Case(const QJsonValue& system, int c)
+{
+    return system["results"]["cases"][c - 1].toObject();
+}
 
 } // namespace
 
@@ -203,6 +257,9 @@ TEST_F(CliTest, WrongUsage)
                                  {"check"},
                                  {"frobnicate", "x"},
                                  {"calc", "x", "--json", "--csv"},
+                                 {"calc", "x", "--cells", "--json"},
+                                 {"calc", "x", "--cells", "--value-log", "-"},
+                                 {"check", "x", "--cells"},
                                  {"calc", "x", "--bogus"},
                                  {"check", "x", "--json"},
                                  {"calc", "x", "--value-log"},
@@ -222,6 +279,7 @@ TEST_F(CliTest, WrongUsage)
     const CliRun help = Cli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("dorlix5kz-cli convert FILE OUT"));
+    EXPECT_TRUE(help.out.contains("\"system N cell K: TEXT\""));
     const CliRun version = Cli({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "dorlix5kz-cli " DORLIX_VERSION "\n");
@@ -246,15 +304,8 @@ TEST_F(CliTest, JsonCarriesEveryResultAndMatchesAHandCalculation)
     const QJsonObject s = systems[0].toObject();
     EXPECT_EQ(s["inputs"].toObject()["Mtr_Hp"].toDouble(), 900);
 
-    const double drive[10] = {1.0327, 0.7552, 0.5275, 0.3545, 0.2241, 0.13022, 0.0673, 0.02876, 0.0089, 0.0011};
-    const double damper[10] = {1.11, 1.07, 1.04, 0.99, 0.94, 0.87, 0.80, 0.72, 0.64, 0.56};
-    const double time[10] = {0, 3, 9, 21, 23, 23, 16, 5, 0, 0};
-    const double m = static_cast<double>(95.8f) / 100, rate = 0.085f;
-    double driveKwh = 0, damperKwh = 0;
-    for (int p = 0; p < 10; ++p) {
-        driveKwh += time[p] / 100 * 8760 * drive[p] * 900 * 0.746 / m;
-        damperKwh += time[p] / 100 * 8760 * damper[p] * 900 * 0.746 / m;
-    }
+    const double m = static_cast<double>(95.8f), rate = 0.085f;
+    const double driveKwh = YearlyKwh(900 * 0.746, m, DriveCurve), damperKwh = YearlyKwh(900 * 0.746, m, DamperCurve);
     const QJsonArray cases = s["results"].toObject()["cases"].toArray();
     EXPECT_NEAR(cases[0].toObject()["OperatingPowerPerYear"].toDouble(), driveKwh, 1e-6 * driveKwh);
     EXPECT_NEAR(cases[2].toObject()["OperatingPowerPerYear"].toDouble(), damperKwh, 1e-6 * damperKwh);
@@ -435,5 +486,152 @@ TEST_F(CliTest, WritesThatCannotCompleteKeepThePreviousFile)
             << f.Name;
         EXPECT_EQ(TestDisk::FileBytes(log.toStdString()), savedLog) << f.Name;
         EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "plant.DRLX5KProj\nvalues.log\n") << f.Name;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// calc follows the program: its Open, then "Continue". Each file below is one
+// the program calculates differently from a plain load of its items.
+
+// "Continue" copies the utility values of Step 2 into every system of a
+// multi-system project; after Open, Step 2 shows those of the file's last item.
+TEST_F(CliTest, EverySystemOfAMultiSystemProjectTakesTheUtilityValuesOfStep2)
+{
+    const QString file = Write("rates.DRLX5KProj", MultiSystem + ProjectHead + Item("Fan A", 0, 1, "500", "0.05") +
+                                                       Item("Fan B", 0, 1, "300", "0.11") +
+                                                       Item("Fan C", 0, 1, "200", "0.2"));
+    const double hp[] = {500, 300, 200};
+    const double rate = 0.2f;
+
+    const QJsonObject root = JsonOf(Cli({"calc", file, "--json"}));
+    const QJsonArray systems = root["systems"].toArray();
+    ASSERT_EQ(systems.size(), 3);
+    double projectSaved = 0;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(systems[i]["inputs"]["Utility_Rate"].toDouble(), 0.2);
+        const double saved = SavedKwh(hp[i] * 0.746, 95) * rate;
+        EXPECT_NEAR(Case(systems[i], 3)["SavedOperatingCostPerYear"].toDouble(), saved, 1e-6 * saved);
+        projectSaved += saved;
+    }
+    EXPECT_NEAR(root["project"]["totals"]["cases"][2]["SavedOperatingCostPerYearTotal"].toDouble(), projectSaved,
+                1e-6 * projectSaved);
+
+    // The value log and the CSV carry the same figures.
+    const CliRun log = Cli({"calc", file, "--value-log", "-"});
+    ASSERT_EQ(log.exitCode, 0) << log.err.toStdString();
+    EXPECT_EQ(log.out.count("---sta---\n"), 6);
+    EXPECT_EQ(log.out.count("\nUtility_Rate: 0.2000000030\n"), 3);
+    const QList<QByteArray> rows = Cli({"calc", file, "--csv", "--locale", "en_US"}).out.split('\n');
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(rows[1].split(',')[10], QByteArray::number(SavedKwh(500 * 0.746, 95) * rate, 'f', 2));
+    EXPECT_EQ(rows[4].split(',')[10], QByteArray::number(projectSaved, 'f', 2));
+}
+
+// A single-system project passes through the editor's fields: in a kW project
+// the motor power shows as whole kW, so 900 hp (671.4 kW) comes back as 671 kW.
+TEST_F(CliTest, ASingleSystemKwProjectTakesTheMotorPowerTheEditorShows)
+{
+    const QString file =
+        Write("kw.DRLX5KProj", "[POWER]\nKW\n[CURRENCY MODE]\n1\n[DIMENSION MODE]\n0\n" + Item("Fan", 0, 1, "900", "0.1"));
+    const QJsonObject root = JsonOf(Cli({"calc", file, "--json"}));
+    EXPECT_EQ(root["project"]["powerUnit"].toString(), "kW");
+    const QJsonValue system = root["systems"][0];
+    EXPECT_EQ(system["inputs"]["Mtr_Kw"].toDouble(), 671);
+    EXPECT_NEAR(system["inputs"]["Mtr_Hp"].toDouble(), 671 / 0.746, 1e-4);
+    for (const auto& [c, curve] : {std::pair{1, DriveCurve}, std::pair{3, DamperCurve}}) {
+        const double kwh = YearlyKwh(671, 95, curve);
+        EXPECT_NEAR(Case(system, c)["OperatingPowerPerYear"].toDouble(), kwh, 1e-6 * kwh) << "case " << c;
+    }
+    const QList<QByteArray> rows = Cli({"calc", file, "--locale", "en_US"}).out.split('\n');
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_TRUE(rows[1].startsWith("1,Fan,Fan,Outlet Damper (Ride the Fan Curve),1,899.5,8760,")) << rows[1].toStdString();
+}
+
+// A cooling tower always runs across the line, whatever flow control its
+// item names: the present method draws the motor's full power all year.
+TEST_F(CliTest, ASingleSystemCoolingTowerRunsAcrossTheLine)
+{
+    const QString file = Write("tower.DRLX5KProj", ProjectHead + Item("Tower", 2, 1, "200", "0.1"));
+    const QJsonValue system = JsonOf(Cli({"calc", file, "--json"}))["systems"][0];
+    EXPECT_EQ(system["inputs"]["Flow_Control"].toInt(), 4);
+    EXPECT_TRUE(system["inputs"]["Flow_IsAcrossTheLine"].toBool());
+    const double present = YearlyKwh(200 * 0.746, 95, AcrossTheLine);
+    EXPECT_NEAR(present, 8760 * 200 * 0.746 / 0.95, 1e-6);
+    EXPECT_NEAR(Case(system, 3)["OperatingPowerPerYear"].toDouble(), present, 1e-6 * present);
+    const double saved = present - YearlyKwh(200 * 0.746, 95, DriveCurve);
+    EXPECT_NEAR(Case(system, 3)["SavedOperatingPowerPerYear"].toDouble(), saved, 1e-6 * present);
+}
+
+// A single-system project is its first system: further items in the file are
+// neither calculated nor totalled.
+TEST_F(CliTest, ASingleSystemFileWithThreeItemsIsOneSystem)
+{
+    const QString file = Write("three.DRLX5KProj", ProjectHead + Item("Fan A", 0, 1, "500", "0.1") +
+                                                       Item("Fan B", 0, 1, "300", "0.1") + Item("Fan C", 0, 1, "200", "0.1"));
+    const QJsonObject root = JsonOf(Cli({"calc", file, "--json"}));
+    const QJsonArray systems = root["systems"].toArray();
+    ASSERT_EQ(systems.size(), 1);
+    EXPECT_EQ(systems[0]["inputs"]["Application_Description"].toString(), "Fan A");
+    const double saved = SavedKwh(500 * 0.746, 95);
+    EXPECT_NEAR(root["project"]["totals"]["cases"][2]["SavedOperatingPowerPerYearTotal"].toDouble(), saved,
+                1e-6 * saved);
+    const QList<QByteArray> rows = Cli({"calc", file}).out.split('\n');
+    ASSERT_EQ(rows.size(), 4); // the header, the system, the project and the last line end
+    EXPECT_TRUE(rows[2].startsWith("Project,")) << rows[2].toStdString();
+}
+
+// --cells: each calculated system's result cells 2..99 in number order, with
+// the texts in the locale's number form, UTF-8.
+TEST_F(CliTest, CellsListEveryCalculatedSystemsResultTexts)
+{
+    const QString file = Write("euro.DRLX5KProj", MultiSystem + "[POWER]\nHP\n[CURRENCY MODE]\n0\n[DIMENSION MODE]\n0\n" +
+                                                      Item("Fan A", 0, 1, "500", "0.05") +
+                                                      Item("F\xe4n B", 0, 1, "300", "0.11") +
+                                                      Item("Fan C", 0, 1, "200", "0.2"));
+    // Thousands grouped by hand.
+    const auto grouped = [](long long v, char separator) {
+        QByteArray digits = QByteArray::number(v);
+        for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+            digits.insert(at, separator);
+        return digits;
+    };
+    const long long present = std::llround(YearlyKwh(500 * 0.746, 95, DamperCurve));
+    const QByteArray euro = "\xe2\x82\xac";
+    const struct {
+        const char* locale;
+        QByteArray energy, rate;
+    } cases[] = {{"en_US", grouped(present, ',') + " kWh", euro + " 0.20"},
+                 {"de_DE", grouped(present, '.') + " kWh", euro + " 0,20"}};
+    const QRegularExpression line(QStringLiteral("^system (\\d+) cell (\\d+): (.*)$"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const CliRun r = Cli({"calc", file, "--cells", "--locale", c.locale});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        ASSERT_TRUE(r.out.endsWith('\n'));
+        std::map<int, std::map<int, QByteArray>> shown; // system, cell, text
+        int lastSystem = 1, lastCell = 1;
+        for (const QByteArray& text : r.out.chopped(1).split('\n')) {
+            const QRegularExpressionMatch m = line.match(QString::fromUtf8(text));
+            ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+            const int system = m.captured(1).toInt(), cell = m.captured(2).toInt();
+            if (system != lastSystem) {
+                EXPECT_EQ(system, lastSystem + 1);
+                lastCell = 1;
+            }
+            EXPECT_GT(cell, lastCell) << text.toStdString(); // number order, from 2
+            EXPECT_LE(cell, 99);
+            lastSystem = system;
+            lastCell = cell;
+            shown[system][cell] = m.captured(3).toUtf8();
+        }
+        ASSERT_EQ(shown.size(), 3u);
+        const QByteArray names[] = {"Fan A", "F\xc3\xa4n B", "Fan C"};
+        for (int system = 1; system <= 3; ++system) {
+            EXPECT_EQ(shown[system][91], names[system - 1]);
+            EXPECT_EQ(shown[system][98], c.rate) << "system " << system << ": the rate of Step 2";
+        }
+        EXPECT_EQ(shown[1][14], c.energy);
+        EXPECT_EQ(shown[1][41], "500 HP");
     }
 }
