@@ -159,10 +159,6 @@ void TProjectSession::ResetForm()
         m_fields.RebateUnit.SelectId(1);
         if (m_fields.VoltageClass.ItemIndex() < 0)
             m_fields.VoltageClass.SetItemIndex(0);
-        // Demand charges per kW unless chosen otherwise: a system stored
-        // without a choice would write a kW/kVA value the reader refuses.
-        if (m_fields.KvaKw.ItemIndex() < 0)
-            m_fields.KvaKw.SetItemIndex(0);
         if (m_state.SelectedApplicationType >= 0)
             m_editor.Set_Application_Type(m_state.SelectedApplicationType);
         m_editor.RestoreDutyCycle();
