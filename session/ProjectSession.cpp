@@ -54,7 +54,7 @@ TProjectSession::TProjectSession(const TProjectSessionParts& parts)
     : m_g(parts.Globals), m_setup(parts.Setup), m_store(parts.Store), m_fields(parts.Fields), m_editor(parts.Editor),
       m_tree(parts.Tree), m_results(parts.Results), m_recent(parts.Recent), m_dialogs(parts.Dialogs),
       m_fileDialogs(parts.FileDialogs), m_appSelectDialog(parts.AppSelectDialog), m_featureDisabled(parts.FeatureDisabled),
-      m_appSelect(m_state, m_g.CustomerInfo.Project_Type, parts.FeatureDisabled),
+      m_setupDialog(parts.SetupDialog), m_appSelect(m_state, m_g.CustomerInfo.Project_Type, parts.FeatureDisabled),
       m_openFolder(parts.Globals.ProgramFolder), m_saveFolder(parts.Globals.ProgramFolder)
 {
     Update_Status();
@@ -504,6 +504,36 @@ TCloseAnswer TProjectSession::CloseQuery()
         return TCloseAnswer::Cancelled;
     m_store.WriteString(ProgramSection, ProjectPathName, m_openFolder);
     return TCloseAnswer::Close;
+}
+
+// ---------------------------------------------------------------------------
+// Program setup
+
+bool TProjectSession::ShowSetup(TMultipModel::TPage page)
+{
+    if (!m_setupDialog)
+        return false;
+    // A failed repair of the store while loading loses nothing: the options
+    // are the defaults and the store keeps what it held.
+    m_setup.Load_Opt();
+    m_setup.ActivePage = page;
+    const bool accepted = m_setupDialog->Execute(m_setup);
+    if (accepted && !m_setup.Save_Opt())
+        m_dialogs.MessageBox(OptionsNotStoredText, TSessionMessageKind::Error, {TSessionButton::Ok});
+    Update_Status();
+    return accepted;
+}
+
+bool TProjectSession::ProgramSetup()
+{
+    return ShowSetup(TMultipModel::pgPreferences);
+}
+
+bool TProjectSession::EditContactInformation()
+{
+    const bool accepted = ShowSetup(TMultipModel::pgReportLayout);
+    SelectPage(m_page);
+    return accepted;
 }
 
 QString TProjectSession::Step1Text(TStep1Field field) const

@@ -16,6 +16,7 @@
 #include "ProjectState.h"
 #include "RecentDocumentsController.h"
 #include "SessionDialogs.h"
+#include "SetupDialog.h"
 #include "StatusTexts.h"
 #include "SystemEditor.h"
 #include "SystemsTree.h"
@@ -40,6 +41,7 @@ struct TProjectSessionParts {
     IFileDialogs& FileDialogs;
     IAppSelectDialog& AppSelectDialog;
     TFeatureQuery FeatureDisabled{}; // empty: the program's switches
+    ISetupDialog* SetupDialog = nullptr; // not owned; none: the setup cannot be shown (the batch tool)
 };
 
 // Messages of the workflow.
@@ -56,6 +58,9 @@ inline const QString ProjectSavedText = QStringLiteral("Project Saved.");
 inline const QString NoProjectInformationText = QStringLiteral("There is currently no project active.");
 inline const QString MaximumSystemsText = QStringLiteral("Maximum number of systems reached.");
 inline const QString DeleteSystemText = QStringLiteral("Delete system?");
+inline const QString OptionsNotStoredText = QStringLiteral(
+    "The program options could not be stored. They apply until the program ends; the stored options keep their "
+    "previous values.");
 inline const QString NewProjectName = QStringLiteral("Enervisor Project");
 
 // A name confirmed in the save dialog with the program's extension in place
@@ -223,6 +228,16 @@ public:
     // behind it move one slot down.
     bool RemoveSelectedSystem();
 
+    // ---- program setup ----
+    // "Setup": the options reloaded, the dialog shown on its "Preferences"
+    // page, the options applied and stored after "&OK" (a failed store is
+    // told), and the status bar refreshed either way. True after "&OK".
+    bool ProgramSetup();
+    // Step 1's "Edit contact information": the setup on its "Report Layout"
+    // page, then the current page selected again (the project calculated and
+    // the report's prepared-for lines made anew).
+    bool EditContactInformation();
+
     // ---- Step 1 ----
     // The project and customer fields; the project file and the report read
     // them from the customer record.
@@ -244,6 +259,7 @@ private:
     void SetDialogFolders(const QString& fileName);
     void ClearCustomerFields();
     void CopyLoadedProjectToFields();
+    bool ShowSetup(TMultipModel::TPage page);
 
     TVarG5Globals& m_g;
     TMultipModel& m_setup;
@@ -257,6 +273,7 @@ private:
     IFileDialogs& m_fileDialogs;
     IAppSelectDialog& m_appSelectDialog;
     TFeatureQuery m_featureDisabled;
+    ISetupDialog* m_setupDialog;
 
     TWorkflowState m_state;
     TAppSelectModel m_appSelect;

@@ -73,6 +73,33 @@ public:
     }
 };
 
+// The setup dialog operated by a test: each show records the page and what
+// the dialog showed, runs the next script against the model and gives its
+// answer ("&OK" true, "&Cancel" false).
+class TScriptedSetup : public ISetupDialog {
+public:
+    struct TShown {
+        TMultipModel::TPage Page;
+        std::array<bool, 4> Currency;
+        bool AutoPowerUnit;
+        QString PreparedBy;
+    };
+    std::vector<TShown> Shown;
+    std::deque<std::pair<std::function<void(TMultipModel&)>, bool>> Scripts;
+
+    bool Execute(TMultipModel& model) override
+    {
+        Shown.push_back({model.ActivePage, model.Cur, model.L4.Checked, model.PrBy.Text});
+        if (Scripts.empty())
+            return false;
+        auto [script, accepted] = Scripts.front();
+        Scripts.pop_front();
+        if (script)
+            script(model);
+        return accepted;
+    }
+};
+
 TShownMessage Box(const QString& text, TSessionMessageKind kind, TSessionButtons buttons = {TSessionButton::Ok})
 {
     return {text, kind, std::move(buttons)};
@@ -94,6 +121,7 @@ protected:
     TScriptedDialogs dialogs;
     TScriptedFileDialogs files;
     TScriptedAppSelect appSelect;
+    TScriptedSetup setupDialog;
     std::unique_ptr<TResultSummary> results;
     std::unique_ptr<TSystemEditor> editor;
     std::unique_ptr<TSystemsTree> tree;
@@ -116,7 +144,8 @@ protected:
         editor->Set_Fields(0);
         tree = std::make_unique<TSystemsTree>(*g, dialogs, *results);
         session = std::make_unique<TProjectSession>(TProjectSessionParts{
-            *g, *setup, store, fields, *editor, *tree, *results, recent, dialogs, files, appSelect});
+            *g, *setup, store, fields, *editor, *tree, *results, recent, dialogs, files, appSelect, TFeatureQuery{},
+            &setupDialog});
         session->LoadProjectPath();
     }
 
@@ -1279,3 +1308,120 @@ TEST_F(SessionTest, ARecentFolderStartsTheDialogOnce)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Program setup and "Edit contact information"
+
+TEST_F(SessionTest, SetupReloadsTheOptionsAndOpensOnItsPage)
+{
+    const auto euro = std::array<bool, 4>{true, false, false, false};
+    const auto dollar = std::array<bool, 4>{false, true, false, false};
+    // The dialog was left on another page, and the store changes between shows.
+    setup->ActivePage = TMultipModel::pgCarbonFootprint;
+    store.WriteString("USER", "PREP", "Ann Lee");
+    store.WriteInteger("PROGRAM", "CS", 0);
+    EXPECT_FALSE(session->ProgramSetup());
+    store.WriteString("USER", "PREP", "Bo Park");
+    store.WriteBoolean("PROGRAM", "L4", true);
+    store.WriteInteger("PROGRAM", "CS", 1);
+    EXPECT_FALSE(session->EditContactInformation());
+    ASSERT_EQ(setupDialog.Shown.size(), 2u);
+    EXPECT_EQ(setupDialog.Shown[0].Page, TMultipModel::pgPreferences);
+    EXPECT_EQ(setupDialog.Shown[0].PreparedBy, "Ann Lee");
+    EXPECT_EQ(setupDialog.Shown[0].Currency, euro);
+    EXPECT_FALSE(setupDialog.Shown[0].AutoPowerUnit);
+    EXPECT_EQ(setupDialog.Shown[1].Page, TMultipModel::pgReportLayout);
+    EXPECT_EQ(setupDialog.Shown[1].PreparedBy, "Bo Park");
+    EXPECT_EQ(setupDialog.Shown[1].Currency, dollar);
+    EXPECT_TRUE(setupDialog.Shown[1].AutoPowerUnit);
+
+    // With a project open the options that shape results are the project's:
+    // the stored currency is not read again, the preferences and the report
+    // texts are.
+    Open(Example("plant.DRLX5KProj"));
+    const std::array<bool, 4> projectCurrency = setup->Cur;
+    store.WriteInteger("PROGRAM", "CS", projectCurrency[0] ? 2 : 0);
+    store.WriteString("USER", "PREP", "Cy Ray");
+    store.WriteBoolean("PROGRAM", "L4", false);
+    session->ProgramSetup();
+    ASSERT_EQ(setupDialog.Shown.size(), 3u);
+    EXPECT_EQ(setupDialog.Shown[2].Currency, projectCurrency);
+    EXPECT_EQ(setupDialog.Shown[2].PreparedBy, "Cy Ray");
+    EXPECT_FALSE(setupDialog.Shown[2].AutoPowerUnit);
+}
+
+TEST_F(SessionTest, SetupOkAppliesAndStoresTheOptionsCancelChangesNothing)
+{
+    const auto euroMetricKw = [](TMultipModel& m) {
+        m.Cur = {true, false, false, false};
+        m.Metric = true;
+        m.English = false;
+        m.Kw = true;
+        m.Hp = false;
+        m.PrBy.Text = "Eve Stone";
+    };
+    // The status bar is recomputed after the dialog whatever its answer (a
+    // name put into the record without the edit's refresh shows then).
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted);
+        g->CustomerInfo.Project = accepted ? "North Mill" : "South Mill";
+        setupDialog.Scripts.push_back({euroMetricKw, accepted});
+        EXPECT_EQ(session->ProgramSetup(), accepted);
+        EXPECT_EQ(session->Status().ProjectName, " Project Name: " + g->CustomerInfo.Project);
+        EXPECT_EQ(g->CurrencySymbol, accepted ? "€" : "$");
+        EXPECT_EQ(fields.CurrencyLabel, accepted ? "€" : "$");
+        EXPECT_EQ(fields.HeadUnitLabel, accepted ? "kPa" : "ft wg");
+        EXPECT_EQ(fields.PowerUnitLabel, accepted ? "kW" : "HP");
+        EXPECT_EQ(g->Options.MetricUnits, accepted);
+        EXPECT_EQ(store.ReadInteger("PROGRAM", "CS", -1), accepted ? 0 : -1);
+        EXPECT_EQ(store.ReadString("USER", "PREP", "none"), accepted ? "Eve Stone" : "none");
+    }
+    EXPECT_TRUE(dialogs.Shown.empty());
+    // The next show starts from the stored options again.
+    session->ProgramSetup();
+    EXPECT_EQ(setupDialog.Shown.back().PreparedBy, "Eve Stone");
+}
+
+TEST_F(SessionTest, EditContactInformationSelectsTheCurrentPageAgain)
+{
+    Open(Example("single-fan.DRLX5KProj"));
+    ASSERT_EQ(session->Page(), Step1);
+    // The Step 1 contact and the editor's motor power changed since the last
+    // step change: only the refresh after the setup brings them into the
+    // report's lines and into system 1.
+    session->Step1Edited(TStep1Field::Contact, "Ira Voss");
+    fields.ParameterEdit(8)->SetText("250");
+    const QString storedCompany = store.ReadString("USER", "CPINFO", "none");
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted);
+        session->Step1Edited(TStep1Field::Title, accepted ? "Manager" : "Engineer");
+        ASSERT_FALSE(session->PreparedFor().contains(accepted ? "Manager" : "Engineer"));
+        setupDialog.Scripts.push_back({[](TMultipModel& m) { m.CompanyInfo.Text = "Torveld Sales"; }, accepted});
+        EXPECT_EQ(session->EditContactInformation(), accepted);
+        EXPECT_EQ(setupDialog.Shown.back().Page, TMultipModel::pgReportLayout);
+        EXPECT_EQ(session->Page(), Step1);
+        EXPECT_EQ(session->PreparedFor().mid(0, 2), (QStringList{"Ira Voss", accepted ? "Manager" : "Engineer"}));
+        EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 250.0f);
+        // The report texts are the user's own: stored also while a project is open.
+        EXPECT_EQ(store.ReadString("USER", "CPINFO", "none"), accepted ? "Torveld Sales" : storedCompany);
+    }
+
+    // The refresh is the tab's own selection, with its duty-cycle check.
+    EXPECT_TRUE(dialogs.Shown.empty());
+    fields.ParameterEdit(16)->SetText("5");
+    session->EditContactInformation();
+    EXPECT_EQ(session->Page(), Step3);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0].Text, TotalDutyCycleMessage + "105%");
+}
+
+TEST_F(SessionTest, SetupWithoutADialogShowsNothing)
+{
+    TProjectSession batch(TProjectSessionParts{*g, *setup, store, fields, *editor, *tree, *results, recent, dialogs,
+                                               files, appSelect});
+    store.WriteInteger("PROGRAM", "CS", 0);
+    EXPECT_FALSE(batch.ProgramSetup());
+    EXPECT_FALSE(batch.EditContactInformation());
+    EXPECT_TRUE(setupDialog.Shown.empty());
+    EXPECT_EQ(g->CurrencySymbol, "$");
+}
