@@ -3,7 +3,9 @@
 // status texts and caption, the close request, New, Open, Save, Save As and
 // Close with every message, the recent list, and saves that cannot complete.
 #include "ProjectSession.h"
+#include "../files/StoreTestSupport.h"
 #include "DiskFaults.h"
+#include "RegOptionsStore.h"
 #include "ScriptedDialogs.h"
 #include "SnapshotOptionsStore.h"
 #include "WexShared.h"
@@ -1424,4 +1426,40 @@ TEST_F(SessionTest, SetupWithoutADialogShowsNothing)
     EXPECT_FALSE(batch.EditContactInformation());
     EXPECT_TRUE(setupDialog.Shown.empty());
     EXPECT_EQ(g->CurrencySymbol, "$");
+}
+
+TEST_F(SessionTest, SetupTellsWhenTheOptionsCannotBeStored)
+{
+    // The user's settings store, held by another program: the save after
+    // "&OK" fails, the program has the options all the same and says so.
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    {
+        TRegOptionsStore userStore;
+        TMultipModel userSetup(*g, userStore, &fields, TFeatureQuery{}, [] {});
+        ASSERT_TRUE(userSetup.Load_Opt2());
+        TProjectSession program(TProjectSessionParts{*g, userSetup, userStore, fields, *editor, *tree, *results, recent,
+                                                     dialogs, files, appSelect, TFeatureQuery{}, &setupDialog});
+        const auto euro = [](TMultipModel& m) { m.Cur = {true, false, false, false}; };
+        setupDialog.Scripts = {{euro, true}, {euro, true}};
+        {
+            const StoreTest::TLockHolder holder(config.filePath("DORLIX5KZ/registry.ini.lock"));
+            ASSERT_TRUE(holder.Locked());
+            EXPECT_TRUE(program.ProgramSetup());
+        }
+        EXPECT_EQ(g->CurrencySymbol, "€");
+        EXPECT_EQ(dialogs.Shown, (std::vector{Box(OptionsNotStoredText, TSessionMessageKind::Error)}));
+        EXPECT_EQ(userStore.ReadInteger("PROGRAM", "CS", -1), -1);
+        // Once the store is free again the next "&OK" stores them, without a word.
+        dialogs.Shown.clear();
+        EXPECT_TRUE(program.ProgramSetup());
+        EXPECT_TRUE(dialogs.Shown.empty());
+        EXPECT_EQ(userStore.ReadInteger("PROGRAM", "CS", -1), 0);
+    }
+    if (savedXdg.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedXdg);
 }
