@@ -51,10 +51,11 @@ private:
                                          std::deque<std::optional<QString>>& answers, const TFileDialogRequest& r)
     {
         asked.push_back(r);
-        if (answers.empty())
-            return std::nullopt;
-        std::optional<QString> a = answers.front();
-        answers.pop_front();
+        std::optional<QString> a;
+        if (!answers.empty()) {
+            a = std::move(answers.front());
+            answers.pop_front();
+        }
         return a;
     }
 };
