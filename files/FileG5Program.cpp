@@ -136,8 +136,9 @@ bool OpenProjectBytes(const QByteArray& bytes, TVarG5Globals& g, TMultipModel& s
 {
     if (!ReadProjectBytes(bytes, pfmCheck, g, setup, message, checked, featureDisabled))
         return false;
-    TProjectFileContent loaded;
-    if (ReadProjectBytes(bytes, pfmLoad, g, setup, message, loaded, featureDisabled))
+    // The load pass would parse the same bytes with the same context into the
+    // same content: apply what the check pass read.
+    if (ApplyProjectFile(checked, g, setup, featureDisabled))
         return true;
     setup.Load_Opt2();
     return false;
