@@ -43,29 +43,13 @@ public:
 };
 
 TCliProgram::TCliProgram(const QLocale& locale, std::unique_ptr<IOptionsStore> store)
-    : m_locale(locale), m_g(std::make_unique<TVarG5Globals>(locale)), m_store(std::move(store)),
-      m_fields(std::make_unique<TEditorFields>()), m_dialogs(std::make_unique<TDialogs>())
+    : m_locale(locale), m_store(std::move(store)), m_dialogs(std::make_unique<TDialogs>())
 {
-    // The program's start-up: the number format, the setup dialog, the main
-    // window's parameter edits bound to the table, the user's options, the
-    // editor's lists, the tree, the workflow and the window's first display.
-    SetNumberFormat(m_g->NumberFormat);
-    m_setup = std::make_unique<TMultipModel>(*m_g, *m_store, m_fields.get(), TFeatureQuery{}, [] {});
-    m_g->Prm.SetOwner(poMainWindow, m_fields.get());
-    m_g->Prm.Setup();
-    m_setup->Load_Opt2();
-    m_results = std::make_unique<TResultSummary>();
-    m_editor = std::make_unique<TSystemEditor>(*m_g, *m_fields, *m_setup, m_catalog, *m_dialogs, *m_results);
-    m_editor->Set_Fields(0);
-    m_tree = std::make_unique<TSystemsTree>(*m_g, *m_dialogs, *m_results);
-    m_recentDocuments = std::make_unique<TBackstageGalleryModel>();
-    m_currentFolder = std::make_unique<TBackstageGalleryModel>();
-    m_recentPaths = std::make_unique<TBackstageGalleryModel>();
-    m_recent = std::make_unique<TRecentDocumentsController>(*m_recentDocuments, *m_currentFolder, *m_recentPaths);
-    m_session = std::make_unique<TProjectSession>(TProjectSessionParts{*m_g, *m_setup, *m_store, *m_fields, *m_editor,
-                                                                       *m_tree, *m_results, *m_recent, *m_dialogs,
-                                                                       *m_dialogs, *m_dialogs});
-    m_session->FirstDisplay({});
+    // Open looks up the catalog number the editor shows; no figure depends on
+    // the drive catalog, so the batch tool runs without one.
+    m_model = std::make_unique<TProgramModel>(locale, *m_store, Inv_Array{},
+                                              TProgramServices{*m_dialogs, *m_dialogs, *m_dialogs});
+    m_model->Session().FirstDisplay({});
 }
 
 TCliProgram::~TCliProgram() = default;
@@ -73,41 +57,41 @@ TCliProgram::~TCliProgram() = default;
 bool TCliProgram::Check(const QByteArray& bytes, std::optional<TProjectFileMessage>& message,
                         TProjectFileContent& checked)
 {
-    return ReadProjectBytes(bytes, pfmCheck, *m_g, *m_setup, message, checked);
+    return ReadProjectBytes(bytes, pfmCheck, m_model->Globals(), m_model->Setup(), message, checked);
 }
 
 bool TCliProgram::Load(const QByteArray& bytes, std::optional<TProjectFileMessage>& message,
                        TProjectFileContent& checked)
 {
-    return OpenProjectBytes(bytes, *m_g, *m_setup, message, checked);
+    return OpenProjectBytes(bytes, m_model->Globals(), m_model->Setup(), message, checked);
 }
 
 bool TCliProgram::Save(const QString& fileName, std::optional<TProjectFileMessage>& message, std::size_t& replaced)
 {
-    return WriteProjectFile(fileName, ProjectFileDataFromProgram(*m_g), ProjectFileSystems(*m_g),
-                            {m_g->Prm, m_locale}, message, &replaced);
+    return WriteProjectFile(fileName, ProjectFileDataFromProgram(m_model->Globals()), ProjectFileSystems(m_model->Globals()),
+                            {m_model->Globals().Prm, m_locale}, message, &replaced);
 }
 
 bool TCliProgram::OpenAndContinue(const QString& fileName, const QByteArray& bytes, TWexDebugLog* valueLog,
                                   std::vector<TCliSystemCells>* cells)
 {
-    if (!m_session->OpenProjectFromBytes(fileName, bytes, false))
+    if (!m_model->Session().OpenProjectFromBytes(fileName, bytes, false))
         return false;
     // The cells a system's calculation writes, taken as each calculation ends.
     std::bitset<ResultCellHigh + 1> written;
     if (cells)
-        m_results->Cells.OnCellChanged = [&written](int cell) { written.set(static_cast<std::size_t>(cell)); };
-    m_session->PrepareCalculation(valueLog, [&](int32_t) {
+        m_model->Results().Cells.OnCellChanged = [&written](int cell) { written.set(static_cast<std::size_t>(cell)); };
+    m_model->Session().PrepareCalculation(valueLog, [&](int32_t) {
         if (!cells)
             return;
         TCliSystemCells shown;
         for (int cell = 2; cell <= ResultCellHigh; ++cell)
             if (written.test(static_cast<std::size_t>(cell)))
-                shown.emplace_back(cell, m_results->Cells.Text(cell));
+                shown.emplace_back(cell, m_model->Results().Cells.Text(cell));
         cells->push_back(std::move(shown));
         written.reset();
     });
-    m_results->Cells.OnCellChanged = nullptr;
+    m_model->Results().Cells.OnCellChanged = nullptr;
     return true;
 }
 

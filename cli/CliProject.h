@@ -8,6 +8,7 @@
 #include "FileG5Program.h"
 #include "Mult.h"
 #include "OptionsStore.h"
+#include "ProgramModel.h"
 #include "ProjectSession.h"
 #include "VarG5Globals.h"
 
@@ -60,27 +61,16 @@ public:
                          std::vector<TCliSystemCells>* cells);
     int MessagesShown() const;
 
-    TVarG5Globals& Globals() { return *m_g; }
-    const TEditorFields& Fields() const { return *m_fields; }
-    const TSystemEditor& Editor() const { return *m_editor; }
+    TVarG5Globals& Globals() { return m_model->Globals(); }
+    const TEditorFields& Fields() const { return std::as_const(*m_model).Fields(); }
+    const TSystemEditor& Editor() const { return std::as_const(*m_model).Editor(); }
 
 private:
     class TDialogs;
     QLocale m_locale;
-    std::unique_ptr<TVarG5Globals> m_g;
     std::unique_ptr<IOptionsStore> m_store;
-    std::unique_ptr<TEditorFields> m_fields;
-    std::unique_ptr<TMultipModel> m_setup;
-    // Open looks up the catalog number the editor shows; no figure depends on
-    // the drive catalog, so the batch tool runs without one.
-    Inv_Array m_catalog;
     std::unique_ptr<TDialogs> m_dialogs;
-    std::unique_ptr<TResultSummary> m_results;
-    std::unique_ptr<TSystemEditor> m_editor;
-    std::unique_ptr<TSystemsTree> m_tree;
-    std::unique_ptr<TBackstageGalleryModel> m_recentDocuments, m_currentFolder, m_recentPaths;
-    std::unique_ptr<TRecentDocumentsController> m_recent;
-    std::unique_ptr<TProjectSession> m_session;
+    std::unique_ptr<TProgramModel> m_model;
 };
 
 // Reads a project file once: a named regular file, or standard input for "-".
