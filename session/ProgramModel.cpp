@@ -15,7 +15,7 @@ TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Ar
     m_g->Prm.SetOwner(poMainWindow, m_fields.get());
     m_g->Prm.Setup();
     m_setup->Load_Opt2();
-    m_results = std::make_unique<TResultSummary>();
+    m_results = std::make_unique<TResultSummary>(services.FeatureDisabled);
     m_editor = std::make_unique<TSystemEditor>(*m_g, *m_fields, *m_setup, m_catalog, services.Dialogs, *m_results,
                                                services.FeatureDisabled);
     m_editor->Set_Fields(0);
