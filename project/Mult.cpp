@@ -125,6 +125,17 @@ std::optional<IPrmEdit*> TMultipModel::FindComponent(const QString& name)
     return std::nullopt;
 }
 
+std::optional<int> TMultipModel::PrmNumber(const QString& editName) const
+{
+    const auto it = m_prmEdits.find(editName);
+    if (it == m_prmEdits.end())
+        return std::nullopt;
+    for (int n = 1; n <= PrmCount; ++n)
+        if (m_g.Prm.PrmControl(n) == &it->second)
+            return n;
+    return std::nullopt;
+}
+
 TPlainPrmEdit* TMultipModel::PrmEdit(const QString& name)
 {
     const auto it = m_prmEdits.find(name);

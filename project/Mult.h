@@ -71,6 +71,9 @@ public:
     TMultipModel& operator=(const TMultipModel&) = delete;
 
     std::optional<IPrmEdit*> FindComponent(const QString& name) override;
+    // The parameter the table bound to this setup edit (nothing for another
+    // name, or before the table is set up): the dialog's edit checks take it.
+    std::optional<int> PrmNumber(const QString& editName) const;
 
     // Loading and saving the options. Each is one save of the store (loading
     // repairs unreadable stored numbers) and answers whether that save

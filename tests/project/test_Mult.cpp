@@ -420,6 +420,25 @@ TEST_F(MultTest, TheDialogHidesWhatTheFeaturesSwitchOff)
     EXPECT_EQ(main.rebateUnits[1], "$/system");
 }
 
+TEST_F(MultTest, EachSetupEditKnowsItsParameter)
+{
+    TMultipModel& m = Model();
+    const std::pair<const char*, std::optional<int>> edits[] = {
+        {"VfdE100", 11}, {"CfpLbs", 38}, {"CfpLbs3", 41}, {"DE100", 42}, {"DE10", 51}, {"IvE90", 53},
+        {"VaE100", 62},  {"C1E10", 81},  {"C2E100", 82},  {"C2E10", 91}, {"CurrCustom", std::nullopt},
+        {"DE", std::nullopt},
+    };
+    for (const auto& [name, prm] : edits)
+        EXPECT_EQ(m.PrmNumber(name), prm) << name;
+    // Its check works on that parameter: the clamp lands in this edit.
+    m.PrmEdit("IvE90")->SetText("9");
+    m.EditExit(*m.PrmNumber("IvE90"));
+    EXPECT_EQ(Edit("IvE90"), "1.5000");
+    // A table bound to other edits leaves the names without a parameter.
+    g->Prm.SetOwner(poSetupForm, nullptr);
+    EXPECT_EQ(m.PrmNumber("DE100"), std::nullopt);
+}
+
 TEST_F(MultTest, LogoSelectionAndClearing)
 {
     TMultipModel& m = Model();
