@@ -8,6 +8,7 @@ TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Ar
     : m_g(std::make_unique<TVarG5Globals>(locale)), m_store(store), m_fields(std::make_unique<TEditorFields>()),
       m_catalog(std::move(catalog))
 {
+    m_g->ProgramFolder = services.ProgramFolder;
     // The number format first: the table's set-up shows values through it.
     SetNumberFormat(m_g->NumberFormat);
     m_setup = std::make_unique<TMultipModel>(*m_g, m_store, m_fields.get(), services.FeatureDisabled,

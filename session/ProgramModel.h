@@ -26,6 +26,9 @@ struct TProgramServices {
     IAppSelectDialog& AppSelectDialog;
     ISetupDialog* SetupDialog = nullptr; // none: the setup cannot be shown
     TFeatureQuery FeatureDisabled{};     // empty: the program's switches
+    // The folder of the program's data (drive catalog, help, drawings, skin);
+    // empty for a program without one (the batch tool).
+    QString ProgramFolder{};
 };
 
 class TProgramModel {

@@ -1,0 +1,14 @@
+// Runs the main window's test classes in one program.
+#include <QApplication>
+
+int RunStartUpTests(int argc, char** argv);
+int RunFanFormTests(int argc, char** argv);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int failed = 0;
+    failed += RunStartUpTests(argc, argv);
+    failed += RunFanFormTests(argc, argv);
+    return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,195 @@
+// The main window shell on the real program model, with its message boxes
+// and file dialogs answered by the test: the views after the first display,
+// the status bar and caption, and the close rules.
+#include "FanForm.h"
+#include "IntroductionView.h"
+#include "QtSessionDialogs.h"
+#include "Ribbon.h"
+#include "SnapshotOptionsStore.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+const QString Examples = QStringLiteral(DORLIX_DATA_DIR "/examples/");
+
+// The application-select dialog answered by the test: each show runs the
+// next script of clicks against the model.
+class TScriptedAppSelect : public IAppSelectDialog {
+public:
+    std::deque<std::function<void(TAppSelectModel&)>> Scripts;
+    void Execute(TAppSelectModel& model) override
+    {
+        if (!Scripts.empty()) {
+            Scripts.front()(model);
+            Scripts.pop_front();
+        }
+    }
+};
+
+// A main window as the program makes it, over a store of defaults.
+struct TWindow {
+    QTemporaryDir temp;
+    TSnapshotOptionsStore store{false};
+    TQtSessionDialogs dialogs;
+    TQtFileDialogs files;
+    TScriptedAppSelect appSelect;
+    std::unique_ptr<TFanForm> form;
+
+    TWindow()
+    {
+        TFanFormParts parts{store, dialogs, files, appSelect};
+        parts.ProgramFolder = temp.path();
+        parts.TempFolder = temp.path();
+        form = std::make_unique<TFanForm>(QLocale::c(), parts);
+        form->show();
+        form->FirstDisplay({});
+    }
+    template <typename T> T* Find(const char* name) const { return form->findChild<T*>(QLatin1String(name)); }
+    QString Text(const char* label) const
+    {
+        if (auto* l = Find<QLabel>(label))
+            return l->text();
+        if (auto* b = Find<QAbstractButton>(label))
+            return b->text();
+        return QStringLiteral("<missing %1>").arg(QLatin1String(label));
+    }
+    QWidget* ShownView() const { return Find<QStackedWidget>("")->currentWidget(); }
+    bool Shows(const char* view) const
+    {
+        QWidget* w = Find<QWidget>(view);
+        return w && w->isVisible();
+    }
+    // A close request as the window manager sends it; true when accepted.
+    bool RequestClose()
+    {
+        QCloseEvent event;
+        QApplication::sendEvent(form.get(), &event);
+        return event.isAccepted();
+    }
+};
+
+} // namespace
+
+class TestFanForm : public QObject {
+    Q_OBJECT
+private slots:
+    void FirstDisplayShowsTheMainMenuWithoutProject()
+    {
+        TWindow w;
+        QVERIFY(w.Shows("pnlMain"));
+        QVERIFY(w.Shows("pnlStatus"));
+        QVERIFY(w.Shows("RibbonGroups"));
+        QVERIFY(!w.Shows("MainPage"));
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("Torveld Enervisor - Medium Voltage"));
+        QCOMPARE(w.Text("StatusPanel3"), QStringLiteral("Not Active"));
+        QCOMPARE(w.Text("StatusPanel2"), QStringLiteral(" Project Type: <Not Defined>"));
+        QCOMPARE(w.form->Ribbon().ActiveTab(), 0);
+        QCOMPARE(w.store.ReadString("PROGRAM", "PROGRAMVERSION", ""), QStringLiteral("2.2.0.8"));
+        QCOMPARE(w.store.ReadString("PROGRAM", "PROGRAMPATH", ""), w.temp.path());
+    }
+
+    // "New Project" through the ribbon: the dialog's "&Start" on a pump, then
+    // the introduction (the option is on by default), "&Start Project" shows
+    // Step 1; the status bar and ribbon groups follow the view.
+    void NewProjectThroughIntroductionToStepPages()
+    {
+        TWindow w;
+        w.appSelect.Scripts.push_back([](TAppSelectModel& m) {
+            m.TypePictureClick(1);
+            m.StartClick();
+        });
+        QTest::mouseClick(w.Find<QToolButton>("btnNewProject"), Qt::LeftButton);
+        QVERIFY(w.form->Session().ProjectActive());
+        QVERIFY(w.Shows("ProjectPanel"));
+        QVERIFY(!w.Shows("pnlStatus"));
+        QVERIFY(!w.Shows("RibbonGroups"));
+        QCOMPARE(w.Text("lblIntroStep1"), QStringLiteral("Customer Information"));
+        QCOMPARE(w.Text("lblIntroStep3"), QStringLiteral("Define System"));
+        QTest::mouseClick(w.Find<QPushButton>("btnStartProject"), Qt::LeftButton);
+        QVERIFY(w.Shows("MainPage"));
+        QCOMPARE(w.form->Session().Page(), Step1);
+        QCOMPARE(w.form->Session().State().SelectedApplicationType, 1);
+    }
+
+    // The first close request while a project view is shown returns to the
+    // main menu; the next one asks to save a modified project, and "Cancel"
+    // keeps the window open; "No" closes it.
+    void CloseRequestRules()
+    {
+        TWindow w;
+        w.appSelect.Scripts.push_back([](TAppSelectModel& m) { m.StartClick(); });
+        QTest::mouseClick(w.Find<QToolButton>("btnNewProject"), Qt::LeftButton);
+        QTest::mouseClick(w.Find<QPushButton>("btnStartProject"), Qt::LeftButton);
+        w.form->Session().Step1Edited(TStep1Field::Project, QStringLiteral("Cooling plant"));
+        QVERIFY(w.form->Session().ProjectModified());
+
+        QVERIFY(!w.RequestClose());
+        QVERIFY(w.Shows("pnlMain"));
+        QVERIFY(w.dialogs.Shown().empty());
+
+        w.dialogs.QueueAnswers({TSessionButton::Cancel});
+        QVERIFY(!w.RequestClose());
+        QCOMPARE(w.dialogs.Shown().size(), std::size_t{1});
+        QCOMPARE(w.dialogs.Shown().front().Text, QStringLiteral("Save active project?"));
+        QVERIFY(w.form->isVisible());
+
+        w.dialogs.QueueAnswers({TSessionButton::No});
+        QVERIFY(w.RequestClose());
+        QCOMPARE(w.store.ReadString("PROGRAM", "PROJECTPATH", "unset"), w.temp.path());
+    }
+
+    // The status bar names the project; a name over 32 characters is cut.
+    void StatusBarFollowsTheProjectName()
+    {
+        TWindow w;
+        w.appSelect.Scripts.push_back([](TAppSelectModel& m) { m.StartClick(); });
+        QTest::mouseClick(w.Find<QToolButton>("btnNewProject"), Qt::LeftButton);
+        w.form->Session().ProjectNameChanged(QStringLiteral("A project name of 33 characters!!"));
+        w.form->Session().ShowMainMenu();
+        w.form->RefreshFromSession();
+        QCOMPARE(w.Text("StatusPanel3"), QStringLiteral("Active"));
+        QCOMPARE(w.Text("StatusPanel1"), QStringLiteral(" Project Name: A project name of 33 characters!..."));
+        QCOMPARE(w.Text("StatusPanel2"), QStringLiteral(" Project Type: Single System Project"));
+    }
+
+    // Opening a project file named on the command line goes straight to
+    // Step 1 and names the file in the caption; it is not put in the recent list.
+    void CommandLineProjectOpensOnStep1()
+    {
+        QTemporaryDir temp;
+        const QString file = temp.filePath("my plant.DRLX5KProj");
+        QVERIFY(QFile::copy(Examples + "plant.DRLX5KProj", file));
+        TSnapshotOptionsStore store{false};
+        TQtSessionDialogs dialogs;
+        TQtFileDialogs files;
+        TScriptedAppSelect appSelect;
+        TFanFormParts parts{store, dialogs, files, appSelect};
+        parts.ProgramFolder = temp.path();
+        TFanForm form(QLocale::c(), parts);
+        form.show();
+        form.FirstDisplay(file);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Torveld Enervisor - Medium Voltage: my plant.DRLX5KProj"));
+        QCOMPARE(form.Session().MainView(), TMainView::StepPages);
+        QCOMPARE(form.Session().Page(), Step1);
+        QVERIFY(form.Model().RecentDocuments().Items().empty());
+        QVERIFY(dialogs.Shown().empty());
+    }
+};
+
+int RunFanFormTests(int argc, char** argv)
+{
+    TestFanForm tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "test_FanForm.moc"

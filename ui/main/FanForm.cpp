@@ -1,0 +1,177 @@
+// The main window shell.
+#include "FanForm.h"
+
+#include "IntroductionView.h"
+#include "MainMenuView.h"
+#include "Pictures.h"
+#include "Ribbon.h"
+#include "StatusBarView.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ProgramSection = QStringLiteral("PROGRAM");
+
+} // namespace
+
+TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
+    : QMainWindow(parent), m_parts(std::move(parts))
+{
+    setObjectName(QStringLiteral("FanForm"));
+    setWindowIcon(QIcon(PicturePath(QStringLiteral("program-icon"))));
+    TProgramServices services{m_parts.Dialogs, m_parts.FileDialogs, m_parts.AppSelectDialog, m_parts.SetupDialog};
+    services.ProgramFolder = m_parts.ProgramFolder;
+    m_model = std::make_unique<TProgramModel>(locale, m_parts.Store, std::move(m_parts.Catalog), services);
+    m_parts.Catalog = {};
+    if (!m_parts.TempFolder.isEmpty())
+        m_model->Recent().LoadFromIniFile(TRecentDocumentsController::RecentFileName(m_parts.TempFolder));
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_ribbon = new TRibbon(central);
+    layout->addWidget(m_ribbon);
+
+    m_client = new QStackedWidget(central);
+    m_views = new QStackedWidget(m_client);
+    m_mainMenu = new TMainMenuView(m_views);
+    m_introduction = new TIntroductionView(m_views);
+    m_stepPages = new QWidget(m_views);
+    m_stepPages->setObjectName(QStringLiteral("MainPage"));
+    m_views->addWidget(m_mainMenu);
+    m_views->addWidget(m_introduction);
+    m_views->addWidget(m_stepPages);
+    m_backstage = new QWidget(m_client);
+    m_backstage->setObjectName(QStringLiteral("Backstage"));
+    m_client->addWidget(m_views);
+    m_client->addWidget(m_backstage);
+    layout->addWidget(m_client, 1);
+
+    m_status = new TStatusBarView(central);
+    layout->addWidget(m_status);
+    setCentralWidget(central);
+    resize(1180, 820);
+
+    ConnectCommands();
+    RefreshFromSession();
+}
+
+TFanForm::~TFanForm()
+{
+    // The recent documents outlive the run; a failure to store them is of no
+    // consequence to the user.
+    if (!m_parts.TempFolder.isEmpty())
+        m_model->Recent().SaveToIniFile(TRecentDocumentsController::RecentFileName(m_parts.TempFolder));
+}
+
+template <typename Command> void TFanForm::Run(Command&& command)
+{
+    command();
+    RefreshFromSession();
+}
+
+void TFanForm::ConnectCommands()
+{
+    TProjectSession& s = Session();
+    connect(m_ribbon, &TRibbon::NewProjectClicked, this, [this, &s] { Run([&] { s.NewProject(); }); });
+    connect(m_ribbon, &TRibbon::OpenProjectClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
+    connect(m_ribbon, &TRibbon::ActiveProjectClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
+    connect(m_ribbon, &TRibbon::QuickOpenClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
+    connect(m_ribbon, &TRibbon::QuickSaveClicked, this, [this, &s] { Run([&] { s.SaveProject(); }); });
+    connect(m_ribbon, &TRibbon::FileClicked, this, [this] { ShowBackstage(!BackstageVisible()); });
+
+    connect(m_mainMenu, &TMainMenuView::NewProjectClicked, this, [this, &s] { Run([&] { s.NewProject(); }); });
+    connect(m_mainMenu, &TMainMenuView::OpenProjectClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
+    connect(m_mainMenu, &TMainMenuView::ActiveProjectClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
+
+    connect(m_introduction, &TIntroductionView::StartProjectClicked, this, [this, &s] { Run([&] { s.StartProject(); }); });
+    connect(m_introduction, &TIntroductionView::MainMenuClicked, this, [this, &s] { Run([&] { s.ShowMainMenu(); }); });
+    connect(m_introduction, &TIntroductionView::ShowIntroductionToggled, this,
+            [this](bool show) { m_model->Globals().Options.ShowIntroScreen = show; });
+
+    connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
+}
+
+void TFanForm::FirstDisplay(const QString& commandLineFile)
+{
+    if (m_firstDisplayDone)
+        return;
+    m_firstDisplayDone = true;
+    m_ribbon->SetActiveTab(0);
+    IOptionsStore& store = m_model->Store();
+    TBackstageInfo about;
+    m_model->Recent().SetLinks(about);
+    store.WriteString(ProgramSection, QStringLiteral("PROGRAMPATH"), m_model->Globals().ProgramFolder);
+    store.WriteString(ProgramSection, QStringLiteral("PROGRAMVERSION"), about.Version);
+    Session().FirstDisplay(commandLineFile);
+    RefreshFromSession();
+}
+
+void TFanForm::RefreshFromSession()
+{
+    TProjectSession& s = Session();
+    setWindowTitle(s.Caption());
+    const bool mainMenu = s.MainView() == TMainView::MainMenu;
+    m_ribbon->SetGroupsVisible(mainMenu);
+    m_status->setVisible(mainMenu);
+    m_status->Show(s.Status());
+    switch (s.MainView()) {
+    case TMainView::MainMenu: m_views->setCurrentWidget(m_mainMenu); break;
+    case TMainView::Introduction: m_views->setCurrentWidget(m_introduction); break;
+    case TMainView::StepPages: m_views->setCurrentWidget(m_stepPages); break;
+    }
+    std::array<QString, 5> titles;
+    for (int page = Step1; page <= Step5; ++page) {
+        // "  Step 3. Define System  " shows as "Define System".
+        const QString caption = s.TabCaption(static_cast<TabSection>(page)).trimmed();
+        titles[static_cast<std::size_t>(page)] = caption.mid(caption.indexOf(u'.') + 1).trimmed();
+    }
+    m_introduction->SetStepTitles(titles);
+    m_introduction->SetShowIntroduction(m_model->Globals().Options.ShowIntroScreen);
+}
+
+bool TFanForm::BackstageVisible() const
+{
+    return m_client->currentWidget() == m_backstage;
+}
+
+void TFanForm::ShowBackstage(bool show)
+{
+    m_client->setCurrentWidget(show ? m_backstage : static_cast<QWidget*>(m_views));
+}
+
+void TFanForm::closeEvent(QCloseEvent* event)
+{
+    ShowBackstage(false);
+    const TCloseAnswer answer = Session().CloseQuery();
+    RefreshFromSession();
+    if (answer != TCloseAnswer::Close) {
+        event->ignore();
+        return;
+    }
+    OnClose();
+    event->accept();
+}
+
+void TFanForm::OnClose()
+{
+    TProjectSession& s = Session();
+    s.ShowStep3Default();
+    s.GraphGoBack();
+    s.SelectPage(Step1);
+    RefreshFromSession();
+}
+
+void TFanForm::changeEvent(QEvent* event)
+{
+    // Leaving the window keeps what its edits hold in the parameter values.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && Session().State().FormReady)
+        m_model->Editor().Set_Fields(1);
+    QMainWindow::changeEvent(event);
+}

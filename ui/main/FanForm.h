@@ -1,0 +1,77 @@
+// The main window TFanForm: a shell that owns the program without its windows
+// (TProgramModel) and the views that show it: the ribbon with its
+// quick-access bar, the "FILE" backstage view, the main menu, the
+// introduction, the step pages and the status bar. After every command it
+// shows the session's state again; no rule of the workflow lives here.
+#pragma once
+
+#include "ProgramModel.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QStackedWidget;
+class TIntroductionView;
+class TMainMenuView;
+class TRibbon;
+class TStatusBarView;
+
+// What the program gives its main window: the settings store, the user's
+// dialogs, the drive catalog and the program's folders.
+struct TFanFormParts {
+    IOptionsStore& Store;
+    ISessionDialogs& Dialogs;
+    IFileDialogs& FileDialogs;
+    IAppSelectDialog& AppSelectDialog;
+    ISetupDialog* SetupDialog = nullptr;
+    Inv_Array Catalog{};
+    QString ProgramFolder{};
+    QString TempFolder{}; // the recent-documents file lives here
+};
+
+class TFanForm : public QMainWindow {
+    Q_OBJECT
+public:
+    TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent = nullptr);
+    ~TFanForm() override;
+
+    TProgramModel& Model() { return *m_model; }
+    TProjectSession& Session() { return m_model->Session(); }
+
+    // The window's first display: the caption, the "HOME" tab, the
+    // settings written and read, a project named on the command line, the
+    // window's reset. Runs once, when the window is first shown.
+    void FirstDisplay(const QString& commandLineFile);
+
+    // Every view shows the session's state again.
+    void RefreshFromSession();
+
+    TRibbon& Ribbon() { return *m_ribbon; }
+    QWidget& BackstageView() { return *m_backstage; }
+    bool BackstageVisible() const;
+    void ShowBackstage(bool show);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // A command of the session, then the views refreshed.
+    template <typename Command> void Run(Command&& command);
+    void ConnectCommands();
+    void ProgramSetup();
+    void OnClose();
+
+    TFanFormParts m_parts;
+    std::unique_ptr<TProgramModel> m_model;
+    TRibbon* m_ribbon = nullptr;
+    QStackedWidget* m_client = nullptr; // the backstage over the views
+    QWidget* m_backstage = nullptr;
+    QStackedWidget* m_views = nullptr;
+    TMainMenuView* m_mainMenu = nullptr;
+    TIntroductionView* m_introduction = nullptr;
+    QWidget* m_stepPages = nullptr;
+    TStatusBarView* m_status = nullptr;
+    bool m_firstDisplayDone = false;
+};
