@@ -1,8 +1,7 @@
 // Speed of the project file with 250 systems: the check and load passes of an
 // Open (reading the file from disk, applying it to the program's model), and
 // a save (which syncs the file and its folder).
-#include "FileG5Program.h"
-#include "RegOptionsStore.h"
+#include "BenchPlant.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -12,54 +11,7 @@
 
 namespace {
 
-// The real settings store, in a folder of the benchmark's own.
-struct Program {
-    TVarG5Globals g{QLocale::c()};
-    TRegOptionsStore store;
-    TMultipModel setup{g, store};
-    Program()
-    {
-        g.Prm.Setup();
-        setup.Load_Opt();
-    }
-};
-
-// A plant of 250 systems, saved by the program itself.
-void MakePlant(Program& p)
-{
-    for (int i = 1; i <= SystemSlotCount; ++i) {
-        TWexEnergySystemAnalysis& s = *p.g.ProjectAnalysis.Items(i);
-        s.SetApplication_Description("System " + std::to_string(i));
-        s.SetApplication_Type(i % 2);
-        s.SetFlow_Control(i % 5);
-        s.SetFlow_IsAcrossTheLine(i % 5 == 4);
-        s.SetMtr_Hp(static_cast<float>(200 + i * 37 % 9800));
-        s.SetMtr_Eff(95.4f);
-        s.SetHours_PerDay(24);
-        s.SetDays_PerWeek(7);
-        s.SetWeeks_PerYear(52);
-        s.SetHours_PerYear(8760);
-        s.SetUtility_Rate(0.085f);
-        s.SetDrive_Sell_Price(static_cast<float>(150000 + i * 100));
-        s.SetInstallation_Cost(25000);
-        s.SetCatalog_Number("TQ5-" + std::to_string(i));
-    }
-    p.g.SetSystemCount(SystemSlotCount);
-    p.g.CustomerInfo.Project = QStringLiteral("Benchmark plant");
-    p.g.CustomerInfo.Project_Type = 1;
-}
-
-// The plant saved to a file in dir.
-QString WritePlant(const QTemporaryDir& dir)
-{
-    Program source;
-    MakePlant(source);
-    const QString file = dir.filePath("plant.DRLX5KProj");
-    std::optional<TProjectFileMessage> message;
-    WriteProjectFile(file, ProjectFileDataFromProgram(source.g), ProjectFileSystems(source.g),
-                     {source.g.Prm, QLocale::c()}, message);
-    return file;
-}
+using Program = TBenchProgram;
 
 void BM_OpenCheckAndLoad250Systems(benchmark::State& state)
 {
