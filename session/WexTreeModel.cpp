@@ -11,6 +11,34 @@ void TWexTreeModel::EndUpdate()
 {
     if (m_updateCount > 0)
         --m_updateCount;
+    if (m_updateCount > 0 || m_toldRevision == m_revision)
+        return;
+    m_toldRevision = m_revision;
+    // Handlers registered during the walk are not called; the count is taken first.
+    const std::size_t count = m_lstChangeEventHandlers.size();
+    for (std::size_t i = 0; i < count && i < m_lstChangeEventHandlers.size(); ++i) {
+        const TWexTreeChangeEvent handler = m_lstChangeEventHandlers[i];
+        handler(*this);
+    }
+}
+
+bool TWexTreeModel::AddChangeEventHandler(const TWexTreeChangeEvent& handler)
+{
+    if (!handler.Assigned())
+        return false;
+    if (std::find(m_lstChangeEventHandlers.begin(), m_lstChangeEventHandlers.end(), handler) ==
+        m_lstChangeEventHandlers.end())
+        m_lstChangeEventHandlers.push_back(handler);
+    return true;
+}
+
+bool TWexTreeModel::RemoveChangeEventHandler(const TWexTreeChangeEvent& handler)
+{
+    const auto it = std::find(m_lstChangeEventHandlers.begin(), m_lstChangeEventHandlers.end(), handler);
+    if (it == m_lstChangeEventHandlers.end())
+        return false;
+    m_lstChangeEventHandlers.erase(it);
+    return true;
 }
 
 TWexTreeModel::Node* TWexTreeModel::Find(TWexNodeId node)
@@ -32,6 +60,7 @@ std::vector<TWexNodeId>& TWexTreeModel::SiblingsOf(TWexNodeId parent)
 
 void TWexTreeModel::Clear()
 {
+    const TChangeScope scope(*this);
     if (m_nodes.empty() && m_selected == NoNode)
         return;
     m_nodes.clear();
@@ -55,6 +84,7 @@ TWexNodeId TWexTreeModel::Add(TWexNodeId parent, const QString& text)
 {
     if (parent != NoNode && !Exists(parent))
         return NoNode;
+    const TChangeScope scope(*this);
     const TWexNodeId id = NewNode(parent, text);
     SiblingsOf(parent).push_back(id);
     return id;
@@ -65,6 +95,7 @@ TWexNodeId TWexTreeModel::Insert(TWexNodeId sibling, const QString& text)
     const Node* next = Find(sibling);
     if (!next)
         return NoNode;
+    const TChangeScope scope(*this);
     const TWexNodeId parent = next->Parent;
     const TWexNodeId id = NewNode(parent, text);
     std::vector<TWexNodeId>& siblings = SiblingsOf(parent);
@@ -77,6 +108,7 @@ bool TWexTreeModel::Delete(TWexNodeId node)
     Node* n = Find(node);
     if (!n)
         return false;
+    const TChangeScope scope(*this);
     // Children first, so each erase below leaves no orphan behind.
     const std::vector<TWexNodeId> children = n->Children;
     for (const TWexNodeId child : children)
@@ -169,6 +201,7 @@ bool TWexTreeModel::Write(TWexNodeId node, T TWexTreeItem::*member, const T& val
     if (!n)
         return false;
     if (!(n->Item.*member == value)) {
+        const TChangeScope scope(*this);
         n->Item.*member = value;
         Changed();
     }
@@ -204,8 +237,12 @@ void TWexTreeModel::Select(TWexNodeId node)
 {
     const TWexNodeId selected = Exists(node) ? node : NoNode;
     if (selected != m_selected) {
+        const TChangeScope scope(*this);
         m_selected = selected;
         Changed();
+        // As the tree control does, a selected node never hides inside a collapsed parent.
+        for (TWexNodeId p = Parent(selected); p != NoNode; p = Parent(p))
+            SetExpanded(p, true);
     }
 }
 
@@ -217,6 +254,7 @@ void TWexTreeModel::Deselect(TWexNodeId node)
 
 void TWexTreeModel::FullExpand()
 {
+    const TChangeScope scope(*this);
     for (auto& [id, node] : m_nodes)
         if (!node.Children.empty())
             SetExpanded(id, true);

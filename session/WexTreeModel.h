@@ -5,6 +5,8 @@
 // everything the tree does can then be run and checked without a screen.
 #pragma once
 
+#include "WexEnergyTypes.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -15,6 +17,10 @@
 // nothing instead of another node.
 using TWexNodeId = uint32_t;
 inline constexpr TWexNodeId NoNode = 0;
+
+class TWexTreeModel;
+// Told after the tree changed; the tree is complete again by then.
+using TWexTreeChangeEvent = TWexEvent<TWexTreeModel&>;
 
 // What a node shows and carries. Data is the caller's object, not owned.
 struct TWexTreeItem {
@@ -35,6 +41,13 @@ public:
     void BeginUpdate() { ++m_updateCount; }
     void EndUpdate();
     bool Updating() const { return m_updateCount > 0; }
+
+    // The widget's way of hearing about those redraws: every handler is told
+    // once an operation that moved the revision has finished (never halfway,
+    // with a node known but not yet among its parent's children), and an
+    // update tells them only at its end. A handler is registered once.
+    bool AddChangeEventHandler(const TWexTreeChangeEvent& handler);
+    bool RemoveChangeEventHandler(const TWexTreeChangeEvent& handler);
 
     void Clear();
     // Adds a node as the last child of parent (NoNode: a top-level node).
@@ -71,7 +84,8 @@ public:
 
     TWexNodeId Selected() const { return m_selected; }
     bool IsSelected(TWexNodeId node) const { return node != NoNode && node == m_selected; }
-    // Selecting a node that does not exist clears the selection.
+    // Selecting a node that does not exist clears the selection; selecting
+    // one expands its collapsed parents, so that it shows.
     void Select(TWexNodeId node);
     void Deselect(TWexNodeId node);
 
@@ -87,6 +101,19 @@ public:
     bool Dragging() const { return m_dragging; }
 
 private:
+    // Holds an update open for one operation, so that its handlers hear of
+    // it when it is done.
+    class TChangeScope {
+    public:
+        explicit TChangeScope(TWexTreeModel& tree) : m_tree(tree) { m_tree.BeginUpdate(); }
+        ~TChangeScope() { m_tree.EndUpdate(); }
+        TChangeScope(const TChangeScope&) = delete;
+        TChangeScope& operator=(const TChangeScope&) = delete;
+
+    private:
+        TWexTreeModel& m_tree;
+    };
+
     struct Node {
         TWexNodeId Parent = NoNode;
         std::vector<TWexNodeId> Children;
@@ -105,6 +132,8 @@ private:
     TWexNodeId m_nextId = 1;
     TWexNodeId m_selected = NoNode;
     uint64_t m_revision = 0;
+    uint64_t m_toldRevision = 0; // the revision the handlers last heard of
+    std::vector<TWexTreeChangeEvent> m_lstChangeEventHandlers;
     int32_t m_updateCount = 0;
     bool m_dragging = false;
 };

@@ -461,4 +461,109 @@ TEST(TreeModel, OrderIndexesAndDeletion)
     EXPECT_FALSE(tree.SetText(x, QStringLiteral("gone")));
 }
 
+// Counts what it is told and checks, each time, that every node is reachable
+// in tree order: a handler never sees a node outside its parent's children.
+struct TChangeListener {
+    int Heard = 0;
+    bool SawHalfDoneTree = false;
+    void Changed(TWexTreeModel& tree)
+    {
+        ++Heard;
+        int32_t reachable = 0;
+        for (TWexNodeId n = tree.First(); n != NoNode; n = tree.Next(n))
+            ++reachable;
+        SawHalfDoneTree |= reachable != tree.Count();
+    }
+    TWexTreeChangeEvent Handler() { return TWexTreeChangeEvent::Bind<&TChangeListener::Changed>(this); }
+};
+
+TEST(TreeModel, ChangeHandlersHearOfEachFinishedChangeOnce)
+{
+    TWexTreeModel tree;
+    TChangeListener listener;
+    ASSERT_TRUE(tree.AddChangeEventHandler(listener.Handler()));
+    ASSERT_TRUE(tree.AddChangeEventHandler(listener.Handler())); // registered once
+
+    const TWexNodeId root = tree.Add(NoNode, QStringLiteral("r"));
+    const TWexNodeId x = tree.Add(root, QStringLiteral("x"));
+    tree.Add(x, QStringLiteral("x1"));
+    tree.Add(x, QStringLiteral("x2"));
+    tree.Insert(x, QStringLiteral("w"));
+    EXPECT_EQ(listener.Heard, 5);
+
+    // Unchanged values and unknown nodes change nothing and tell nothing.
+    listener.Heard = 0;
+    tree.SetText(x, QStringLiteral("x"));
+    tree.SetImageIndex(12345, 3);
+    tree.Select(12345);
+    tree.Deselect(x);
+    EXPECT_EQ(listener.Heard, 0);
+
+    // One operation, one word: a subtree deleted, the whole tree expanded.
+    EXPECT_TRUE(tree.Delete(x));
+    EXPECT_EQ(listener.Heard, 1);
+    tree.Add(root, QStringLiteral("y"));
+    listener.Heard = 0;
+    tree.FullExpand();
+    EXPECT_EQ(listener.Heard, 1);
+
+    // An update, nested or not, tells at its end, and only when it changed something.
+    listener.Heard = 0;
+    tree.BeginUpdate();
+    tree.BeginUpdate();
+    tree.Add(root, QStringLiteral("z"));
+    tree.Select(root);
+    tree.EndUpdate();
+    EXPECT_EQ(listener.Heard, 0);
+    tree.EndUpdate();
+    EXPECT_EQ(listener.Heard, 1);
+    tree.BeginUpdate();
+    tree.EndUpdate();
+    EXPECT_EQ(listener.Heard, 1);
+
+    tree.Clear();
+    EXPECT_EQ(listener.Heard, 2);
+    EXPECT_FALSE(listener.SawHalfDoneTree);
+
+    EXPECT_TRUE(tree.RemoveChangeEventHandler(listener.Handler()));
+    EXPECT_FALSE(tree.RemoveChangeEventHandler(listener.Handler()));
+    tree.Add(NoNode, QStringLiteral("r"));
+    EXPECT_EQ(listener.Heard, 2);
+}
+
+TEST(TreeModel, ASelectedNodeShowsInsideExpandedParents)
+{
+    TWexTreeModel tree;
+    const TWexNodeId root = tree.Add(NoNode, QStringLiteral("r"));
+    const TWexNodeId x = tree.Add(root, QStringLiteral("x"));
+    const TWexNodeId y = tree.Add(root, QStringLiteral("y"));
+    const TWexNodeId x1 = tree.Add(x, QStringLiteral("x1"));
+    tree.Add(y, QStringLiteral("y1"));
+    TChangeListener listener;
+    tree.AddChangeEventHandler(listener.Handler());
+    tree.Select(x1);
+    EXPECT_TRUE(tree.Item(root)->Expanded);
+    EXPECT_TRUE(tree.Item(x)->Expanded);
+    EXPECT_FALSE(tree.Item(y)->Expanded);
+    EXPECT_FALSE(tree.Item(x1)->Expanded);
+    EXPECT_EQ(listener.Heard, 1);
+    // The user may collapse the parent afterwards; the selection stays.
+    tree.SetExpanded(x, false);
+    EXPECT_EQ(tree.Selected(), x1);
+}
+
+TEST_F(TreeViewTest, ADropTellsOnceWhenTheMoveIsComplete)
+{
+    TChangeListener listener;
+    tree.AddChangeEventHandler(listener.Handler());
+    bool ok = false;
+    view.MouseDown(ok, &tree, TWexMouseButton::Left, a[2]);
+    ASSERT_TRUE(ok);
+    view.DragDrop(ok, &tree, &tree, a[0]);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(listener.Heard, 1);
+    EXPECT_FALSE(listener.SawHalfDoneTree);
+    EXPECT_EQ(Titles(0), QStringList({"a3", "a1", "a2"}));
+}
+
 } // namespace
