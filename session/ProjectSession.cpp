@@ -1,6 +1,8 @@
 // The open project's workflow (see ProjectSession.h).
 #include "ProjectSession.h"
 
+#include "KeyFilters.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -565,6 +567,25 @@ void TProjectSession::ClearStep1()
         Step1Edited(static_cast<TStep1Field>(f), {});
 }
 
+QString TProjectSession::Step1CityCaption() const
+{
+    return Step1CityStateVisible() ? QStringLiteral("City, State:") : QStringLiteral("City / State / Zip:");
+}
+
+TProjectSession::TKeyRule TProjectSession::Step1KeyFilter(TStep1Field field) const
+{
+    switch (field) {
+    case TStep1Field::TelArea:
+    case TStep1Field::TelNum:
+    case TStep1Field::Fax:
+        return nullptr;
+    case TStep1Field::Zip:
+        return Step1CityStateVisible() ? ZipKeyFilter : NameKeyFilter;
+    default:
+        return NameKeyFilter;
+    }
+}
+
 std::optional<TProjectInformation> TProjectSession::ProjectInformationDialog(const TResultCells& cells,
                                                                            const QString& weightNote)
 {
@@ -614,6 +635,14 @@ bool TProjectSession::StepForward()
     if (m_page < Step5)
         m_page = static_cast<TabSection>(m_page + 1);
     UpdateStepButtons();
+    return true;
+}
+
+bool TProjectSession::StepBarForward()
+{
+    if (!StepBarCloses())
+        return StepForward();
+    ShowMainMenu();
     return true;
 }
 
@@ -740,6 +769,17 @@ void TProjectSession::EditorGoBack()
         }
     }
     ShowProjectOverview();
+}
+
+void TProjectSession::OverviewGoBack()
+{
+    if (!m_state.ReturnToStep4) {
+        ShowProjectOverview();
+        return;
+    }
+    m_state.ReturnToStep4 = false;
+    m_page = Step4;
+    UpdateStep4View();
 }
 
 bool TProjectSession::RemoveSelectedSystem()

@@ -168,12 +168,20 @@ public:
     TButtonBar ButtonBar() const { return m_buttonBar; }
     // Captions of the step bar: "&Continue" and "Main &Menu", or "&Close" on
     // the last page; "&Go Back" is always there.
-    QString ForwardCaption() const { return m_page == Step5 ? QStringLiteral("&Close") : QStringLiteral("&Continue"); }
+    QString ForwardCaption() const { return StepBarCloses() ? QStringLiteral("&Close") : QStringLiteral("&Continue"); }
+    // On the last page the forward button closes the steps ("&Close") and
+    // "Main &Menu" is not offered.
+    bool StepBarCloses() const { return m_page == Step5; }
+    bool MainMenuButtonVisible() const { return !StepBarCloses(); }
+    // The forward button: "&Continue" steps forward, "&Close" shows the main menu.
+    bool StepBarForward();
     // The Step 4 overview: the project payback button of a multi-system
     // project or the six chart buttons of a single-system one, and the
     // project's name.
     bool ProjectPaybackButtonVisible() const { return m_projectPaybackButton; }
     bool ChartButtonsVisible() const { return !m_projectPaybackButton; }
+    // "&Duty Cycle" is one of them unless the duty cycle is switched off.
+    bool DutyCycleChartButtonVisible() const { return ChartButtonsVisible() && !Disabled(11); }
     const QString& Step4ProjectLabel() const { return m_step4ProjectLabel; }
     // The report's "prepared for" lines, made by every step change.
     const QStringList& PreparedFor() const { return m_preparedFor; }
@@ -216,6 +224,9 @@ public:
     // The editor's "&Add System" and "&Go Back".
     bool AddSystem();
     void EditorGoBack();
+    // The overview bar's "&Go Back": to Step 4 when the overview was entered
+    // from there, else the overview.
+    void OverviewGoBack();
     // "&Edit System" (a double-click on the tree shows no selection
     // message; from Step 4 the editor returns there).
     bool EditSelectedSystem(bool fromTree, bool fromStep4 = false);
@@ -248,6 +259,14 @@ public:
     void ProjectNameChanged(const QString& name);
     // "Clear": every customer field emptied (the project name stays).
     void ClearStep1();
+    // City and state have fields of their own unless the address ends in
+    // the zip field alone, whose caption then says so.
+    bool Step1CityStateVisible() const { return !Disabled(38); }
+    QString Step1CityCaption() const;
+    // The key filter of a Step 1 field (KeyFilters.h); none for the
+    // telephone and fax numbers. The zip field alone takes the city's.
+    using TKeyRule = bool (*)(QChar);
+    TKeyRule Step1KeyFilter(TStep1Field field) const;
 
 private:
     bool MultiSystemProject() const { return ProjectType() == 1; }

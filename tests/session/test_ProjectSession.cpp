@@ -1464,3 +1464,74 @@ TEST_F(SessionTest, SetupTellsWhenTheOptionsCannotBeStored)
     else
         qputenv("XDG_CONFIG_HOME", savedXdg);
 }
+
+// The step bar's forward button: "&Continue" on Steps 1 to 4 beside
+// "Main &Menu", "&Close" alone on Step 5, which leaves for the main menu.
+TEST_F(SessionTest, TheStepBarClosesOnTheLastPage)
+{
+    Open(Example("single-fan.DRLX5KProj"));
+    for (TabSection page : {Step1, Step2, Step3, Step4}) {
+        ASSERT_EQ(session->Page(), page);
+        EXPECT_FALSE(session->StepBarCloses());
+        EXPECT_TRUE(session->MainMenuButtonVisible());
+        ASSERT_TRUE(session->StepBarForward());
+    }
+    EXPECT_EQ(session->Page(), Step5);
+    EXPECT_TRUE(session->StepBarCloses());
+    EXPECT_FALSE(session->MainMenuButtonVisible());
+    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    ASSERT_TRUE(session->StepBarForward());
+    EXPECT_EQ(session->MainView(), TMainView::MainMenu);
+}
+
+TEST_F(SystemsTest, TheOverviewBarGoesBackToStep4WhenEnteredFromThere)
+{
+    ASSERT_TRUE(Add("S1", 100));
+    session->State().ReturnToStep4 = false;
+    session->AddSystemClick();
+    session->OverviewGoBack();
+    EXPECT_EQ(session->Step3View(), TStep3View::Overview);
+    EXPECT_EQ(session->Page(), Step3);
+
+    ASSERT_TRUE(session->Step4SystemCalculation());
+    ASSERT_TRUE(session->State().ReturnToStep4);
+    session->OverviewGoBack();
+    EXPECT_EQ(session->Page(), Step4);
+    EXPECT_EQ(session->Step4View(), TStep4View::Overview);
+    EXPECT_FALSE(session->State().ReturnToStep4);
+}
+
+// Switches 38 (city and state fields) and 11 (the duty cycle) on the step pages.
+TEST_F(SessionTest, Step1AddressAndTheDutyCycleChartFollowTheirSwitches)
+{
+    Open(Example("single-fan.DRLX5KProj"));
+    EXPECT_TRUE(session->Step1CityStateVisible());
+    EXPECT_EQ(session->Step1CityCaption(), "City, State:");
+    EXPECT_TRUE(session->DutyCycleChartButtonVisible());
+    const auto keeps = [&](TStep1Field field, QChar c) {
+        const TProjectSession::TKeyRule rule = session->Step1KeyFilter(field);
+        return !rule || rule(c);
+    };
+    EXPECT_FALSE(keeps(TStep1Field::Zip, u'a'));
+    EXPECT_TRUE(keeps(TStep1Field::Zip, u'7'));
+    EXPECT_FALSE(keeps(TStep1Field::City, u'['));
+    EXPECT_TRUE(keeps(TStep1Field::City, u'a'));
+    EXPECT_FALSE(keeps(TStep1Field::Project, u'='));
+    EXPECT_TRUE(keeps(TStep1Field::TelNum, u'='));
+    EXPECT_TRUE(keeps(TStep1Field::TelArea, u'x'));
+
+    session = std::make_unique<TProjectSession>(TProjectSessionParts{
+        *g, *setup, store, fields, *editor, *tree, *results, recent, dialogs, files, appSelect,
+        [](int n) { return n == 38 || n == 11 || FeatureDisabled(n); }});
+    Open(Example("single-fan.DRLX5KProj"));
+    EXPECT_FALSE(session->Step1CityStateVisible());
+    EXPECT_EQ(session->Step1CityCaption(), "City / State / Zip:");
+    EXPECT_TRUE(session->ChartButtonsVisible());
+    EXPECT_FALSE(session->DutyCycleChartButtonVisible());
+    // The zip field in the city's place takes its filter.
+    EXPECT_TRUE(keeps(TStep1Field::Zip, u'a'));
+    EXPECT_FALSE(keeps(TStep1Field::Zip, u']'));
+    // A multi-system project shows none of the six.
+    Open(Example("plant.DRLX5KProj"));
+    EXPECT_FALSE(session->DutyCycleChartButtonVisible());
+}
