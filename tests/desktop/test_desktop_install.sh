@@ -5,9 +5,9 @@
 # get their own type by name in any letter case and by their first lines, and
 # the entry is the default application for that type.
 #
-#   test_desktop_install.sh BUILD_DIR SOURCE_DIR DATADIR PROGRAM_DATA_DIR
+#   test_desktop_install.sh CMAKE BUILD_DIR SOURCE_DIR DATADIR PROGRAM_DATA_DIR
 set -euo pipefail
-build=$1 source=$2 datadir=$3 programdata=$4
+cmake=$1 build=$2 source=$3 datadir=$4 programdata=$5
 type=application/x-dorlix5kz-project
 failures=0
 
@@ -25,7 +25,7 @@ trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 share=$prefix/$datadir
 for component in desktop data; do
-  cmake --install "$build" --prefix "$prefix" --component "$component" > "$tmp/install-$component.log" ||
+  "$cmake" --install "$build" --prefix "$prefix" --component "$component" > "$tmp/install-$component.log" ||
     { cat "$tmp/install-$component.log"; exit 1; }
 done
 
