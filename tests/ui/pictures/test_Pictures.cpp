@@ -103,20 +103,22 @@ std::pair<int, int> LightnessRange(const QImage& image)
     return {lightest, darkest};
 }
 
-// Parts of SVG that Qt's renderer skips or refuses (it draws the SVG Tiny
-// profile): a picture using them would look different in the program than in
-// the editor it was drawn in.
+// Parts of SVG that the Qt 6.4 renderer skips (filters, masks, clipping,
+// patterns, markers, symbols, foreign objects: a picture using them looks
+// different in the program than in the editor it was drawn in), and what the
+// pictures keep out to stay plain drawings (style sheets, embedded images,
+// scripts).
 const QSet<QString> UnsupportedElements = {
-    QStringLiteral("filter"),  QStringLiteral("mask"),   QStringLiteral("clipPath"),      QStringLiteral("pattern"),
-    QStringLiteral("marker"),  QStringLiteral("style"),  QStringLiteral("foreignObject"), QStringLiteral("symbol"),
-    QStringLiteral("image"),   QStringLiteral("script"), QStringLiteral("feGaussianBlur"),
+    QStringLiteral("filter"),        QStringLiteral("mask"),  QStringLiteral("clipPath"), QStringLiteral("pattern"),
+    QStringLiteral("marker"),        QStringLiteral("symbol"), QStringLiteral("foreignObject"),
+    QStringLiteral("style"),         QStringLiteral("image"), QStringLiteral("script"),
 };
 
 // What a picture's XML holds, read without Qt's SVG renderer.
 struct TSvgScan {
     QString Root; // namespace and name of the first element
     QStringList Elements;
-    QStringList StyledElements; // elements with CSS the renderer ignores
+    QStringList StyledElements; // elements styled by CSS instead of attributes
     QStringList Texts;
     QString Error;
 };
@@ -157,7 +159,8 @@ class TestPictures : public QObject {
 private slots:
     void init()
     {
-        // Qt's SVG reader warns about everything it cannot draw.
+        // Qt's SVG reader warns about references it cannot resolve and values
+        // it cannot read; a picture draws without a word.
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     }
 
