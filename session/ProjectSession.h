@@ -114,6 +114,9 @@ public:
     void ShowMainMenu();
     void ShowIntroduction();
     void ShowDocumentation() { m_documentationVisible = true; }
+    // The documentation panel closes with the backstage view (unless the
+    // view's "Documentation" has just opened it) and by its "Close".
+    void CloseDocumentation() { m_documentationVisible = false; }
     // The step pages on a page, after the window's reset.
     void ShowProjectSystem(TabSection page);
     // The window's reset: captions, results cleared, the Step 3 default view
