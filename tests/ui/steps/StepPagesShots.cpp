@@ -1,0 +1,80 @@
+// Screenshots of the step pages for a single-system and a multi-system
+// example project, to look at: every step page, the Step 3 editor's add bar
+// and the graph view. Not a test; run it under a display with
+// QT_QPA_PLATFORM=xcb and give the folder for the pictures.
+#include "ProgramModel.h"
+#include "QtSessionDialogs.h"
+#include "SnapshotOptionsStore.h"
+#include "StepPages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTreeWidget>
+
+namespace {
+
+class TNoAppSelect : public IAppSelectDialog {
+public:
+    void Execute(TAppSelectModel&) override {}
+};
+
+// A stand-in for the systems tree widget: the project and its systems in
+// the tree's order.
+QWidget* SystemsList(TProgramModel& model)
+{
+    auto* tree = new QTreeWidget;
+    tree->setHeaderHidden(true);
+    auto* root = new QTreeWidgetItem(tree, {model.Tree().GetProjectTitle()});
+    for (const int32_t index : model.Tree().BuildReportOrder())
+        new QTreeWidgetItem(root, {model.Tree().GetSystemTitle(index)});
+    tree->expandAll();
+    return tree;
+}
+
+void Shoot(const QString& example, const QString& kind, const QString& folder)
+{
+    TSnapshotOptionsStore store{false};
+    TQtSessionDialogs dialogs;
+    TQtFileDialogs files;
+    TNoAppSelect appSelect;
+    TProgramModel model(QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, files, appSelect});
+    model.Session().FirstDisplay({});
+    model.Session().OpenProjectFile(example, false);
+    TStepPages pages(model);
+    pages.SetSystemsTree(SystemsList(model));
+    QObject::connect(&pages, &TStepPages::Changed, &pages, &TStepPages::Refresh);
+    pages.resize(1180, 700);
+    pages.show();
+    const auto grab = [&](const QString& name) {
+        pages.Refresh();
+        QApplication::processEvents();
+        pages.grab().save(folder + QStringLiteral("/%1-%2.png").arg(kind, name));
+    };
+    TProjectSession& s = model.Session();
+    for (int page = Step1; page <= Step5; ++page) {
+        s.SelectPage(static_cast<TabSection>(page));
+        grab(QStringLiteral("step%1").arg(page + 1));
+    }
+    s.SelectPage(Step3);
+    s.AddSystemClick();
+    grab(QStringLiteral("step3-add"));
+    s.EditorGoBack();
+    s.SelectPage(Step4);
+    if (s.ProjectPaybackButtonVisible())
+        s.ShowProjectPaybackGraph();
+    else
+        s.ShowSystemGraph(QStringLiteral("Energy Savings"));
+    grab(QStringLiteral("graph"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    const QString examples = QStringLiteral(DORLIX_DATA_DIR "/examples/");
+    Shoot(examples + QStringLiteral("single-fan.DRLX5KProj"), QStringLiteral("single"), folder);
+    Shoot(examples + QStringLiteral("plant.DRLX5KProj"), QStringLiteral("multi"), folder);
+    return 0;
+}
