@@ -40,8 +40,10 @@ TFeatureQuery Features(std::map<int, bool> overrides)
     };
 }
 
-// Every page and row on: the curves can be edited.
-const std::map<int, bool> AllPages = {{7, false}, {8, false}, {35, false}, {18, false}, {29, false}, {39, false}};
+// Every page and row on: the curves can be edited, the drive's too (its
+// edit shows only while the drive curve is not the built-in one).
+const std::map<int, bool> AllPages = {{7, false},  {8, false},  {9, true},
+                                      {35, false}, {18, false}, {29, false}, {39, false}};
 
 // The program as its start-up leaves it, with the real setup dialog.
 struct TProgram {

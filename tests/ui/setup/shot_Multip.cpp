@@ -1,0 +1,55 @@
+// Screenshots of the setup dialog's pages (not a test): every page switched
+// on, once as the program's options and once as an active project's, each
+// page grabbed into the folder given as the first argument.
+#include "Multip.h"
+
+#include "ProgramModel.h"
+#include "QtSessionDialogs.h"
+#include "SnapshotOptionsStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+class TNoAppSelect : public IAppSelectDialog {
+public:
+    void Execute(TAppSelectModel&) override {}
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    TSnapshotOptionsStore store{false};
+    TQtSessionDialogs dialogs;
+    TQtFileDialogs fileDialogs;
+    TNoAppSelect appSelect;
+    TMultip dialog;
+    // Every feature on but the built-in drive curve, which takes the drive edit away.
+    const TFeatureQuery everyPage = [](int n) { return n == 9; };
+    TProgramModel program(QLocale::c(), store, Inv_Array{},
+                          TProgramServices{dialogs, fileDialogs, appSelect, &dialog, everyPage});
+    program.Session().FirstDisplay({});
+    int failures = 0;
+    for (const bool project : {false, true}) {
+        program.Globals().ProjectSettingsMode = project;
+        QTimer::singleShot(200, &dialog, [&] {
+            auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                QApplication::processEvents();
+                const QString name = tabs->widget(i)->objectName() + (project ? QStringLiteral("-project") : QString());
+                if (!dialog.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))))
+                    ++failures;
+            }
+            dialog.reject();
+        });
+        program.Session().ProgramSetup();
+    }
+    return failures;
+}
