@@ -1,6 +1,7 @@
 // The main window shell.
 #include "FanForm.h"
 
+#include "Backstage.h"
 #include "IntroductionView.h"
 #include "MainMenuView.h"
 #include "Pictures.h"
@@ -8,6 +9,7 @@
 #include "StatusBarView.h"
 
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QLabel>
 #include <QStackedWidget>
@@ -47,8 +49,7 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_views->addWidget(m_mainMenu);
     m_views->addWidget(m_introduction);
     m_views->addWidget(m_stepPages);
-    m_backstage = new QWidget(m_client);
-    m_backstage->setObjectName(QStringLiteral("Backstage"));
+    m_backstage = new TBackstage(*m_model, m_client);
     m_client->addWidget(m_views);
     m_client->addWidget(m_backstage);
     layout->addWidget(m_client, 1);
@@ -84,7 +85,17 @@ void TFanForm::ConnectCommands()
     connect(m_ribbon, &TRibbon::ActiveProjectClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
     connect(m_ribbon, &TRibbon::QuickOpenClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
     connect(m_ribbon, &TRibbon::QuickSaveClicked, this, [this, &s] { Run([&] { s.SaveProject(); }); });
-    connect(m_ribbon, &TRibbon::FileClicked, this, [this] { ShowBackstage(!BackstageVisible()); });
+    connect(m_ribbon, &TRibbon::FileClicked, this, [this] {
+        if (BackstageVisible())
+            m_backstage->CloseBackstage();
+        else
+            m_backstage->ShowBackstage();
+    });
+    connect(m_backstage, &TBackstage::Shown, this, [this] { m_client->setCurrentWidget(m_backstage); });
+    connect(m_backstage, &TBackstage::Closed, this, [this] { m_client->setCurrentWidget(m_views); });
+    connect(m_backstage, &TBackstage::SessionChanged, this, &TFanForm::RefreshFromSession);
+    connect(m_backstage, &TBackstage::ExitRequested, this, &QWidget::close);
+    connect(m_backstage, &TBackstage::LinkClicked, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
 
     connect(m_mainMenu, &TMainMenuView::NewProjectClicked, this, [this, &s] { Run([&] { s.NewProject(); }); });
     connect(m_mainMenu, &TMainMenuView::OpenProjectClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
@@ -143,7 +154,10 @@ bool TFanForm::BackstageVisible() const
 
 void TFanForm::ShowBackstage(bool show)
 {
-    m_client->setCurrentWidget(show ? m_backstage : static_cast<QWidget*>(m_views));
+    if (show)
+        m_backstage->ShowBackstage();
+    else if (BackstageVisible())
+        m_backstage->CloseBackstage();
 }
 
 void TFanForm::closeEvent(QCloseEvent* event)

@@ -12,6 +12,7 @@
 #include <memory>
 
 class QStackedWidget;
+class TBackstage;
 class TIntroductionView;
 class TMainMenuView;
 class TRibbon;
@@ -48,7 +49,7 @@ public:
     void RefreshFromSession();
 
     TRibbon& Ribbon() { return *m_ribbon; }
-    QWidget& BackstageView() { return *m_backstage; }
+    TBackstage& Backstage() { return *m_backstage; }
     bool BackstageVisible() const;
     void ShowBackstage(bool show);
 
@@ -67,7 +68,7 @@ private:
     std::unique_ptr<TProgramModel> m_model;
     TRibbon* m_ribbon = nullptr;
     QStackedWidget* m_client = nullptr; // the backstage over the views
-    QWidget* m_backstage = nullptr;
+    TBackstage* m_backstage = nullptr;
     QStackedWidget* m_views = nullptr;
     TMainMenuView* m_mainMenu = nullptr;
     TIntroductionView* m_introduction = nullptr;

@@ -1,6 +1,7 @@
 // The main window shell on the real program model, with its message boxes
 // and file dialogs answered by the test: the views after the first display,
 // the status bar and caption, and the close rules.
+#include "Backstage.h"
 #include "FanForm.h"
 #include "IntroductionView.h"
 #include "QtSessionDialogs.h"
@@ -160,6 +161,29 @@ private slots:
         QCOMPARE(w.Text("StatusPanel3"), QStringLiteral("Active"));
         QCOMPARE(w.Text("StatusPanel1"), QStringLiteral(" Project Name: A project name of 33 characters!..."));
         QCOMPARE(w.Text("StatusPanel2"), QStringLiteral(" Project Type: Single System Project"));
+    }
+
+    // "FILE" lays the backstage view over the views and takes it away again;
+    // a recent project chosen there opens on Step 1 and closes the view.
+    void BackstageOverTheViews()
+    {
+        TWindow w;
+        QTemporaryDir temp;
+        const QString file = temp.filePath("plant.DRLX5KProj");
+        QVERIFY(QFile::copy(Examples + "plant.DRLX5KProj", file));
+        w.form->Model().Recent().Add(file);
+        QTest::mouseClick(w.Find<QToolButton>("ApplicationButton"), Qt::LeftButton);
+        QVERIFY(w.form->BackstageVisible());
+        QVERIFY(!w.Shows("pnlMain"));
+        QTest::mouseClick(w.Find<QToolButton>("ApplicationButton"), Qt::LeftButton);
+        QVERIFY(!w.form->BackstageVisible());
+        QVERIFY(w.Shows("pnlMain"));
+
+        w.form->ShowBackstage(true);
+        QVERIFY(w.form->Backstage().Model().ChooseRecentDocument(file));
+        QVERIFY(!w.form->BackstageVisible());
+        QVERIFY(w.Shows("MainPage"));
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("Torveld Enervisor - Medium Voltage: plant.DRLX5KProj"));
     }
 
     // Opening a project file named on the command line goes straight to
