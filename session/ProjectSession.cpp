@@ -57,6 +57,7 @@ TProjectSession::TProjectSession(const TProjectSessionParts& parts)
       m_tree(parts.Tree), m_results(parts.Results), m_recent(parts.Recent), m_dialogs(parts.Dialogs),
       m_fileDialogs(parts.FileDialogs), m_appSelectDialog(parts.AppSelectDialog), m_featureDisabled(parts.FeatureDisabled),
       m_setupDialog(parts.SetupDialog), m_appSelect(m_state, m_g.CustomerInfo.Project_Type, parts.FeatureDisabled),
+      m_reportLayout(parts.FeatureDisabled),
       m_openFolder(parts.Globals.ProgramFolder), m_saveFolder(parts.Globals.ProgramFolder)
 {
     Update_Status();
@@ -117,6 +118,7 @@ void TProjectSession::StartProject()
 
 void TProjectSession::ResetForm()
 {
+    m_reportLayout.Read(m_store);
     m_state.EDIT_SYSTEM = false;
     m_state.FormReady = false;
     m_state.ReturnToStep4 = false;
@@ -506,6 +508,15 @@ TCloseAnswer TProjectSession::CloseQuery()
         return TCloseAnswer::Cancelled;
     m_store.WriteString(ProgramSection, ProjectPathName, m_openFolder);
     return TCloseAnswer::Close;
+}
+
+bool TProjectSession::WindowClosed()
+{
+    const bool stored = m_reportLayout.Write(m_store, m_g.Options.ShowIntroScreen);
+    ShowStep3Default();
+    GraphGoBack();
+    m_page = Step1;
+    return stored;
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "OptionsStore.h"
 #include "ProjectState.h"
 #include "RecentDocumentsController.h"
+#include "ReportLayout.h"
 #include "SessionDialogs.h"
 #include "SetupDialog.h"
 #include "StatusTexts.h"
@@ -155,6 +156,13 @@ public:
 
     // The main window's close request.
     TCloseAnswer CloseQuery();
+    // The main window closes: the report-layout choices and the
+    // introduction-screen option stored (false when that failed), the Step 3
+    // default view, no graph view, Step 1.
+    bool WindowClosed();
+
+    // The report-layout choices of Step 5, read anew by every reset of the window.
+    TReportLayout& ReportLayout() { return m_reportLayout; }
 
     // The project-information dialog's texts from the Step 4 texts shown;
     // without an active project its message and nothing.
@@ -299,6 +307,7 @@ private:
 
     TWorkflowState m_state;
     TAppSelectModel m_appSelect;
+    TReportLayout m_reportLayout;
     TMainView m_view = TMainView::MainMenu;
     bool m_documentationVisible = false;
     TabSection m_page = Step1;

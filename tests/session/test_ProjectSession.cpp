@@ -290,6 +290,30 @@ TEST_F(SessionTest, CloseRequestWithoutChangesClosesWithoutAsking)
     EXPECT_TRUE(dialogs.Shown.empty());
 }
 
+// The report-layout choices are read by every reset of the window and stored
+// with the introduction option when the window closes.
+TEST_F(SessionTest, ReportLayoutReadByTheResetAndStoredAtClose)
+{
+    store.WriteBoolean("PRG", "PR1", true);
+    store.WriteBoolean("PRG", "PR2", false);
+    store.WriteBoolean("PRG", "G5", false);
+    EXPECT_TRUE(session->ReportLayout().Options().FullReport);
+    Open(Example("plant.DRLX5KProj"));
+    EXPECT_TRUE(session->ReportLayout().Options().SummaryPage);
+    EXPECT_FALSE(session->ReportLayout().Options().Charts[4]);
+
+    session->ReportLayout().Page_R2Click();
+    session->ReportLayout().SetChart(1, false);
+    g->Options.ShowIntroScreen = false;
+    session->ShowSystemGraph(QStringLiteral("Payback"));
+    EXPECT_TRUE(session->WindowClosed());
+    EXPECT_FALSE(store.ReadBoolean("PRG", "PR1", true));
+    EXPECT_FALSE(store.ReadBoolean("PRG", "G1", true));
+    EXPECT_FALSE(store.ReadBoolean("PROGRAM", "L2", true));
+    EXPECT_EQ(session->GraphView(), TGraphView::None);
+    EXPECT_EQ(session->Page(), Step1);
+}
+
 // A saved folder that is gone starts the dialogs in the program folder.
 TEST_F(SessionTest, DialogsStartInTheFolderLastUsed)
 {

@@ -175,10 +175,7 @@ void TFanForm::closeEvent(QCloseEvent* event)
 
 void TFanForm::OnClose()
 {
-    TProjectSession& s = Session();
-    s.ShowStep3Default();
-    s.GraphGoBack();
-    s.SelectPage(Step1);
+    Session().WindowClosed();
     RefreshFromSession();
 }
 
