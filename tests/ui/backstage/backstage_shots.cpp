@@ -1,12 +1,15 @@
 // Pictures of the backstage view for a person to look at (not a test): every
 // page with a few recent projects and folders, at a main window's size.
-// Usage: backstage_shots OUTPUT_FOLDER (run on a display, or offscreen).
+// Usage: backstage_shots OUTPUT_FOLDER [WIDTH HEIGHT] (run on a display, or
+// offscreen); the pictures are 1180 x 720 unless told.
 #include "Backstage.h"
 #include "BackstageFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -26,7 +29,7 @@ int main(int argc, char** argv)
     p.Session().OpenProjectFile(p.program.RecentDocuments().Items().at(0).Hint, false);
 
     TBackstage view(p.program);
-    view.resize(1180, 720);
+    view.resize(argc > 3 ? std::atoi(argv[2]) : 1180, argc > 3 ? std::atoi(argv[3]) : 720);
     view.show();
     view.ShowBackstage();
     const auto shoot = [&](const char* button, const QString& name) {

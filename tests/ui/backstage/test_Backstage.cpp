@@ -162,8 +162,9 @@ private slots:
         QVERIFY(view.Model().Visible());
     }
 
-    // The pin of a row turns the row's pin over without opening it.
-    void PinClickPinsWithoutOpening()
+    // The pin of a row turns the row's pin over without opening it; Return
+    // on a row opens it.
+    void PinsAndReturn()
     {
         TBackstageProgram p;
         p.program.Recent().Add(p.Example("single-fan.DRLX5KProj"));
@@ -178,6 +179,12 @@ private slots:
         QVERIFY(view.Model().Visible());
         ClickRow(*recent, 0, pin);
         QVERIFY(!p.program.RecentDocuments().Items().at(0).Pinned);
+
+        // Return on the current row chooses it.
+        recent->setCurrentIndex(recent->model()->index(0, 0));
+        QTest::keyClick(recent, Qt::Key_Return);
+        QVERIFY(p.Session().ProjectActive());
+        QVERIFY(!view.Model().Visible());
     }
 
     // The buttons beside the tabs close the view and act.
