@@ -297,9 +297,8 @@ void TMultip::ShowVisibility()
         Find<QCheckBox>(*this, c.Name)->setVisible((m.*c.Box).Visible);
     m_pages.Url->setVisible(m.UrlVisible);
 
-    auto* drive = static_cast<QGroupBox*>(m_pages.DrivePanel);
-    drive->setTitle(m.DrivePanelCaption);
-    drive->setVisible(m.DrivePanelVisible);
+    m_pages.DrivePanel->setTitle(m.DrivePanelCaption);
+    m_pages.DrivePanel->setVisible(m.DrivePanelVisible);
     const std::tuple<TSetupPageWidgets::TCurveRow&, TVarg5EfficiencyType, bool> rows[] = {
         {m_pages.DamperRow, vetOutletDamper, m.OutletDamperRowVisible},
         {m_pages.InletVaneRow, vetInletVane, m.InletVaneRowVisible},

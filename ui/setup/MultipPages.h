@@ -8,12 +8,9 @@
 #include <array>
 #include <vector>
 
-class QCheckBox;
+class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
 class QWidget;
 
@@ -23,7 +20,7 @@ struct TSetupPageWidgets {
     std::array<QLabel*, 5> Headings{};
     QLabel* Url = nullptr;
     // Efficiency Setup
-    QWidget* DrivePanel = nullptr;
+    QGroupBox* DrivePanel = nullptr;
     // Outlet damper, inlet vane, throttling valve: caption and ten edits each.
     struct TCurveRow {
         QLabel* Caption = nullptr;

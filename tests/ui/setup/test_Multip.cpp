@@ -9,17 +9,14 @@
 #include "SnapshotOptionsStore.h"
 #include "WexEnergyFeatures.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 #include <map>
 
