@@ -102,7 +102,10 @@ QStringList QtFileDialogFilters(const QString& sessionFilter)
         const QString& description = parts[i];
         QString patterns = parts[i + 1];
         patterns.replace(u';', u' ');
-        filters << (description.contains(u'(') ? description : description + QStringLiteral(" (") + patterns + u')');
+        // Qt filters by the patterns in the parentheses, split at blanks: they
+        // are the real patterns, whatever the description lists.
+        const QString name = description.contains(u'(') ? description.left(description.indexOf(u'(')).trimmed() : description;
+        filters << name + QStringLiteral(" (") + patterns + u')';
     }
     return filters;
 }

@@ -70,6 +70,9 @@ private slots:
         QTest::newRow("bare description, two patterns")
             << QStringLiteral("Pictures|*.png;*.jpg|All|*.*|")
             << QStringList{QStringLiteral("Pictures (*.png *.jpg)"), QStringLiteral("All (*.*)")};
+        QTest::newRow("description listing its own patterns")
+            << QStringLiteral("All (*.jpg;*.ico)|*.jpg;*.bmp|Bitmaps (*.bmp)|*.bmp")
+            << QStringList{QStringLiteral("All (*.jpg *.bmp)"), QStringLiteral("Bitmaps (*.bmp)")};
         QTest::newRow("none") << QString() << QStringList{};
     }
     void FileDialogFilters()
