@@ -207,6 +207,7 @@ void BuildCarbon(QTabWidget& tabs, TSetupPageWidgets& w)
     QWidget* p = page.Widget;
     auto* grid = new QGridLayout;
     auto* unit = new QHBoxLayout;
+    unit->setSpacing(3); // the unit and its text read as one line
     unit->addWidget(Named(new QLabel(p), "WeightLabel"));
     unit->addWidget(new QLabel(QStringLiteral("of CO2 produced per kWh"), p));
     unit->addStretch();

@@ -21,6 +21,28 @@ public:
 
 } // namespace
 
+// Opens the dialog from "Setup" and grabs each visible page as
+// folder/<page><suffix>.png; answers how many could not be saved.
+int GrabPages(TProgramModel& program, TMultip& dialog, const QString& folder, const QString& suffix)
+{
+    int failures = 0;
+    QTimer::singleShot(200, &dialog, [&] {
+        auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            const QString name = tabs->widget(i)->objectName() + suffix + QStringLiteral(".png");
+            if (!dialog.grab().save(QDir(folder).filePath(name)))
+                ++failures;
+        }
+        dialog.reject();
+    });
+    program.Session().ProgramSetup();
+    return failures;
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -29,27 +51,22 @@ int main(int argc, char** argv)
     TQtSessionDialogs dialogs;
     TQtFileDialogs fileDialogs;
     TNoAppSelect appSelect;
-    TMultip dialog;
-    // Every feature on but the built-in drive curve, which takes the drive edit away.
-    const TFeatureQuery everyPage = [](int n) { return n == 9; };
-    TProgramModel program(QLocale::c(), store, Inv_Array{},
-                          TProgramServices{dialogs, fileDialogs, appSelect, &dialog, everyPage});
-    program.Session().FirstDisplay({});
     int failures = 0;
-    for (const bool project : {false, true}) {
-        program.Globals().ProjectSettingsMode = project;
-        QTimer::singleShot(200, &dialog, [&] {
-            auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("PageControl"));
-            for (int i = 0; i < tabs->count(); ++i) {
-                tabs->setCurrentIndex(i);
-                QApplication::processEvents();
-                const QString name = tabs->widget(i)->objectName() + (project ? QStringLiteral("-project") : QString());
-                if (!dialog.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))))
-                    ++failures;
-            }
-            dialog.reject();
-        });
-        program.Session().ProgramSetup();
+    {
+        TMultip dialog;
+        // Every feature on but the built-in drive curve, which takes the drive edit away.
+        const TFeatureQuery everyPage = [](int n) { return n == 9; };
+        TProgramModel program(QLocale::c(), store, Inv_Array{},
+                              TProgramServices{dialogs, fileDialogs, appSelect, &dialog, everyPage});
+        program.Session().FirstDisplay({});
+        failures += GrabPages(program, dialog, folder, {});
+        program.Globals().ProjectSettingsMode = true;
+        failures += GrabPages(program, dialog, folder, QStringLiteral("-project"));
     }
+    // The pages as this build's feature switches leave them.
+    TMultip dialog;
+    TProgramModel program(QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, fileDialogs, appSelect, &dialog});
+    program.Session().FirstDisplay({});
+    failures += GrabPages(program, dialog, folder, QStringLiteral("-build"));
     return failures;
 }
