@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFrame>
 #include <QImage>
@@ -50,13 +51,16 @@ struct TProgram {
     TProjectSession& Session() { return model.Session(); }
 };
 
-// Runs the clicks once the modal dialog is up.
+// Runs the clicks once the modal dialog is up. A check that fails among them
+// leaves the clicks early: the dialog is then closed, so the test ends.
 void WhenShown(std::function<void(QWidget&)> clicks)
 {
     QTimer::singleShot(0, [clicks = std::move(clicks)] {
-        QWidget* dialog = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         clicks(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
     });
 }
 
