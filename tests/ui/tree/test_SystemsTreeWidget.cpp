@@ -7,6 +7,7 @@
 #include "QtSessionDialogs.h"
 #include "SnapshotOptionsStore.h"
 #include "SystemsTreeWidget.h"
+#include "TreeRows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,12 +43,6 @@ const QStringList PlantShown{
     "    Cooling water pump",
     "  Cooling Tower Systems",
     "    Cooling tower fan",
-};
-
-// A new project is never made here.
-class TNoAppSelect : public IAppSelectDialog {
-public:
-    void Execute(TAppSelectModel&) override {}
 };
 
 // The program as the main window holds it, the tree widget made before the
@@ -142,18 +137,6 @@ QString Mismatch(const TSystemsTreeWidget& view, const TWexTreeModel& tree)
     if (problems.isEmpty() && view.selectionModel()->selectedIndexes().size() != (tree.Selected() == NoNode ? 0 : 1))
         problems << "selected rows";
     return problems.join(", ");
-}
-
-QModelIndex Row(const TSystemsTreeWidget& view, const QString& text)
-{
-    const QModelIndexList found =
-        view.model()->match(view.model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? QModelIndex() : found.first();
-}
-
-QPoint At(const TSystemsTreeWidget& view, const QString& text)
-{
-    return view.visualRect(Row(view, text)).center();
 }
 
 void Click(TSystemsTreeWidget& view, const QString& text, Qt::MouseButton button = Qt::LeftButton)

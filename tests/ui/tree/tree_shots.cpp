@@ -6,6 +6,7 @@
 #include "QtSessionDialogs.h"
 #include "SnapshotOptionsStore.h"
 #include "SystemsTreeWidget.h"
+#include "TreeRows.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -19,23 +20,6 @@
 #include <memory>
 
 namespace {
-
-class TNoAppSelect : public IAppSelectDialog {
-public:
-    void Execute(TAppSelectModel&) override {}
-};
-
-QModelIndex Row(const TSystemsTreeWidget& view, const QString& text)
-{
-    const QModelIndexList found =
-        view.model()->match(view.model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? QModelIndex() : found.first();
-}
-
-QPoint At(const TSystemsTreeWidget& view, const QString& text)
-{
-    return view.visualRect(Row(view, text)).center();
-}
 
 bool Save(QWidget& widget, const QString& file)
 {
