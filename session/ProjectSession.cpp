@@ -782,6 +782,15 @@ void TProjectSession::EditorGoBack()
     ShowProjectOverview();
 }
 
+void TProjectSession::ShowSelectedSystem()
+{
+    const TSystemsOverview& overview = m_tree.Overview();
+    if (overview.CalculateSystem > 0)
+        m_editor.Calculate_Single_System(overview.CalculateSystem, 0);
+    if (overview.EditorApplicationType >= 0)
+        m_editor.Set_Application_Type(overview.EditorApplicationType);
+}
+
 void TProjectSession::OverviewGoBack()
 {
     if (!m_state.ReturnToStep4) {

@@ -246,6 +246,10 @@ public:
     // "&System Calculation" of the overview, and of Step 4.
     bool SystemCalculation();
     bool Step4SystemCalculation();
+    // After the tree's selection changed (a click, the keys, the Step 4
+    // chooser): a selected system is calculated, which fills the overview's
+    // values, and the editor follows the application type of the selection.
+    void ShowSelectedSystem();
     // "&Remove System": the selected system after the question; the systems
     // behind it move one slot down.
     bool RemoveSelectedSystem();

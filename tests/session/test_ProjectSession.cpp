@@ -1559,3 +1559,35 @@ TEST_F(SessionTest, Step1AddressAndTheDutyCycleChartFollowTheirSwitches)
     Open(Example("plant.DRLX5KProj"));
     EXPECT_FALSE(session->DutyCycleChartButtonVisible());
 }
+
+// A selection in the tree or the Step 4 chooser shows that system: it is
+// calculated and the editor takes its application type.
+TEST_F(SystemsTest, ASelectedSystemIsCalculatedAndTheEditorFollowsItsType)
+{
+    ASSERT_TRUE(Add("Fan", 100));
+    editor->Set_Application_Type(1);
+    ASSERT_TRUE(Add("Pump", 200));
+
+    ASSERT_TRUE(tree->SelectSystemNode(1));
+    results->ClearResultCells();
+    session->ShowSelectedSystem();
+    EXPECT_EQ(results->Cells.Text(91), "Fan");
+    EXPECT_EQ(fields.AppType.SelectedId(-1), 0);
+
+    const std::vector<TDefinedSystemsItem>& items = tree->DefinedSystems().Items;
+    const auto pump = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.Title == "Pump"; });
+    ASSERT_NE(pump, items.end());
+    ASSERT_TRUE(tree->DefinedSystemChosen(static_cast<int32_t>(pump - items.begin())));
+    session->ShowSelectedSystem();
+    EXPECT_EQ(session->CurrentSystemIndex(), 2);
+    EXPECT_EQ(results->Cells.Text(91), "Pump");
+    EXPECT_EQ(fields.AppType.SelectedId(-1), 1);
+
+    // The root selected: nothing to calculate, the editor keeps its type.
+    results->ClearResultCells();
+    tree->Tree().Select(tree->Tree().First());
+    tree->TreeClick();
+    session->ShowSelectedSystem();
+    EXPECT_EQ(results->Cells.Text(91), "N/A");
+    EXPECT_EQ(fields.AppType.SelectedId(-1), 1);
+}
