@@ -404,7 +404,12 @@ QWidget* TStepPages::BuildStep4()
     m_definedSystems->setObjectName(QStringLiteral("cboStp4_Over_DefdSyst"));
     m_definedSystems->setMinimumContentsLength(30);
     connect(m_definedSystems, &QComboBox::activated, this,
-            [this](int index) { Act([&] { m_model.Tree().DefinedSystemChosen(index); }); });
+            [this](int index) {
+                Act([&] {
+                    if (m_model.Tree().DefinedSystemChosen(index))
+                        m_model.Session().ShowSelectedSystem();
+                });
+            });
     definedLayout->addWidget(m_definedSystems, 1);
     definedLayout->addWidget(Button(QStringLiteral("&Edit/View System"), QStringLiteral("btnStp4_Over_EditSyst"),
                                     [&s] { s.EditSelectedSystem(false, true); }));

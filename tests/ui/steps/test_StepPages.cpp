@@ -405,9 +405,15 @@ void TestStepPages::Step4OverviewFollowsTheProjectType()
 
     // "&System Calculation" shows the calculation view of the chosen system.
     if (multi) {
+        // The last system is chosen and was calculated last; the first is chosen now.
+        QCOMPARE(defined->currentIndex(), defined->count() - 1);
+        QVERIFY(p.model->Results().Cells.Text(91) != defined->itemText(0));
         defined->setFocus();
-        QTest::keyClick(defined, Qt::Key_Down);
+        QTest::keyClick(defined, Qt::Key_Home);
+        QCOMPARE(defined->currentIndex(), 0);
         QCOMPARE(p.Session().CurrentSystemIndex(), defined->currentData().toInt());
+        // The chosen system was calculated: its name is the result's.
+        QCOMPARE(p.model->Results().Cells.Text(91), defined->currentText());
     }
     QVERIFY(p.Click(QStringLiteral("btnStp4_Over_SystCalc")));
     QCOMPARE(p.Find<QStackedWidget>(QStringLiteral("pnlStp4"))->currentWidget()->objectName(),
