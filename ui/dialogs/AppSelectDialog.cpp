@@ -56,6 +56,7 @@ TAppSel2::TAppSel2(QWidget* parent) : QDialog(parent)
     layout->addWidget(OptionPanel(QStringLiteral("Single Fan, Pump or Cooling Tower System"), "pnlSingle", this, single));
     single->addWidget(WrappedText(
         QStringLiteral("Select a drive model, define your system, and estimate your investment and energy savings."), this));
+    single->addSpacing(6); // room for the selection frame
     auto* pictures = new QHBoxLayout;
     static constexpr struct { const char* picture; const char* name; const char* caption; } types[] = {
         {"app-fan", "imgFan", "Fan"}, {"app-pump", "imgPump", "Pump"}, {"app-cooling-tower", "imgCoolingTower", "Cooling Tower"}};
@@ -81,6 +82,7 @@ TAppSel2::TAppSel2(QWidget* parent) : QDialog(parent)
         QStringLiteral("Define a project that contains multiple systems of similar or different size, and estimate "
                        "your investment and energy savings. Each system can be used for a different application."),
         this));
+    multi->addSpacing(6);
     auto* multiRow = new QHBoxLayout;
     m_multiPicture = PictureLabel("app-multi-system", "imgMultiSystem", MultiPictureSize, PictureHint, this);
     m_multiPicture->installEventFilter(this);

@@ -3,10 +3,12 @@
 #include "Pictures.h"
 
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QSvgRenderer>
 
 void SetFontStyle(QWidget& widget, const TFontStyle& style)
 {
@@ -39,8 +41,19 @@ QLabel* PictureLabel(const char* picture, const char* objectName, int size, cons
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(objectName));
-    label->setPixmap(QIcon(PicturePath(QLatin1String(picture))).pixmap(QSize(size, size)));
-    label->setFixedSize(size, size);
+    // The label takes the picture's own shape, so a frame around it hugs the picture.
+    QSvgRenderer svg(PicturePath(QLatin1String(picture)));
+    const QSize shape = svg.defaultSize().isEmpty() ? QSize(size, size)
+                                                    : svg.defaultSize().scaled(size, size, Qt::KeepAspectRatio);
+    const qreal ratio = parent ? parent->devicePixelRatioF() : 1.0;
+    QPixmap pixmap(shape * ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    svg.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(ratio);
+    label->setPixmap(pixmap);
+    label->setFixedSize(shape);
     label->setToolTip(hint);
     label->setCursor(Qt::PointingHandCursor);
     return label;

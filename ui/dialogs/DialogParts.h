@@ -20,7 +20,8 @@ void SetFontStyle(QWidget& widget, const TFontStyle& style);
 
 QLabel* HeadingLabel(const QString& text, QWidget* parent);
 QPushButton* DialogButton(const QString& caption, const char* objectName, const QString& hint, QWidget* parent);
-// A square picture of the program ("app-fan") that can be clicked.
+// A picture of the program ("app-fan") that can be clicked, fitted into a
+// square of size pixels.
 QLabel* PictureLabel(const char* picture, const char* objectName, int size, const QString& hint, QWidget* parent);
 
 // Moves a window (laid out at its final size) to the centre of the screen
