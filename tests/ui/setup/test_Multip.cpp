@@ -364,6 +364,24 @@ private slots:
         QVERIFY(p.program.Globals().Options.LogoFileName.isEmpty());
     }
 
+    // Deactivating the dialog (closing it, even with "&Cancel") takes the CO2
+    // factor edits into their parameters, unchecked.
+    void ClosingTakesTheCo2FactorsIntoTheParameters()
+    {
+        TProgram p;
+        TVarG5Globals& g = p.program.Globals();
+        p.WhileShown([&](TMultip& d) {
+            GoTo(d, "CarbonFootprint");
+            Type(Child<QLineEdit>(d, "CfpLbs1"), "9");
+            Type(Child<QLineEdit>(d, "CfpLbs3"), "0.9");
+            Click(d, "Cancel");
+        });
+        QVERIFY(!p.program.Session().ProgramSetup());
+        QCOMPARE(g.Prm.PrmValue(39), 2.0f); // left for the next edit: clamped
+        QCOMPARE(g.Prm.PrmValue(41), 0.9f); // still focused when the dialog closed
+        QCOMPARE(p.dialogs.Beeps(), 1);
+    }
+
     void ChecksAndUnitsGoToTheOptions()
     {
         TProgram p;
