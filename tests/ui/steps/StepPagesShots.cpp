@@ -6,10 +6,10 @@
 #include "QtSessionDialogs.h"
 #include "SnapshotOptionsStore.h"
 #include "StepPages.h"
+#include "SystemsTreeWidget.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QTreeWidget>
 
 namespace {
 
@@ -17,19 +17,6 @@ class TNoAppSelect : public IAppSelectDialog {
 public:
     void Execute(TAppSelectModel&) override {}
 };
-
-// A stand-in for the systems tree widget: the project and its systems in
-// the tree's order.
-QWidget* SystemsList(TProgramModel& model)
-{
-    auto* tree = new QTreeWidget;
-    tree->setHeaderHidden(true);
-    auto* root = new QTreeWidgetItem(tree, {model.Tree().GetProjectTitle()});
-    for (const int32_t index : model.Tree().BuildReportOrder())
-        new QTreeWidgetItem(root, {model.Tree().GetSystemTitle(index)});
-    tree->expandAll();
-    return tree;
-}
 
 void Shoot(const QString& example, const QString& kind, const QString& folder)
 {
@@ -41,7 +28,8 @@ void Shoot(const QString& example, const QString& kind, const QString& folder)
     model.Session().FirstDisplay({});
     model.Session().OpenProjectFile(example, false);
     TStepPages pages(model);
-    pages.SetSystemsTree(SystemsList(model));
+    auto* tree = new TSystemsTreeWidget(model.Tree(), model.Session());
+    pages.SetSystemsTree(tree);
     QObject::connect(&pages, &TStepPages::Changed, &pages, &TStepPages::Refresh);
     pages.resize(1180, 700);
     pages.show();
@@ -56,6 +44,13 @@ void Shoot(const QString& example, const QString& kind, const QString& folder)
         grab(QStringLiteral("step%1").arg(page + 1));
     }
     s.SelectPage(Step3);
+    if (s.ProjectType() == 1) {
+        // The project itself chosen: the "Navigation" tab.
+        model.Tree().Tree().Select(model.Tree().Tree().First());
+        model.Tree().TreeClick();
+        s.ShowSelectedSystem();
+        grab(QStringLiteral("step3-root"));
+    }
     s.AddSystemClick();
     grab(QStringLiteral("step3-add"));
     s.EditorGoBack();
