@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPixmap>
+#include <QImage>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -150,7 +150,12 @@ void TProjectInfo::Print()
 
 bool TProjectInfo::PrintTo(QPrinter& printer)
 {
-    const QPixmap image = grab();
+    // Rendered at three times the screen's pixels, so the paper copy stays sharp.
+    constexpr qreal sharpness = 3;
+    QImage image(size() * sharpness, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(sharpness);
+    image.fill(palette().color(QPalette::Window));
+    render(&image);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -161,6 +166,6 @@ bool TProjectInfo::PrintTo(QPrinter& printer)
     const double scale =
         std::min({screenScale, page.width() / logical.width(), page.height() / logical.height()});
     const QSize size = (logical * scale).toSize();
-    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
+    painter.drawImage(QRect(QPoint(0, 0), size), image);
     return painter.end();
 }

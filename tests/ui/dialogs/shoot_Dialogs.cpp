@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -85,8 +86,12 @@ int main(int argc, char** argv)
     model.Session().PrepareCalculation();
     if (const auto info = model.Session().ProjectInformationDialog(model.Results().Cells, QStringLiteral("lbs"))) {
         TProjectInfo information;
-        WhenShown([](QWidget& d) {
+        WhenShown([&information](QWidget& d) {
             Save(d, "projinfo");
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QDir(g_folder).filePath(QStringLiteral("projinfo.pdf")));
+            information.PrintTo(printer);
             Click(d, "btnClose");
         });
         information.Execute(*info);
