@@ -91,7 +91,7 @@ void TSystemsTreeWidget::AddCommand(const QString& caption, Command command)
 {
     connect(m_menu->addAction(caption), &QAction::triggered, this, [this, command] {
         command();
-        emit CommandRun();
+        emit Changed();
     });
 }
 
@@ -130,7 +130,7 @@ void TSystemsTreeWidget::UserSelected()
     const QModelIndexList rows = selectionModel()->selectedIndexes();
     m_systems.Tree().Select(rows.isEmpty() ? NoNode : TWexTreeItemModel::NodeOf(rows.first()));
     m_systems.TreeClick();
-    emit SelectionChanged();
+    emit Changed();
 }
 
 void TSystemsTreeWidget::UserExpanded(const QModelIndex& index)
@@ -201,7 +201,7 @@ void TSystemsTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     m_dragNode = NoNode;
     m_session.EditSelectedSystem(true);
-    emit CommandRun();
+    emit Changed();
 }
 
 void TSystemsTreeWidget::contextMenuEvent(QContextMenuEvent* event)
@@ -253,7 +253,7 @@ void TSystemsTreeWidget::dropEvent(QDropEvent* event)
     if (m_systems.TreeDragDrop(m_model->DragSource(event->mimeData()), NodeAt(event->position().toPoint()))) {
         event->setDropAction(Qt::MoveAction);
         event->accept();
-        emit SelectionChanged();
+        emit Changed();
     } else {
         event->ignore();
     }

@@ -31,12 +31,11 @@ public:
     QModelIndex IndexOf(TWexNodeId node) const { return m_model->IndexOf(node); }
 
 signals:
-    // The session has taken in a new selection (a click, the keys, a drop):
-    // the overview's tabs and rows and the Step 4 chooser are to be shown anew.
-    void SelectionChanged();
-    // A command of the context menu or a double-click has run: the session's
-    // views, state and results are to be shown anew.
-    void CommandRun();
+    // The session changed through the tree (a new selection by click, keys
+    // or a drop, a double-click, a command of the context menu): every view
+    // shows it anew (the overview's tabs and rows, the Step 4 chooser, the
+    // pages and views the session now shows).
+    void Changed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -285,7 +285,7 @@ private slots:
 
     void ClicksAndKeysHandTheSelectionToTheSession()
     {
-        QSignalSpy changed(&p->tree, &TSystemsTreeWidget::SelectionChanged);
+        QSignalSpy changed(&p->tree, &TSystemsTreeWidget::Changed);
         Click(p->tree, "Feed-water pump");
         QCOMPARE(p->Session().CurrentSystemIndex(), 3);
         QCOMPARE(p->model.Tree().Overview().VisibleTabs, (TWexVisibleTabs{stMainSystemData, stDutyCycleData}));
@@ -345,7 +345,7 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(QList<int>, reportOrder);
         QFETCH(int, selectedSystem);
-        QSignalSpy changed(&p->tree, &TSystemsTreeWidget::SelectionChanged);
+        QSignalSpy changed(&p->tree, &TSystemsTreeWidget::Changed);
         const TDragOutcome outcome = Drag(p->tree, from, onto);
         QVERIFY(outcome.MoveAccepted);
         QVERIFY(outcome.DropAccepted);
@@ -353,7 +353,8 @@ private slots:
         QCOMPARE(Mismatch(p->tree, p->Plain()), QString());
         QCOMPARE(p->tree.currentIndex().data().toString(), from);
         QCOMPARE(p->Session().CurrentSystemIndex(), selectedSystem);
-        QVERIFY(changed.count() >= 1);
+        // Once for the press, which selected the dragged system, once for the drop.
+        QCOMPARE(changed.count(), 2);
         const std::vector<int32_t>& order = p->model.Tree().BuildReportOrder();
         QCOMPARE(QList<int>(order.begin(), order.end()), reportOrder);
     }
@@ -414,14 +415,15 @@ private slots:
 
     void DoubleClickEditsTheSystem()
     {
-        QSignalSpy commands(&p->tree, &TSystemsTreeWidget::CommandRun);
+        QSignalSpy changed(&p->tree, &TSystemsTreeWidget::Changed);
         QTest::mouseDClick(p->tree.viewport(), Qt::LeftButton, {}, At(p->tree, "Cooling water pump"));
         QCOMPARE(p->Session().CurrentSystemIndex(), 4);
         QVERIFY(p->Session().State().EDIT_SYSTEM);
         QCOMPARE(p->Session().Step3View(), TStep3View::Editor);
         QCOMPARE(p->Session().ButtonBar(), TButtonBar::UpdateSystem);
         QCOMPARE(p->model.Fields().SystemIndentification.Text, QStringLiteral("Cooling water pump"));
-        QCOMPARE(commands.count(), 1);
+        // The first click selected the system, the second edited it.
+        QCOMPARE(changed.count(), 2);
     }
 
     void DoubleClickWithoutASystemDoesNothing()
@@ -471,11 +473,13 @@ private slots:
         QFETCH(int, systems);
         if (!message.isEmpty())
             p->dialogs.QueueAnswers({answerYes ? TSessionButton::Yes : TSessionButton::No});
-        QSignalSpy commands(&p->tree, &TSystemsTreeWidget::CommandRun);
+        QSignalSpy changed(&p->tree, &TSystemsTreeWidget::Changed);
+        const bool selectedBefore = p->tree.currentIndex().data().toString() == row;
 
         const QStringList captions = RunFromMenu(p->tree, row, command);
         QCOMPARE(captions, (QStringList{"Add System", "Edit System", "System Calculation", "-", "Remove System"}));
-        QCOMPARE(commands.count(), 1);
+        // The right-click selected the row (unless it was), then the command ran.
+        QCOMPARE(changed.count(), selectedBefore ? 1 : 2);
         QCOMPARE(p->dialogs.Shown().size(), message.isEmpty() ? size_t{0} : size_t{1});
         if (!message.isEmpty())
             QCOMPARE(p->dialogs.Shown().front().Text, message);
