@@ -33,9 +33,6 @@ public:
     // after "&Cancel" or closing it.
     bool Execute(TMultipModel& model) override;
 
-    // The model shown while the dialog is up (for tests driving it).
-    TMultipModel* Model() const { return m_model; }
-
 public slots:
     void done(int result) override;
 
