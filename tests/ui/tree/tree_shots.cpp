@@ -1,6 +1,7 @@
 // Screenshots of the systems tree to look at under a display (not run by
-// ctest): the plant example with a pump selected, a drag over a fan, the
-// context menu, and the tree once every system is removed.
+// ctest): the plant example with a pump selected, a real drag of a fan over
+// the other and where it lands (checked: the tool fails when it does not
+// move), the context menu, and the tree once every system is removed.
 // tree_shots OUTPUT_FOLDER
 #include "ProgramModel.h"
 #include "QtSessionDialogs.h"
@@ -10,14 +11,14 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDragMoveEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
-#include <memory>
+#include <vector>
 
 namespace {
 
@@ -56,18 +57,29 @@ int main(int argc, char** argv)
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, At(tree, QStringLiteral("Feed-water pump")));
     ok &= Save(tree, folder + QStringLiteral("/systems-tree.png"));
 
-    // A fan dragged over the other fan: the row it would land on is framed.
-    QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, At(tree, QStringLiteral("FD fan 1")));
-    const std::unique_ptr<QMimeData> mime(tree.ItemModel().mimeData({Row(tree, QStringLiteral("FD fan 1"))}));
-    const QPoint over = At(tree, QStringLiteral("Boiler ID fan"));
-    QDragEnterEvent enter(over, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(tree.viewport(), &enter);
-    QDragMoveEvent move(over, Qt::MoveAction, mime.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(tree.viewport(), &move);
-    ok &= Save(tree, folder + QStringLiteral("/systems-tree-drag.png"));
-    QDragLeaveEvent leave;
-    QApplication::sendEvent(tree.viewport(), &leave);
-    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, over);
+    // A real drag of a fan over the other fan, by the pointer events of the
+    // display: the row it would land on is framed while the drag is over it,
+    // and the drop moves the fan before the other.
+    QWindow* window = tree.window()->windowHandle();
+    const auto pointAt = [&](const QString& row) { return tree.viewport()->mapTo(&tree, At(tree, row)); };
+    const QPoint from = pointAt(QStringLiteral("FD fan 1"));
+    const QPoint onto = pointAt(QStringLiteral("Boiler ID fan"));
+    QTimer::singleShot(300, [&] {
+        QTest::mouseMove(window, onto + QPoint(0, -2));
+        QTest::qWait(100);
+        QTest::mouseMove(window, onto);
+        QTest::qWait(200);
+        ok &= Save(tree, folder + QStringLiteral("/systems-tree-drag.png"));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, onto);
+    });
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, from + QPoint(20, 0)); // the drag runs until the release above
+    QTest::mouseMove(window, from + QPoint(30, 4));
+    const std::vector<int32_t>& order = model.Tree().BuildReportOrder();
+    const bool moved = order == std::vector<int32_t>{2, 1, 3, 4, 5};
+    std::printf("report order after the drag: %s\n", moved ? "2 1 3 4 5" : "not moved");
+    ok &= moved;
+    ok &= Save(tree, folder + QStringLiteral("/systems-tree-dropped.png"));
 
     const QPoint at = At(tree, QStringLiteral("Cooling tower fan"));
     QTest::mouseClick(tree.viewport(), Qt::RightButton, {}, at);
