@@ -6,6 +6,7 @@
 // a double-click (edit the selected system) and the context menu's commands.
 #pragma once
 
+#include "ProgramModel.h"
 #include "ProjectSession.h"
 #include "SystemsTree.h"
 #include "WexTreeItemModel.h"
@@ -25,6 +26,11 @@ class TSystemsTreeWidget : public QTreeView {
 public:
     // The tree and the session outlive the widget.
     TSystemsTreeWidget(TSystemsTree& systems, TProjectSession& session, QWidget* parent = nullptr);
+    // The program's tree and session.
+    explicit TSystemsTreeWidget(TProgramModel& model, QWidget* parent = nullptr)
+        : TSystemsTreeWidget(model.Tree(), model.Session(), parent)
+    {
+    }
 
     TWexTreeItemModel& ItemModel() { return *m_model; }
     QMenu& ContextMenu() { return *m_menu; }

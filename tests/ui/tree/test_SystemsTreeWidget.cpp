@@ -54,7 +54,7 @@ struct TProgram {
     TQtFileDialogs files;
     TNoAppSelect appSelect;
     TProgramModel model{QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, files, appSelect}};
-    TSystemsTreeWidget tree{model.Tree(), model.Session()};
+    TSystemsTreeWidget tree{model};
     bool opened = false;
     // A box no test answered is closed at once (it is still among the
     // boxes shown), so that a wrong message fails a check instead of waiting.

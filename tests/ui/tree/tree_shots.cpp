@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     if (!model.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false))
         return 1;
 
-    TSystemsTreeWidget tree(model.Tree(), model.Session());
+    TSystemsTreeWidget tree(model);
     tree.resize(300, 260);
     tree.show();
     if (!QTest::qWaitForWindowExposed(&tree))
