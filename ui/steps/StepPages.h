@@ -35,8 +35,7 @@ public:
     explicit TStepPages(TProgramModel& model, QWidget* parent = nullptr);
 
     // The systems tree shown on the Step 3 overview; the pages take it into
-    // their keeping (Qt parent). A tree given before replaces nothing: it is
-    // deleted.
+    // their keeping (Qt parent) and delete a tree given before.
     void SetSystemsTree(QWidget* tree);
     QWidget* SystemsTree() const { return m_tree; }
 

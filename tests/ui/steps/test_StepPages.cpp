@@ -136,6 +136,7 @@ private slots:
     void ClearEmptiesTheCustomerFieldsButNotTheProjectName();
     void EditContactInformationShowsTheSetupOnItsReportPage();
     void AddingASystemOnTheOverview();
+    void TheOverviewButtonsWorkOnTheSelectedSystem();
     void TheNavigationTabLeadsToStep1();
     void ATabChangeWithAnInvalidDutyCycleStaysOnStep3();
     void Step4OverviewFollowsTheProjectType_data();
@@ -322,6 +323,46 @@ void TestStepPages::AddingASystemOnTheOverview()
         QCOMPARE(p.Find<QLabel>(QStringLiteral("lblStp3_ProjMgmt_UtilRateType%1_Valu").arg(i))->text(),
                  rows.RateType[i]);
     }
+}
+
+void TestStepPages::TheOverviewButtonsWorkOnTheSelectedSystem()
+{
+    TProgram p;
+    QVERIFY(p.Open(QStringLiteral("plant.DRLX5KProj")));
+    p.ClickTab(Step3);
+    const int systems = p.Session().SystemCount();
+    QVERIFY(p.model->Tree().SelectSystemNode(1));
+    const QString first = p.model->Tree().GetSystemTitle(1);
+
+    // "&Edit System": the editor with the update bar; "&Update System" returns.
+    QVERIFY(p.Click(QStringLiteral("btnStp3_ProjMgmt_EditSyst")));
+    QCOMPARE(p.ShownStep3View(), QStringLiteral("pnlStp3_EditSyst"));
+    QCOMPARE(p.ShownBar(), QStringLiteral("pnlStp3_EditSyst_UpdtBar"));
+    QCOMPARE(p.model->Fields().SystemIndentification.Text, first);
+    QVERIFY(p.Click(QStringLiteral("btnStp3_EditSyst_UpdtSyst")));
+    QCOMPARE(p.ShownStep3View(), QStringLiteral("pnlStp3_ProjMgmt"));
+    QCOMPARE(p.ShownBar(), QStringLiteral("pnlStepBar"));
+
+    // "&Remove System" after "Yes".
+    p.dialogs.QueueAnswers({TSessionButton::Yes});
+    QVERIFY(p.Click(QStringLiteral("btnStp3_ProjMgmt_RemvSyst")));
+    QCOMPARE(p.dialogs.Shown().back().Text, DeleteSystemText);
+    QCOMPARE(p.Session().SystemCount(), systems - 1);
+
+    // "&System Calculation": Step 4's calculation view of the selected system.
+    QVERIFY(p.model->Tree().SelectSystemNode(1));
+    QVERIFY(p.Click(QStringLiteral("btnStp3_ProjMgmt_SystCalc")));
+    QCOMPARE(p.ShownPage(), int(Step4));
+    QCOMPARE(p.Find<QStackedWidget>(QStringLiteral("pnlStp4"))->currentWidget()->objectName(),
+             QStringLiteral("pnlStp4_SystCalc"));
+
+    // "Print" selects Step 5 and asks the window to print the report.
+    p.ClickTab(Step3);
+    QSignalSpy print(p.pages.get(), &TStepPages::PrintReportRequested);
+    QVERIFY(p.Click(QStringLiteral("btnStp3_ProjMgmt_Prnt")));
+    QCOMPARE(print.count(), 1);
+    QCOMPARE(p.ShownPage(), int(Step5));
+    QVERIFY(!p.dialogs.AnswersLeft());
 }
 
 void TestStepPages::TheNavigationTabLeadsToStep1()
