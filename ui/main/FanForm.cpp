@@ -2,11 +2,15 @@
 #include "FanForm.h"
 
 #include "Backstage.h"
+#include "Calcu.h"
 #include "IntroductionView.h"
 #include "MainMenuView.h"
 #include "Pictures.h"
+#include "ProjInfo.h"
 #include "Ribbon.h"
 #include "StatusBarView.h"
+#include "StepPages.h"
+#include "SystemsTreeWidget.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -44,8 +48,9 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_views = new QStackedWidget(m_client);
     m_mainMenu = new TMainMenuView(m_views);
     m_introduction = new TIntroductionView(m_views);
-    m_stepPages = new QWidget(m_views);
-    m_stepPages->setObjectName(QStringLiteral("MainPage"));
+    m_stepPages = new TStepPages(*m_model, m_views);
+    m_tree = new TSystemsTreeWidget(*m_model);
+    m_stepPages->SetSystemsTree(m_tree);
     m_views->addWidget(m_mainMenu);
     m_views->addWidget(m_introduction);
     m_views->addWidget(m_stepPages);
@@ -54,6 +59,8 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_client->addWidget(m_backstage);
     layout->addWidget(m_client, 1);
 
+    m_projectInfo = new TProjectInfo(this);
+    m_calculator = new TCalculatorForm(this);
     m_status = new TStatusBarView(central);
     layout->addWidget(m_status);
     setCentralWidget(central);
@@ -83,6 +90,7 @@ void TFanForm::ConnectCommands()
     connect(m_ribbon, &TRibbon::NewProjectClicked, this, [this, &s] { Run([&] { s.NewProject(); }); });
     connect(m_ribbon, &TRibbon::OpenProjectClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
     connect(m_ribbon, &TRibbon::ActiveProjectClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
+    connect(m_ribbon, &TRibbon::ProjectInformationClicked, this, &TFanForm::ShowProjectInformation);
     connect(m_ribbon, &TRibbon::QuickOpenClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
     connect(m_ribbon, &TRibbon::QuickSaveClicked, this, [this, &s] { Run([&] { s.SaveProject(); }); });
     connect(m_ribbon, &TRibbon::FileClicked, this, [this] {
@@ -106,7 +114,20 @@ void TFanForm::ConnectCommands()
     connect(m_introduction, &TIntroductionView::ShowIntroductionToggled, this,
             [this](bool show) { m_model->Globals().Options.ShowIntroScreen = show; });
 
+    connect(m_stepPages, &TStepPages::Changed, this, &TFanForm::RefreshFromSession);
+    connect(m_tree, &TSystemsTreeWidget::Changed, this, &TFanForm::RefreshFromSession);
+    connect(m_stepPages, &TStepPages::CalculatorRequested, this, [this] { m_calculator->ShowOver(*this); });
+
     connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
+}
+
+void TFanForm::ShowProjectInformation()
+{
+    // Without a project the session says so instead.
+    const TResultCells& cells = m_model->Results().Cells;
+    if (const std::optional<TProjectInformation> info = Session().ProjectInformationDialog(cells, cells.Text(99)))
+        m_projectInfo->Execute(*info);
+    RefreshFromSession();
 }
 
 void TFanForm::FirstDisplay(const QString& commandLineFile)
@@ -145,6 +166,7 @@ void TFanForm::RefreshFromSession()
     }
     m_introduction->SetStepTitles(titles);
     m_introduction->SetShowIntroduction(m_model->Globals().Options.ShowIntroScreen);
+    m_stepPages->Refresh();
 }
 
 bool TFanForm::BackstageVisible() const
@@ -176,6 +198,7 @@ void TFanForm::closeEvent(QCloseEvent* event)
 void TFanForm::OnClose()
 {
     Session().WindowClosed();
+    m_calculator->close();
     RefreshFromSession();
 }
 

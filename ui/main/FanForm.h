@@ -13,6 +13,10 @@
 
 class QStackedWidget;
 class TBackstage;
+class TCalculatorForm;
+class TStepPages;
+class TSystemsTreeWidget;
+class TProjectInfo;
 class TIntroductionView;
 class TMainMenuView;
 class TRibbon;
@@ -49,6 +53,10 @@ public:
     void RefreshFromSession();
 
     TRibbon& Ribbon() { return *m_ribbon; }
+    TProjectInfo& ProjectInfo() { return *m_projectInfo; }
+    TCalculatorForm& Calculator() { return *m_calculator; }
+    TStepPages& StepPages() { return *m_stepPages; }
+    TSystemsTreeWidget& SystemsTree() { return *m_tree; }
     TBackstage& Backstage() { return *m_backstage; }
     bool BackstageVisible() const;
     void ShowBackstage(bool show);
@@ -61,7 +69,7 @@ private:
     // A command of the session, then the views refreshed.
     template <typename Command> void Run(Command&& command);
     void ConnectCommands();
-    void ProgramSetup();
+    void ShowProjectInformation();
     void OnClose();
 
     TFanFormParts m_parts;
@@ -72,7 +80,10 @@ private:
     QStackedWidget* m_views = nullptr;
     TMainMenuView* m_mainMenu = nullptr;
     TIntroductionView* m_introduction = nullptr;
-    QWidget* m_stepPages = nullptr;
+    TStepPages* m_stepPages = nullptr;
+    TSystemsTreeWidget* m_tree = nullptr;
     TStatusBarView* m_status = nullptr;
+    TProjectInfo* m_projectInfo = nullptr;
+    TCalculatorForm* m_calculator = nullptr;
     bool m_firstDisplayDone = false;
 };
