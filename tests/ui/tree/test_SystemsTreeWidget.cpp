@@ -149,31 +149,6 @@ QImage Drawn(const QIcon& icon, QIcon::Mode mode)
     return icon.pixmap(QSize(20, 20), mode).toImage();
 }
 
-// What a drag of one row onto another comes to in the widget, as the events
-// of a real drag bring it: a press on the dragged row (which readies the
-// drag), the drag entering and moving over the target, the drop, the release.
-struct TDragOutcome {
-    bool MoveAccepted = false;
-    bool DropAccepted = false;
-};
-TDragOutcome Drag(TSystemsTreeWidget& view, const QString& from, const QString& onto, const QMimeData* mime = nullptr)
-{
-    const QModelIndex dragged = Row(view, from);
-    const QPoint at = At(view, onto);
-    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, view.visualRect(dragged).center());
-    const std::unique_ptr<QMimeData> own(view.ItemModel().mimeData({dragged}));
-    if (!mime)
-        mime = own.get();
-    QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, {});
-    QApplication::sendEvent(view.viewport(), &enter);
-    QDragMoveEvent move(at, Qt::MoveAction, mime, Qt::LeftButton, {});
-    QApplication::sendEvent(view.viewport(), &move);
-    QDropEvent drop(at, Qt::MoveAction, mime, Qt::LeftButton, {});
-    QApplication::sendEvent(view.viewport(), &drop);
-    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
-    return {move.isAccepted(), drop.isAccepted()};
-}
-
 // A right-click on a row, then a click on the context menu's command.
 QStringList RunFromMenu(TSystemsTreeWidget& view, const QString& row, const QString& command)
 {
