@@ -76,6 +76,10 @@ TFanForm::~TFanForm()
     // consequence to the user.
     if (!m_parts.TempFolder.isEmpty())
         m_model->Recent().SaveToIniFile(TRecentDocumentsController::RecentFileName(m_parts.TempFolder));
+    // The views hold on to the program's model: they go before it does (the
+    // window's children would otherwise outlive it until QWidget's own
+    // destructor).
+    delete takeCentralWidget();
 }
 
 template <typename Command> void TFanForm::Run(Command&& command)

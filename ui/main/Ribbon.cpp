@@ -133,13 +133,13 @@ TRibbon::TRibbon(QWidget* parent) : QWidget(parent)
         return CommandButton(QLatin1String(name), QLatin1String(caption), QLatin1String(picture), 32,
                              Qt::ToolButtonTextUnderIcon, p);
     };
-    QToolButton* newProject = big("btnNewProject", "New Project", "ribbon-new-project", m_groups);
-    QToolButton* openProject = big("btnOpenProject", "Open Project", "ribbon-open-project", m_groups);
-    QToolButton* activeProject = big("btnActiveProject", "Active Project", "ribbon-active-project", m_groups);
+    QToolButton* newProject = big("rbnNewProject", "New Project", "ribbon-new-project", m_groups);
+    QToolButton* openProject = big("rbnOpenProject", "Open Project", "ribbon-open-project", m_groups);
+    QToolButton* activeProject = big("rbnActiveProject", "Active Project", "ribbon-active-project", m_groups);
     QToolButton* projectInformation =
-        big("btnProjectInformation", "Project Information", "ribbon-project-information", m_groups);
-    QToolButton* help = big("btnHelp", "Help", "ribbon-help", m_groups);
-    QToolButton* update = big("btnCheckForUpdate", "Check for Update", "ribbon-check-update", m_groups);
+        big("rbnProjectInformation", "Project Information", "ribbon-project-information", m_groups);
+    QToolButton* help = big("rbnHelp", "Help", "ribbon-help", m_groups);
+    QToolButton* update = big("rbnCheckForUpdate", "Check for Update", "ribbon-check-update", m_groups);
     m_groups->addWidget(GroupRow({Group(QStringLiteral("grpProject"), QStringLiteral("Project"),
                                         {newProject, openProject, activeProject}, m_groups),
                                   Group(QStringLiteral("grpProjectInformation"), QString(), {projectInformation}, m_groups)},

@@ -3,6 +3,7 @@
 
 int RunStartUpTests(int argc, char** argv);
 int RunFanFormTests(int argc, char** argv);
+int RunWorkflowTests(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
     int failed = 0;
     failed += RunStartUpTests(argc, argv);
     failed += RunFanFormTests(argc, argv);
+    failed += RunWorkflowTests(argc, argv);
     return failed == 0 ? 0 : 1;
 }

@@ -109,7 +109,7 @@ private slots:
             m.TypePictureClick(1);
             m.StartClick();
         });
-        QTest::mouseClick(w.Find<QToolButton>("btnNewProject"), Qt::LeftButton);
+        QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton);
         QVERIFY(w.form->Session().ProjectActive());
         QVERIFY(w.Shows("ProjectPanel"));
         QVERIFY(!w.Shows("pnlStatus"));
@@ -129,7 +129,7 @@ private slots:
     {
         TWindow w;
         w.appSelect.Scripts.push_back([](TAppSelectModel& m) { m.StartClick(); });
-        QTest::mouseClick(w.Find<QToolButton>("btnNewProject"), Qt::LeftButton);
+        QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton);
         QTest::mouseClick(w.Find<QPushButton>("btnStartProject"), Qt::LeftButton);
         w.form->Session().Step1Edited(TStep1Field::Project, QStringLiteral("Cooling plant"));
         QVERIFY(w.form->Session().ProjectModified());
@@ -154,7 +154,7 @@ private slots:
     {
         TWindow w;
         w.appSelect.Scripts.push_back([](TAppSelectModel& m) { m.StartClick(); });
-        QTest::mouseClick(w.Find<QToolButton>("btnNewProject"), Qt::LeftButton);
+        QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton);
         w.form->Session().ProjectNameChanged(QStringLiteral("A project name of 33 characters!!"));
         w.form->Session().ShowMainMenu();
         w.form->RefreshFromSession();

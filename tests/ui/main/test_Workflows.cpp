@@ -1,0 +1,275 @@
+// The workflows a user clicks through in the real main window, with the
+// program's own application-select and setup dialogs (driven by clicks once
+// they are up) and its message boxes and file dialogs answered by the test:
+// a new single-system project from the dialog through steps 1 to 5; a
+// multi-system project with systems added, removed and dragged; save, close
+// and reopen from the recent list; the setup changing the power unit and
+// currency with the window following.
+#include "AppSelectDialog.h"
+#include "Backstage.h"
+#include "FanForm.h"
+#include "Multip.h"
+#include "QtSessionDialogs.h"
+#include "SnapshotOptionsStore.h"
+#include "StepPages.h"
+#include "SystemsTreeWidget.h"
+#include "TreeRows.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// The program's window with its real dialogs, over a store of defaults.
+struct TProgramWindow {
+    QTemporaryDir temp;
+    TSnapshotOptionsStore store{false};
+    TQtSessionDialogs dialogs;
+    TQtFileDialogs files;
+    TAppSel2 appSelect;
+    TMultip setup;
+    std::unique_ptr<TFanForm> form;
+
+    TProgramWindow()
+    {
+        TFanFormParts parts{store, dialogs, files, appSelect, &setup};
+        parts.ProgramFolder = temp.path();
+        parts.TempFolder = temp.path();
+        form = std::make_unique<TFanForm>(QLocale::c(), parts);
+        form->show();
+        form->FirstDisplay({});
+    }
+    TProjectSession& Session() { return form->Session(); }
+    template <typename T = QWidget> T& Get(const char* name) const
+    {
+        T* found = form->findChild<T*>(QLatin1String(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return *found;
+    }
+    void Click(const char* name) { QTest::mouseClick(&Get<QAbstractButton>(name), Qt::LeftButton); }
+    QString Caption(const char* name) const { return Get<QAbstractButton>(name).text(); }
+    bool Shows(const char* name) const { return Get(name).isVisible(); }
+};
+
+// Runs the clicks in the modal dialog once it is up; a dialog the clicks
+// leave open is cancelled so a failing test ends.
+void WhenModal(std::function<void(QDialog&)> clicks)
+{
+    QTimer::singleShot(0, [clicks = std::move(clicks)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        clicks(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+void ClickIn(QDialog& dialog, const char* name)
+{
+    auto* control = dialog.findChild<QWidget*>(QLatin1String(name));
+    QVERIFY2(control, name);
+    // A button is clicked where its caption is; a picture anywhere.
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->click();
+    else
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+}
+
+// "New Project" on the ribbon, a picture and a start button of the
+// application-select dialog, then "&Start Project" of the introduction.
+void NewProject(TProgramWindow& w, const char* picture, const char* start)
+{
+    WhenModal([=](QDialog& d) {
+        ClickIn(d, picture);
+        ClickIn(d, start);
+    });
+    w.Click("rbnNewProject");
+    QVERIFY(w.Shows("ProjectPanel"));
+    w.Click("btnStartProject");
+    QVERIFY(w.Shows("MainPage"));
+}
+
+QStringList Titles(const TSystemsTreeWidget& tree)
+{
+    QStringList titles;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int r = 0; r < tree.model()->rowCount(parent); ++r) {
+            const QModelIndex i = tree.model()->index(r, 0, parent);
+            titles << i.data().toString();
+            walk(i);
+        }
+    };
+    walk({});
+    return titles;
+}
+
+} // namespace
+
+class TestWorkflows : public QObject {
+    Q_OBJECT
+private slots:
+    void NewSingleSystemProjectThroughTheFiveSteps()
+    {
+        TProgramWindow w;
+        NewProject(w, "imgCoolingTower", "BitBtn1");
+        QCOMPARE(w.Session().ProjectType(), 0);
+        QCOMPARE(w.Session().State().SelectedApplicationType, 2);
+        auto& pages = w.Get<QTabWidget>("PageControl1");
+        QCOMPARE(pages.currentIndex(), 0);
+        QCOMPARE(pages.tabText(2), QStringLiteral("  Step 3. Define System  "));
+        for (int step = 1; step <= 4; ++step) {
+            QCOMPARE(w.Caption("btnContinue"), QStringLiteral("&Continue"));
+            w.Click("btnContinue");
+            QCOMPARE(pages.currentIndex(), step);
+            QCOMPARE(w.Session().Page(), static_cast<TabSection>(step));
+        }
+        QCOMPARE(w.Caption("btnContinue"), QStringLiteral("&Close"));
+        QVERIFY(!w.Shows("btnMainMenu"));
+        // Every step change calculated the project: system 1 holds the editor.
+        QCOMPARE(w.Session().SystemCount(), 1);
+        QVERIFY(w.dialogs.Shown().empty());
+        w.Click("btnContinue");
+        QVERIFY(w.Shows("pnlMain"));
+        QVERIFY(w.Shows("pnlStatus"));
+        QCOMPARE(w.Get<QAbstractButton>("StatusPanel3").text(), QStringLiteral("Active"));
+    }
+
+    // A multi-system project: three systems added on Step 3, the second
+    // removed, the last dragged before the first; the tree and the report
+    // order follow, and the project counts as modified.
+    void MultiSystemProjectAddRemoveDrag()
+    {
+        TProgramWindow w;
+        NewProject(w, "imgMultiSystem", "BitBtn2");
+        QCOMPARE(w.Session().ProjectType(), 1);
+        w.Click("btnContinue");
+        w.Click("btnContinue");
+        QCOMPARE(w.Session().Page(), Step3);
+        QVERIFY(w.Shows("pnlStp3_ProjMgmt"));
+        for (int i = 1; i <= 3; ++i) {
+            w.Click("btnStp3_ProjMgmt_AddSyst");
+            QVERIFY(w.Shows("pnlStp3_EditSyst"));
+            // Each system gets its own name in the editor's fields.
+            w.form->Model().Fields().SystemIndentification.Text = QStringLiteral("Fan %1").arg(i);
+            w.Click("btnStp3_EditSyst_AddSyst");
+            QVERIFY(w.Shows("pnlStp3_ProjMgmt"));
+        }
+        QCOMPARE(w.Session().SystemCount(), 3);
+        QVERIFY(w.Session().ProjectModified());
+        TSystemsTreeWidget& tree = w.form->SystemsTree();
+        QVERIFY(Titles(tree).contains(QStringLiteral("Fan 2")));
+
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, At(tree, QStringLiteral("Fan 2")));
+        w.dialogs.QueueAnswers({TSessionButton::Yes});
+        w.Click("btnStp3_ProjMgmt_RemvSyst");
+        QCOMPARE(w.dialogs.Shown().back().Text, QStringLiteral("Delete system?"));
+        QCOMPARE(w.Session().SystemCount(), 2);
+        QVERIFY(!Titles(tree).contains(QStringLiteral("Fan 2")));
+
+        const TDragOutcome drag = Drag(tree, QStringLiteral("Fan 3"), QStringLiteral("Fan 1"));
+        QVERIFY(drag.DropAccepted);
+        const QStringList titles = Titles(tree);
+        QVERIFY(titles.indexOf(QStringLiteral("Fan 3")) < titles.indexOf(QStringLiteral("Fan 1")));
+        const std::vector<int32_t>& order = w.form->Model().Tree().BuildReportOrder();
+        QCOMPARE(QList<int>(order.begin(), order.end()), (QList<int>{2, 1}));
+    }
+
+    // Save through the quick-access bar (the save dialog answered), close
+    // through the backstage, reopen from its recent projects.
+    void SaveCloseAndReopenFromTheRecentList()
+    {
+        TProgramWindow w;
+        NewProject(w, "imgFan", "BitBtn1");
+        w.Session().ProjectNameChanged(QStringLiteral("Boiler house"));
+        const QString file = w.temp.filePath("boiler.DRLX5KProj");
+        w.files.QueueAnswer(w.temp.filePath("boiler"));
+        w.dialogs.QueueAnswers({TSessionButton::Ok});
+        w.Click("qaSaveProject");
+        QCOMPARE(w.files.Requests().back().FileName, QStringLiteral("Enervisor Project"));
+        QCOMPARE(w.dialogs.Shown().back().Text, QStringLiteral("Project Saved."));
+        QVERIFY(QFileInfo(file).isFile());
+        QVERIFY(!w.Session().ProjectModified());
+
+        w.Click("ApplicationButton");
+        QVERIFY(w.form->BackstageVisible());
+        w.form->Backstage().findChild<QAbstractButton*>(QStringLiteral("btnCloseProject"))->click();
+        QVERIFY(!w.Session().ProjectActive());
+        QVERIFY(w.Shows("pnlMain"));
+
+        w.Click("ApplicationButton");
+        auto* recent = w.form->Backstage().findChild<QListView*>(QStringLiteral("bvgcRecentDocuments"));
+        QVERIFY(recent);
+        QCOMPARE(recent->model()->rowCount(), 1);
+        const QModelIndex first = recent->model()->index(0, 0);
+        QTest::mouseClick(recent->viewport(), Qt::LeftButton, {}, recent->visualRect(first).center());
+        QVERIFY(w.Session().ProjectActive());
+        QVERIFY(!w.form->BackstageVisible());
+        QVERIFY(w.Shows("MainPage"));
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("Torveld Enervisor - Medium Voltage: boiler.DRLX5KProj"));
+        QCOMPARE(w.Session().Step1Text(TStep1Field::Project), QStringLiteral("Boiler house"));
+    }
+
+    // "Setup" on the backstage: kW and the euro chosen in the real dialog;
+    // after "&OK" the program's options hold them, and with a project open
+    // (whose options then are the project's) the overview's power follows.
+    void SetupChangesPowerUnitAndCurrency()
+    {
+        TProgramWindow w;
+        const auto setup = [&w] {
+            WhenModal([](QDialog& d) {
+                ClickIn(d, "Cur001");
+                ClickIn(d, "Kw");
+                ClickIn(d, "OK");
+            });
+            w.Click("ApplicationButton");
+            w.form->Backstage().findChild<QAbstractButton*>(QStringLiteral("btnSetup"))->click();
+        };
+        QCOMPARE(w.form->Model().Globals().CurrencySymbol, QStringLiteral("$"));
+        QCOMPARE(GetPowerUnits(w.form->Model().Globals()), QStringLiteral("HP"));
+        setup();
+        QCOMPARE(w.form->Model().Globals().CurrencySymbol, QStringLiteral("€"));
+        QCOMPARE(GetPowerUnits(w.form->Model().Globals()), QStringLiteral("kW"));
+        QCOMPARE(w.form->Model().Fields().CurrencyLabel, QStringLiteral("€"));
+
+        // The plant example keeps its figures in HP.
+        const QString plant = w.temp.filePath("plant.DRLX5KProj");
+        QVERIFY(QFile::copy(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), plant));
+        QVERIFY(w.Session().OpenProjectFile(plant, false));
+        w.form->RefreshFromSession();
+        w.Click("btnContinue");
+        w.Click("btnContinue");
+        TSystemsTreeWidget& tree = w.form->SystemsTree();
+        const auto totalPower = [&] {
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, At(tree, QStringLiteral("Fan Systems")));
+            return w.Get<QLabel>("lblApplTypeAggr_TotlPowr_Valu").text();
+        };
+        QVERIFY2(totalPower().endsWith(QStringLiteral(" HP")), qPrintable(totalPower()));
+        w.Session().ShowMainMenu();
+        w.form->RefreshFromSession();
+        setup();
+        QCOMPARE(GetPowerUnits(w.form->Model().Globals()), QStringLiteral("kW"));
+        w.Click("imgActiveProject");
+        w.Click("btnContinue");
+        w.Click("btnContinue");
+        QVERIFY2(totalPower().endsWith(QStringLiteral(" kW")), qPrintable(totalPower()));
+    }
+};
+
+int RunWorkflowTests(int argc, char** argv)
+{
+    TestWorkflows tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "test_Workflows.moc"
