@@ -3,6 +3,7 @@
 // information of a real project printed to a PDF file, the company logo with
 // real picture files and the setup taking it back, the busy message and the
 // calculator window.
+#include "ModalClicks.h"
 #include "AppSelectDialog.h"
 #include "CLogo.h"
 #include "Calcu.h"
@@ -51,18 +52,6 @@ struct TProgram {
     TProjectSession& Session() { return model.Session(); }
 };
 
-// Runs the clicks once the modal dialog is up. A check that fails among them
-// leaves the clicks early: the dialog is then closed, so the test ends.
-void WhenShown(std::function<void(QWidget&)> clicks)
-{
-    QTimer::singleShot(0, [clicks = std::move(clicks)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        clicks(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
 
 template <class T = QWidget>
 T& Child(QWidget& parent, const char* name)
@@ -107,7 +96,7 @@ private slots:
         TProgram program;
         QStringList list;
         bool frameShown = true;
-        WhenShown([&](QWidget& d) {
+        WhenModal([&](QDialog& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Torveld Enervisor"));
             auto& select = Child<QComboBox>(d, "SystemSelect");
             QVERIFY(!select.isVisible());
@@ -128,7 +117,7 @@ private slots:
     void AfterTheMultiSystemPictureStartStaysDisabledUntilATypeIsClicked()
     {
         TProgram program;
-        WhenShown([&](QWidget& d) {
+        WhenModal([&](QDialog& d) {
             QVERIFY(Child(d, "BitBtn1").isEnabled());
             Click(d, "imgMultiSystem");
             QVERIFY(!Child(d, "BitBtn1").isEnabled());
@@ -139,7 +128,7 @@ private slots:
         QVERIFY(!program.Session().ProjectActive());
 
         bool disabledOnReopen = false, framedOnReopen = false;
-        WhenShown([&](QWidget& d) {
+        WhenModal([&](QDialog& d) {
             disabledOnReopen = !Child(d, "BitBtn1").isEnabled();
             framedOnReopen = FrameHugs(d, "imgMultiSystem");
             Click(d, "BitBtn1"); // disabled: nothing happens
@@ -161,7 +150,7 @@ private slots:
     {
         TProgram program([](int n) { return n == 12 || n == 32 || n == 6 || FeatureDisabled(n); });
         bool stayedOpen = false;
-        WhenShown([&](QWidget& d) {
+        WhenModal([&](QDialog& d) {
             QCOMPARE(Child<QComboBox>(d, "SystemSelect").count(), 0);
             Click(d, "imgFan");
             Click(d, "BitBtn1");
@@ -230,7 +219,7 @@ private slots:
     void ProjectInformationOfAProjectWithoutSystems()
     {
         TProgram program;
-        WhenShown([](QWidget& d) { Click(d, "BitBtn2"); });
+        WhenModal([](QDialog& d) { Click(d, "BitBtn2"); });
         QVERIFY(program.Session().NewProject());
         const auto info = program.Session().ProjectInformationDialog(program.model.Results().Cells, "lbs");
         QVERIFY(info);
@@ -263,7 +252,7 @@ private slots:
 
         dialogs.QueueAnswers({TSessionButton::Ok});
         bool boxEmpty = false;
-        WhenShown([&](QWidget& d) {
+        WhenModal([&](QDialog& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Company Logo"));
             boxEmpty = Child<QLabel>(d, "imgLogo").pixmap().isNull();
             Click(d, "btnOK");
@@ -286,7 +275,7 @@ private slots:
 
         program.files.QueueAnswer(picture);
         bool boxShowsIt = false;
-        WhenShown([&](QWidget& d) {
+        WhenModal([&](QDialog& d) {
             Click(d, "btnSelectFile");
             boxShowsIt = !Child<QLabel>(d, "imgLogo").pixmap().isNull();
             Click(d, "btnOK");
@@ -299,7 +288,7 @@ private slots:
         QCOMPARE(program.files.Requests().at(0).Filter, LogoFileFilter);
 
         // Shown again with that logo, "&Cancel" keeps the setup's name.
-        WhenShown([&](QWidget& d) {
+        WhenModal([&](QDialog& d) {
             QVERIFY(!Child<QLabel>(d, "imgLogo").pixmap().isNull());
             QCOMPARE(Child<QLabel>(d, "lblFileName").text(), QStringLiteral("torveld.png"));
             Click(d, "btnCancel");

@@ -8,6 +8,7 @@
 #include "AppSelectDialog.h"
 #include "Backstage.h"
 #include "FanForm.h"
+#include "ModalClicks.h"
 #include "Multip.h"
 #include "QtSessionDialogs.h"
 #include "SnapshotOptionsStore.h"
@@ -61,19 +62,6 @@ struct TProgramWindow {
     QString Caption(const char* name) const { return Get<QAbstractButton>(name).text(); }
     bool Shows(const char* name) const { return Get(name).isVisible(); }
 };
-
-// Runs the clicks in the modal dialog once it is up; a dialog the clicks
-// leave open is cancelled so a failing test ends.
-void WhenModal(std::function<void(QDialog&)> clicks)
-{
-    QTimer::singleShot(0, [clicks = std::move(clicks)] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        clicks(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-}
 
 void ClickIn(QDialog& dialog, const char* name)
 {
