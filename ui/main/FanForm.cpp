@@ -103,8 +103,14 @@ void TFanForm::ConnectCommands()
         else
             m_backstage->ShowBackstage();
     });
-    connect(m_backstage, &TBackstage::Shown, this, [this] { m_client->setCurrentWidget(m_backstage); });
-    connect(m_backstage, &TBackstage::Closed, this, [this] { m_client->setCurrentWidget(m_views); });
+    connect(m_backstage, &TBackstage::Shown, this, [this] {
+        m_client->setCurrentWidget(m_backstage);
+        RefreshFromSession();
+    });
+    connect(m_backstage, &TBackstage::Closed, this, [this] {
+        m_client->setCurrentWidget(m_views);
+        RefreshFromSession();
+    });
     connect(m_backstage, &TBackstage::SessionChanged, this, &TFanForm::RefreshFromSession);
     connect(m_backstage, &TBackstage::ExitRequested, this, &QWidget::close);
     connect(m_backstage, &TBackstage::LinkClicked, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
@@ -153,7 +159,8 @@ void TFanForm::RefreshFromSession()
 {
     TProjectSession& s = Session();
     setWindowTitle(s.Caption());
-    const bool mainMenu = s.MainView() == TMainView::MainMenu;
+    // The backstage view covers the ribbon's groups and the status bar too.
+    const bool mainMenu = s.MainView() == TMainView::MainMenu && !BackstageVisible();
     m_ribbon->SetGroupsVisible(mainMenu);
     m_status->setVisible(mainMenu);
     m_status->Show(s.Status());

@@ -175,9 +175,13 @@ private slots:
         QTest::mouseClick(w.Find<QToolButton>("ApplicationButton"), Qt::LeftButton);
         QVERIFY(w.form->BackstageVisible());
         QVERIFY(!w.Shows("pnlMain"));
+        QVERIFY(!w.Shows("RibbonGroups"));
+        QVERIFY(!w.Shows("pnlStatus"));
         QTest::mouseClick(w.Find<QToolButton>("ApplicationButton"), Qt::LeftButton);
         QVERIFY(!w.form->BackstageVisible());
         QVERIFY(w.Shows("pnlMain"));
+        QVERIFY(w.Shows("RibbonGroups"));
+        QVERIFY(w.Shows("pnlStatus"));
 
         w.form->ShowBackstage(true);
         QVERIFY(w.form->Backstage().Model().ChooseRecentDocument(file));
