@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -46,6 +47,12 @@ struct Case {
     const char* keys;
     const char* display;
 };
+
+// The case's keys name it in the test list (instead of its bytes).
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << '"' << c.keys << "\" -> \"" << c.display << '"';
+}
 
 class CalculatorKeys : public ::testing::TestWithParam<Case> {};
 
