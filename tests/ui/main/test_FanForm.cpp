@@ -149,6 +149,28 @@ private slots:
         QCOMPARE(w.store.ReadString("PROGRAM", "PROJECTPATH", "unset"), w.temp.path());
     }
 
+    // Closing from the main menu while the editor's duty cycle does not total
+    // 100 % shows the duty-cycle message and selects Step 3 instead of closing.
+    void CloseRequestWithAnInvalidDutyCycleSelectsStep3()
+    {
+        TWindow w;
+        w.appSelect.Scripts.push_back([](TAppSelectModel& m) { m.StartClick(); });
+        QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton);
+        TEditorFields& fields = w.form->Model().Fields();
+        const int first = fields.ParameterEdit(16)->Text().toInt();
+        fields.ParameterEdit(16)->SetText(QString::number(first + 7));
+        QVERIFY(w.Shows("pnlMain") || w.Shows("ProjectPanel"));
+        w.form->Session().ShowMainMenu();
+        w.form->RefreshFromSession();
+
+        w.dialogs.QueueAnswers({TSessionButton::Ok});
+        QVERIFY(!w.RequestClose());
+        QCOMPARE(w.dialogs.Shown().size(), std::size_t{1});
+        QCOMPARE(w.dialogs.Shown().front().Text, TotalDutyCycleMessage + QStringLiteral("107%"));
+        QCOMPARE(w.form->Session().Page(), Step3);
+        QVERIFY(w.form->isVisible());
+    }
+
     // The status bar names the project; a name over 32 characters is cut.
     void StatusBarFollowsTheProjectName()
     {
