@@ -11,9 +11,11 @@
 #include "StatusBarView.h"
 #include "StepPages.h"
 #include "SystemsTreeWidget.h"
+#include "WexDebugLog.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QStackedWidget>
@@ -126,7 +128,7 @@ void TFanForm::ConnectCommands()
 
     connect(m_stepPages, &TStepPages::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_tree, &TSystemsTreeWidget::Changed, this, &TFanForm::RefreshFromSession);
-    connect(m_stepPages, &TStepPages::CalculatorRequested, this, [this] { m_calculator->ShowOver(*this); });
+    connect(m_stepPages, &TStepPages::CalculatorRequested, this, &TFanForm::CalculatorClicked);
 
     connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
 }
@@ -138,6 +140,20 @@ void TFanForm::ShowProjectInformation()
     if (const std::optional<TProjectInformation> info = Session().ProjectInformationDialog(cells, cells.Text(99)))
         m_projectInfo->Execute(*info);
     RefreshFromSession();
+}
+
+void TFanForm::CalculatorClicked()
+{
+    // With Shift held the button is the developer's way to the value log:
+    // the project is calculated with every value logged, and no calculator.
+    if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) {
+        TWexDebugLog log;
+        if (log.Create({.Append = true, .FileName = ValueLogFileName()}))
+            Session().PrepareCalculation(&log);
+        RefreshFromSession();
+        return;
+    }
+    m_calculator->ShowOver(*this);
 }
 
 void TFanForm::FirstDisplay(const QString& commandLineFile)

@@ -70,6 +70,7 @@ private:
     template <typename Command> void Run(Command&& command);
     void ConnectCommands();
     void ShowProjectInformation();
+    void CalculatorClicked();
     void OnClose();
 
     TFanFormParts m_parts;

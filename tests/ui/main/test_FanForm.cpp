@@ -2,6 +2,7 @@
 // and file dialogs answered by the test: the views after the first display,
 // the status bar and caption, and the close rules.
 #include "Backstage.h"
+#include "Calcu.h"
 #include "FanForm.h"
 #include "IntroductionView.h"
 #include "QtSessionDialogs.h"
@@ -9,6 +10,7 @@
 #include "SnapshotOptionsStore.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -169,6 +171,32 @@ private slots:
         QCOMPARE(w.dialogs.Shown().front().Text, TotalDutyCycleMessage + QStringLiteral("107%"));
         QCOMPARE(w.form->Session().Page(), Step3);
         QVERIFY(w.form->isVisible());
+    }
+
+    // "&Calculator" shows the calculator beside the window; with Shift held it
+    // calculates the project with the value log on instead.
+    void CalculatorOrValueLog()
+    {
+        QTemporaryDir logFolder;
+        qputenv("TMPDIR", QFile::encodeName(logFolder.path()));
+        TWindow w;
+        w.appSelect.Scripts.push_back([](TAppSelectModel& m) { m.StartClick(); });
+        QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton);
+        w.form->Session().StartProject();
+        w.form->RefreshFromSession();
+        auto* calculator = w.Find<QPushButton>("btnCalculator");
+        QVERIFY(calculator && calculator->isVisible());
+
+        QTest::mouseClick(calculator, Qt::LeftButton, Qt::ShiftModifier);
+        QVERIFY(!w.form->Calculator().isVisible());
+        const QStringList logs = QDir(logFolder.path()).entryList({QStringLiteral("WexEnergy_*.log")});
+        QCOMPARE(logs.size(), 1);
+        QVERIFY(QFileInfo(logFolder.filePath(logs.front())).size() > 1000);
+
+        QTest::mouseClick(calculator, Qt::LeftButton);
+        QVERIFY(w.form->Calculator().isVisible());
+        w.form->Calculator().close();
+        qunsetenv("TMPDIR");
     }
 
     // The status bar names the project; a name over 32 characters is cut.
