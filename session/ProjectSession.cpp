@@ -742,6 +742,17 @@ void TProjectSession::AddSystemClick()
     ShowSystemEditor();
 }
 
+bool TProjectSession::RequireSystemsOrAdd()
+{
+    bool addSystem = false;
+    if (m_tree.RequireSystems(2, &addSystem))
+        return true;
+    // The user agreed to add a system first.
+    if (addSystem)
+        AddSystemClick();
+    return false;
+}
+
 bool TProjectSession::AddSystem()
 {
     if (!m_editor.ValidateDutyCycle(true))
@@ -829,12 +840,8 @@ bool TProjectSession::RemoveSelectedSystem()
 bool TProjectSession::EditSelectedSystem(bool fromTree, bool fromStep4)
 {
     if (MultiSystemProject()) {
-        bool addSystem = false;
-        if (!m_tree.RequireSystems(2, &addSystem)) {
-            if (addSystem)
-                AddSystemClick();
+        if (!RequireSystemsOrAdd())
             return false;
-        }
         if (!m_tree.RequireSelectedSystem(!fromTree))
             return false;
         m_editor.Transfer_Record_To_System(m_g.CurrentSystemIndex);
@@ -878,7 +885,7 @@ bool TProjectSession::SystemCalculation()
 bool TProjectSession::Step4SystemCalculation()
 {
     if (MultiSystemProject()) {
-        if (!m_tree.RequireSystems(2) || !m_tree.RequireSelectedSystem(true))
+        if (!RequireSystemsOrAdd() || !m_tree.RequireSelectedSystem(true))
             return false;
         const int32_t index = m_g.CurrentSystemIndex;
         m_editor.Transfer_Record_To_System(index);
@@ -896,14 +903,19 @@ void TProjectSession::ShowSystemGraph(const QString& page)
     m_graphPage = page;
 }
 
+bool TProjectSession::DutyCycleGraphClick()
+{
+    if (!m_editor.GraphClick())
+        return false;
+    PrepareCalculation();
+    ShowSystemGraph(QStringLiteral("Duty Cycle"));
+    return true;
+}
+
 bool TProjectSession::ShowProjectPaybackGraph()
 {
-    bool addSystem = false;
-    if (!m_tree.RequireSystems(2, &addSystem)) {
-        if (addSystem)
-            AddSystemClick();
+    if (!RequireSystemsOrAdd())
         return false;
-    }
     m_editor.Calculate_Single_System(m_g.CurrentSystemIndex, 0);
     m_graphView = TGraphView::Project;
     m_graphPage = QStringLiteral("Payback");

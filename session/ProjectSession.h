@@ -226,6 +226,10 @@ public:
     TGraphView GraphView() const { return m_graphView; }
     const QString& GraphPage() const { return m_graphPage; }
     void ShowSystemGraph(const QString& page);
+    // The editor's duty-cycle "Graph" (single-system projects): with a valid
+    // duty cycle the system is stored and calculated, then its "Duty Cycle"
+    // chart is shown. False when nothing is shown.
+    bool DutyCycleGraphClick();
     bool ShowProjectPaybackGraph();
     void GraphGoBack() { m_graphView = TGraphView::None; }
 
@@ -294,6 +298,9 @@ private:
     void ClearCustomerFields();
     void CopyLoadedProjectToFields();
     bool ShowSetup(TMultipModel::TPage page);
+    // Systems are there, or the question to add one was asked; its "Yes"
+    // opens the editor in add mode.
+    bool RequireSystemsOrAdd();
 
     TVarG5Globals& m_g;
     TMultipModel& m_setup;

@@ -19,6 +19,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 
@@ -910,6 +911,35 @@ TEST_F(SessionTest, StepsCheckTheDutyCycleAndCalculateTheProject)
     EXPECT_EQ(session->MainView(), TMainView::MainMenu);
 }
 
+// The duty cycle's "Graph" of a single-system project: a valid duty cycle
+// stores and calculates the system and enlarges its chart; an invalid one
+// tells why and stays. A multi-system project has no such button.
+TEST_F(SessionTest, TheDutyCycleGraphCalculatesTheSystemFirst)
+{
+    Open(Example("single-fan.DRLX5KProj"));
+    results->ClearResultCells();
+    fields.ParameterEdit(8)->SetText("250");
+    ASSERT_TRUE(session->DutyCycleGraphClick());
+    EXPECT_EQ(session->GraphView(), TGraphView::System);
+    EXPECT_EQ(session->GraphPage(), "Duty Cycle");
+    EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 250.0f);
+    EXPECT_NE(results->Cells.Text(16), "N/A");
+    EXPECT_TRUE(dialogs.Shown.empty());
+
+    session->GraphGoBack();
+    fields.ParameterEdit(16)->SetText("7");
+    EXPECT_FALSE(session->DutyCycleGraphClick());
+    EXPECT_EQ(session->GraphView(), TGraphView::None);
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0].Kind, TSessionMessageKind::Error);
+
+    dialogs.Answers = {TSessionButton::No};
+    Open(Example("plant.DRLX5KProj"));
+    EXPECT_FALSE(session->DutyCycleGraphClick());
+    EXPECT_EQ(session->GraphView(), TGraphView::None);
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
 TEST_F(SessionTest, PreparedForLinesWithoutTheCityLine)
 {
     session = std::make_unique<TProjectSession>(TProjectSessionParts{
@@ -1152,6 +1182,42 @@ TEST_F(SystemsTest, SystemCalculationOfTheSelectedSystem)
     ASSERT_TRUE(session->Step4SystemCalculation());
     EXPECT_EQ(fields.SystemIndentification.Text, "S2");
     EXPECT_TRUE(session->State().ReturnToStep4);
+}
+
+
+// Every command that needs systems asks to add one when there is none; the
+// answer "Yes" opens the editor in add mode on Step 3, "No" leaves the view.
+TEST_F(SystemsTest, CommandsWithoutSystemsOfferTheEditor)
+{
+    const struct {
+        const char* name;
+        std::function<bool(TProjectSession&)> command;
+    } cases[] = {
+        {"Edit System", [](TProjectSession& s) { return s.EditSelectedSystem(false); }},
+        {"Step 4 System Calculation", [](TProjectSession& s) { return s.Step4SystemCalculation(); }},
+        {"Payback Graph Total Project", [](TProjectSession& s) { return s.ShowProjectPaybackGraph(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session->ShowProjectOverview();
+        dialogs.Shown.clear();
+        dialogs.Answers = {TSessionButton::No};
+        EXPECT_FALSE(c.command(*session));
+        EXPECT_EQ(session->Step3View(), TStep3View::Overview);
+
+        ASSERT_TRUE(session->SelectPage(Step4));
+        dialogs.Answers = {TSessionButton::Yes};
+        EXPECT_FALSE(c.command(*session));
+        ASSERT_EQ(dialogs.Shown.size(), 2u);
+        EXPECT_EQ(dialogs.Shown[1].Buttons,
+                  (TSessionButtons{TSessionButton::Yes, TSessionButton::No, TSessionButton::Abort}));
+        EXPECT_EQ(session->Page(), Step3);
+        EXPECT_EQ(session->Step3View(), TStep3View::Editor);
+        EXPECT_EQ(session->ButtonBar(), TButtonBar::AddSystem);
+        EXPECT_FALSE(session->State().EDIT_SYSTEM);
+        EXPECT_EQ(session->Step4View(), TStep4View::Overview);
+        EXPECT_EQ(session->GraphView(), TGraphView::None);
+    }
 }
 
 
