@@ -736,6 +736,14 @@ void TProjectSession::ShowSystemCalculation()
 // ---------------------------------------------------------------------------
 // Systems of a multi-system project
 
+void TProjectSession::AppTypeChanged(int32_t applicationType, bool byUser)
+{
+    if (!m_state.FormReady)
+        return;
+    const bool onEditor = m_view == TMainView::StepPages && m_page == Step3 && m_step3View == TStep3View::Editor;
+    m_editor.AppTypeChanged(applicationType, byUser && onEditor);
+}
+
 void TProjectSession::AddSystemClick()
 {
     m_state.EDIT_SYSTEM = false;

@@ -234,6 +234,10 @@ public:
     void GraphGoBack() { m_graphView = TGraphView::None; }
 
     // ---- systems of a multi-system project ----
+    // The editor's application type changed (byUser: the list had the focus):
+    // its fields follow; the user's choice on Step 3's editor also brings
+    // the type's default duty cycle. Nothing happens while the window resets.
+    void AppTypeChanged(int32_t applicationType, bool byUser);
     // "&Add System" on the overview: the editor in add mode, with its fields as they are.
     void AddSystemClick();
     // The editor's "&Add System" and "&Go Back".

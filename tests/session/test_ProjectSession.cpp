@@ -940,6 +940,33 @@ TEST_F(SessionTest, TheDutyCycleGraphCalculatesTheSystemFirst)
     EXPECT_TRUE(dialogs.Shown.empty());
 }
 
+// A type chosen in the editor's list shows that type's fields; only the
+// user's choice on Step 3's editor brings the type's default duty cycle.
+TEST_F(SessionTest, AnApplicationTypeChosenOnTheEditorRestoresItsDutyCycle)
+{
+    Open(Example("single-fan.DRLX5KProj"));
+    ASSERT_EQ(session->Page(), Step1);
+    const auto text = [this](int n) { return fields.ParameterEdit(n)->Text(); };
+    fields.ParameterEdit(16)->SetText("7");
+
+    session->AppTypeChanged(1, true); // away from the editor
+    EXPECT_EQ(fields.AppType.SelectedId(-1), 1);
+    EXPECT_TRUE(fields.PumpFlowControlVisible);
+    EXPECT_EQ(text(16), "7");
+
+    ASSERT_TRUE(session->SelectPage(Step3));
+    ASSERT_EQ(session->Step3View(), TStep3View::Editor);
+    session->AppTypeChanged(2, false); // set by the program
+    EXPECT_TRUE(fields.WetBulbColumnVisible);
+    EXPECT_EQ(text(16), "7");
+
+    session->AppTypeChanged(2, true);
+    EXPECT_EQ(text(16), "0");
+    EXPECT_EQ(text(26), "10");
+    EXPECT_EQ(fields.TotalDutyCycle.Text, "100%");
+    EXPECT_TRUE(dialogs.Shown.empty());
+}
+
 TEST_F(SessionTest, PreparedForLinesWithoutTheCityLine)
 {
     session = std::make_unique<TProjectSession>(TProjectSessionParts{
