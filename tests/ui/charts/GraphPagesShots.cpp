@@ -1,0 +1,57 @@
+// Draws every chart page of the calculated single-fan example and saves a
+// picture of each into the folder given (default /tmp/shots-W), with the
+// value marks of every page shown once more beside it.
+#include "GraphProgram.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+// Lets the window system draw what was changed.
+void Settle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots-W");
+    QDir().mkpath(folder);
+    TGraphProgram p(QStringLiteral("single-fan.DRLX5KProj"));
+    if (!p.Opened)
+        return 1;
+    p.container->show();
+    Settle();
+    const QStringList pages{QStringLiteral("Duty Cycle"),     QStringLiteral("Payback"),
+                            QStringLiteral("Power Required"), QStringLiteral("Energy Usage"),
+                            QStringLiteral("Energy Savings"), QStringLiteral("CO2 Emissions"), QString()};
+    for (const QString& page : pages) {
+        if (page.isEmpty())
+            p.Session().ShowProjectPaybackGraph();
+        else
+            p.Session().ShowSystemGraph(page);
+        p.pages->Refresh();
+        Settle();
+        const QString chart = p.pages->ShownChart();
+        if (!p.container->grab().save(folder + u'/' + chart + QStringLiteral(".png")))
+            return 1;
+        // The last item of "Show values:" (the present method's marks on a
+        // two-series page).
+        for (QComboBox* combo : p.pages->findChildren<QComboBox*>())
+            if (combo->isVisible() && combo->count() > 2 && combo->itemText(0) == QStringLiteral("None"))
+                combo->setCurrentIndex(combo->count() - 1);
+            else if (combo->isVisible() && combo->itemText(0) == QStringLiteral("None"))
+                combo->setCurrentIndex(1);
+        Settle();
+        if (!p.container->grab().save(folder + u'/' + chart + QStringLiteral("-values.png")))
+            return 1;
+    }
+    return 0;
+}

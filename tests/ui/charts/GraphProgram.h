@@ -1,0 +1,48 @@
+// The program model with the example single-fan project opened and
+// calculated, and the chart pages placed in a container as the graph view
+// holds them; shared by the chart tests and the screenshot tool.
+#pragma once
+
+#include "GraphPages.h"
+#include "ProgramModel.h"
+#include "QtSessionDialogs.h"
+#include "SnapshotOptionsStore.h"
+
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <memory>
+
+class TNoAppSelect : public IAppSelectDialog {
+public:
+    void Execute(TAppSelectModel&) override {}
+};
+
+struct TGraphProgram {
+    QTemporaryDir dir;
+    TSnapshotOptionsStore store{false};
+    TQtSessionDialogs dialogs;
+    TQtFileDialogs files;
+    TNoAppSelect appSelect;
+    std::unique_ptr<TProgramModel> model;
+    std::unique_ptr<QWidget> container;
+    TGraphPages* pages = nullptr;
+    bool Opened = false;
+
+    explicit TGraphProgram(const QString& example)
+    {
+        model = std::make_unique<TProgramModel>(QLocale::c(), store, Inv_Array{},
+                                                TProgramServices{dialogs, files, appSelect});
+        model->Globals().ProgramFolder = dir.path();
+        model->Session().FirstDisplay({});
+        Opened = model->Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/") + example, false);
+        model->Session().PrepareCalculation();
+        container = std::make_unique<QWidget>();
+        container->setObjectName(QStringLiteral("pnlGraph_Charts"));
+        new QVBoxLayout(container.get());
+        pages = new TGraphPages(*model, container.get());
+        container->resize(1000, 640);
+    }
+    TProjectSession& Session() { return model->Session(); }
+    TResultCharts& Charts() { return model->Results().Charts; }
+};

@@ -1,0 +1,258 @@
+// The chart pages over a real program model with the example single-fan
+// project calculated: each page shows the chart data's series, colours,
+// titles and axis ranges, its selectors hold the chart model's items, and a
+// choice in "X-axis Max:" or "Show values:" goes through the chart model.
+#include "GraphProgram.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QGraphicsSimpleTextItem>
+#include <QLineSeries>
+#include <QTest>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QValueAxis* ValueAxis(QChart* chart, Qt::Orientation orientation)
+{
+    const QList<QAbstractAxis*> axes = chart->axes(orientation);
+    return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.front());
+}
+
+// The texts of the value marks drawn on the chart, in drawing order.
+QStringList MarkTexts(QChart* chart)
+{
+    QStringList texts;
+    for (QGraphicsItem* item : chart->childItems())
+        if (auto* mark = dynamic_cast<QGraphicsSimpleTextItem*>(item); mark && mark->isVisible())
+            texts << mark->text();
+    return texts;
+}
+
+QStringList PointMarks(const TChartSeries& series)
+{
+    QStringList marks;
+    for (const TChartPoint& p : series.Points)
+        marks << p.Mark;
+    return marks;
+}
+
+// Shows the page the way the Step 4 buttons do, then the pages refresh.
+void ShowPage(TGraphProgram& p, const QString& page)
+{
+    if (page.isEmpty())
+        p.Session().ShowProjectPaybackGraph();
+    else
+        p.Session().ShowSystemGraph(page);
+    p.pages->Refresh();
+}
+
+} // namespace
+
+class TestGraphPages : public QObject {
+    Q_OBJECT
+private slots:
+    void EachPageDrawsItsChartData_data();
+    void EachPageDrawsItsChartData();
+    void NoGraphShowsNoPage();
+    void XAxisMaxSetsThePaybackYears_data();
+    void XAxisMaxSetsThePaybackYears();
+    void ShowValuesDrawsTheChosenSeriesMarks();
+};
+
+void TestGraphPages::EachPageDrawsItsChartData_data()
+{
+    QTest::addColumn<QString>("page"); // empty: the project's payback
+    QTest::addColumn<QString>("chart");
+    QTest::newRow("duty cycle") << QStringLiteral("Duty Cycle") << QStringLiteral("DutyChart3");
+    QTest::newRow("payback") << QStringLiteral("Payback") << QStringLiteral("PaybackChart1");
+    QTest::newRow("power required") << QStringLiteral("Power Required") << QStringLiteral("PowerChart1");
+    QTest::newRow("energy usage") << QStringLiteral("Energy Usage") << QStringLiteral("PowerChart2");
+    QTest::newRow("energy savings") << QStringLiteral("Energy Savings") << QStringLiteral("SaveChart");
+    QTest::newRow("co2 emissions") << QStringLiteral("CO2 Emissions") << QStringLiteral("Co2Chart");
+    QTest::newRow("project payback") << QString() << QStringLiteral("PaybackChart2");
+}
+
+void TestGraphPages::EachPageDrawsItsChartData()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, chart);
+    TGraphProgram p(QStringLiteral("single-fan.DRLX5KProj"));
+    QVERIFY(p.Opened);
+    ShowPage(p, page);
+    QCOMPARE(p.pages->ShownChart(), chart);
+
+    const TChartData& data = *p.Charts().Chart(chart);
+    auto* view = p.pages->findChild<QChartView*>(chart);
+    QVERIFY(view);
+    QVERIFY(view->isVisibleTo(p.pages));
+    QChart* drawn = view->chart();
+    QVERIFY(drawn->title().contains(data.Title.toHtmlEscaped()));
+    QVERIFY(!data.Title.isEmpty());
+    QCOMPARE(drawn->legend()->isVisible(), data.LegendVisible);
+
+    QValueAxis* bottom = ValueAxis(drawn, Qt::Horizontal);
+    QValueAxis* left = ValueAxis(drawn, Qt::Vertical);
+    QVERIFY(bottom && left);
+    QCOMPARE(bottom->titleText(), data.BottomAxis.Title);
+    QCOMPARE(left->titleText(), data.LeftAxis.Title);
+    // Both bar and payback charts fix the bottom axis; an automatic left
+    // axis holds every value, a fixed minimum is kept.
+    QVERIFY(!data.BottomAxis.AutomaticMinimum && !data.BottomAxis.AutomaticMaximum);
+    QCOMPARE(bottom->min(), data.BottomAxis.Minimum);
+    QCOMPARE(bottom->max(), data.BottomAxis.Maximum);
+    if (!data.LeftAxis.AutomaticMinimum)
+        QCOMPARE(left->min(), data.LeftAxis.Minimum);
+    for (const TChartSeries& s : data.Series)
+        for (const TChartPoint& point : s.Points)
+            QVERIFY2(left->min() <= point.Y && point.Y <= left->max(), qPrintable(s.Name));
+
+    const QList<QAbstractSeries*> series = drawn->series();
+    QVERIFY(!data.Series.empty());
+    if (data.Series.front().Kind == TChartSeriesKind::Bar) {
+        QCOMPARE(series.size(), 1);
+        auto* bars = qobject_cast<QBarSeries*>(series.front());
+        QVERIFY(bars);
+        QCOMPARE(bars->count(), static_cast<int>(data.Series.size()));
+        for (std::size_t k = 0; k < data.Series.size(); ++k) {
+            const TChartSeries& s = data.Series[k];
+            QBarSet* set = bars->barSets()[static_cast<int>(k)];
+            QVERIFY(!s.Points.empty());
+            QCOMPARE(set->label(), s.Title);
+            QCOMPARE(set->color(), s.Color);
+            // The set is indexed by flow percentage: the data's points and
+            // nothing else.
+            QList<qreal> expected(set->count(), 0.0);
+            for (const TChartPoint& point : s.Points)
+                expected[static_cast<int>(std::lround(point.X))] = point.Y;
+            for (int i = 0; i < set->count(); ++i)
+                QVERIFY2(qFuzzyCompare(1 + set->at(i), 1 + expected[i]), qPrintable(QString::number(i)));
+        }
+    } else {
+        QCOMPARE(series.size(), static_cast<int>(data.Series.size()));
+        for (std::size_t k = 0; k < data.Series.size(); ++k) {
+            const TChartSeries& s = data.Series[k];
+            auto* line = qobject_cast<QLineSeries*>(series[static_cast<int>(k)]);
+            QVERIFY(line);
+            QCOMPARE(line->pen().color(), s.Color);
+            QCOMPARE(line->pen().width(), s.LineWidth);
+            const QList<QPointF> points = line->points();
+            QCOMPARE(points.size(), static_cast<qsizetype>(s.Points.size()));
+            QCOMPARE(points.size(), 6); // the start and five years
+            for (qsizetype i = 0; i < points.size(); ++i)
+                QCOMPARE(points[i], QPointF(s.Points[i].X, s.Points[i].Y));
+        }
+    }
+
+    // The selectors hold the chart model's items and choice.
+    const QList<QComboBox*> combos = view->parentWidget()->findChildren<QComboBox*>();
+    QVERIFY(!combos.isEmpty());
+    for (QComboBox* combo : combos) {
+        const TChartSelector* selector = nullptr;
+        for (const TChartSelector* s : {&p.Charts().DutyCycleValue, &p.Charts().PaybackValues, &p.Charts().PaybackVal2,
+                                        &p.Charts().EnergySavingsValues, &p.Charts().PowerRequiredValues,
+                                        &p.Charts().AnnualEnergyValues, &p.Charts().AnnualCo2Values,
+                                        &p.Charts().YearsCombo, &p.Charts().YearsCombo2})
+            if (s->Name == combo->objectName())
+                selector = s;
+        QVERIFY2(selector, qPrintable(combo->objectName()));
+        QVERIFY(!selector->Items.isEmpty());
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        QCOMPARE(items, selector->Items);
+        QCOMPARE(combo->currentIndex(), selector->ItemIndex);
+    }
+}
+
+void TestGraphPages::NoGraphShowsNoPage()
+{
+    TGraphProgram p(QStringLiteral("single-fan.DRLX5KProj"));
+    QVERIFY(p.Opened);
+    QCOMPARE(p.pages->ShownChart(), QString());
+    ShowPage(p, QStringLiteral("Energy Savings"));
+    QCOMPARE(p.pages->ShownChart(), QStringLiteral("SaveChart"));
+    p.Session().GraphGoBack();
+    p.pages->Refresh();
+    QCOMPARE(p.pages->ShownChart(), QString());
+}
+
+void TestGraphPages::XAxisMaxSetsThePaybackYears_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("chart");
+    QTest::newRow("system") << QStringLiteral("Payback") << QStringLiteral("YearsCombo")
+                            << QStringLiteral("PaybackChart1");
+    QTest::newRow("project") << QString() << QStringLiteral("YearsCombo2") << QStringLiteral("PaybackChart2");
+}
+
+void TestGraphPages::XAxisMaxSetsThePaybackYears()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, combo);
+    QFETCH(QString, chart);
+    TGraphProgram p(QStringLiteral("single-fan.DRLX5KProj"));
+    QVERIFY(p.Opened);
+    ShowPage(p, page);
+    auto* years = p.pages->findChild<QComboBox*>(combo);
+    QVERIFY(years);
+    QCOMPARE(years->currentText(), QStringLiteral("5 Years"));
+    QChart* drawn = p.pages->findChild<QChartView*>(chart)->chart();
+    const TChartData& data = *p.Charts().Chart(chart);
+    // Down from five years to one and back: the chart model sets the axis,
+    // the page draws it.
+    for (int item : {2, 0, 3, 4}) {
+        years->setCurrentIndex(item);
+        QCOMPARE(data.BottomAxis.Maximum, item + 1.0);
+        QCOMPARE(ValueAxis(drawn, Qt::Horizontal)->max(), data.BottomAxis.Maximum);
+        QCOMPARE(ValueAxis(drawn, Qt::Horizontal)->min(), 0.0);
+        QCOMPARE(years->currentIndex(), item);
+    }
+    // The choice stays the model's through a refresh.
+    years->setCurrentIndex(1);
+    p.pages->Refresh();
+    QCOMPARE(p.pages->findChild<QComboBox*>(combo)->currentIndex(), 1);
+    QCOMPARE(ValueAxis(drawn, Qt::Horizontal)->max(), 2.0);
+}
+
+void TestGraphPages::ShowValuesDrawsTheChosenSeriesMarks()
+{
+    TGraphProgram p(QStringLiteral("single-fan.DRLX5KProj"));
+    QVERIFY(p.Opened);
+    ShowPage(p, QStringLiteral("Energy Usage"));
+    p.container->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.container.get()));
+    const TChartData& data = p.Charts().PowerChart2;
+    const TChartSeries& compared = data.Series[0];
+    const TChartSeries& drive = data.Series[1];
+    QVERIFY(!drive.Points.empty());
+    auto* values = p.pages->findChild<QComboBox*>(QStringLiteral("AnnualEnergyValues"));
+    QChart* drawn = p.pages->findChild<QChartView*>(QStringLiteral("PowerChart2"))->chart();
+    QCOMPARE(MarkTexts(drawn), QStringList());
+
+    values->setCurrentIndex(1);
+    QVERIFY(drive.MarksVisible && !compared.MarksVisible);
+    QCOMPARE(MarkTexts(drawn), PointMarks(drive));
+    values->setCurrentIndex(2);
+    QVERIFY(!drive.MarksVisible && compared.MarksVisible);
+    QCOMPARE(MarkTexts(drawn), PointMarks(compared));
+    values->setCurrentIndex(0);
+    QCOMPARE(MarkTexts(drawn), QStringList());
+
+    // One series: the payback line's marks are its money texts.
+    ShowPage(p, QStringLiteral("Payback"));
+    p.pages->findChild<QComboBox*>(QStringLiteral("PaybackValues"))->setCurrentIndex(1);
+    QChart* payback = p.pages->findChild<QChartView*>(QStringLiteral("PaybackChart1"))->chart();
+    QCOMPARE(MarkTexts(payback), PointMarks(p.Charts().PaybackChart1.Series[0]));
+    QVERIFY(MarkTexts(payback).front().startsWith(QStringLiteral("$ ")));
+}
+
+QTEST_MAIN(TestGraphPages)
+#include "test_GraphPages.moc"
