@@ -1,0 +1,117 @@
+// The result labels bound to the session's cells (see ResultLabels.h).
+#include "ResultLabels.h"
+
+#include "ProgramModel.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+QWidget* ResultGroup(const QString& title, const QString& objectName)
+{
+    auto* group = new QGroupBox(title);
+    group->setObjectName(objectName);
+    auto* layout = new QVBoxLayout(group);
+    // Boxes side by side get one height; the rows stay together at the top.
+    layout->setAlignment(Qt::AlignTop);
+    return group;
+}
+
+QLabel* Bolded(QLabel* label)
+{
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QLabel* BoldLabel(const QString& text, const QString& objectName)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(objectName);
+    return Bolded(label);
+}
+
+TResultLabelsView::TResultLabelsView(TProgramModel& model, QWidget* container) : QWidget(container), m_model(model)
+{
+    if (container && container->layout())
+        container->layout()->addWidget(this);
+}
+
+QLabel* TResultLabelsView::CellLabel(int cell, int which)
+{
+    auto* label = new QLabel;
+    label->setObjectName(ResultCellLabels(cell).value(which));
+    // A system without a description is "<No Name>: 001", which rich text
+    // would swallow as a tag.
+    label->setTextFormat(Qt::PlainText);
+    m_labels.push_back({cell, label});
+    return label;
+}
+
+void TResultLabelsView::Refresh()
+{
+    const TResultCells& cells = m_model.Results().Cells;
+    for (const auto& [cell, label] : m_labels) {
+        const TResultCell& c = cells.Cell(cell);
+        label->setText(c.Text);
+        if (c.FontColor) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, *c.FontColor);
+            label->setPalette(palette);
+        } else {
+            // An empty palette: the label takes its page's colours again.
+            label->setPalette(QPalette());
+        }
+    }
+    RefreshPanels();
+}
+
+TResultLabelsView::TColumns TResultLabelsView::Columns(const QString& longestCaption, const QStringList& values) const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int room = metrics.horizontalAdvance(QLatin1Char('M'));
+    int value = 0;
+    for (const QString& text : values)
+        value = std::max(value, metrics.horizontalAdvance(text));
+    return {metrics.horizontalAdvance(longestCaption) + room, value + room};
+}
+
+QWidget* TResultLabelsView::TableRow(const TColumns& columns, const QString& caption,
+                                     const std::vector<QWidget*>& values, bool bold, const QString& objectName)
+{
+    auto* row = new QWidget;
+    row->setObjectName(objectName);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QLabel* captionLabel = bold ? BoldLabel(caption) : new QLabel(caption);
+    captionLabel->setFixedWidth(columns.Caption);
+    layout->addWidget(captionLabel);
+    for (QWidget* value : values) {
+        // Fixed widths keep the columns of separate row panels in line.
+        QWidget* place = value ? value : new QWidget;
+        place->setFixedWidth(columns.Value);
+        if (auto* label = qobject_cast<QLabel*>(value)) {
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (bold)
+                Bolded(label);
+        }
+        layout->addWidget(place);
+    }
+    layout->addStretch();
+    return row;
+}
+
+QWidget* TResultLabelsView::TableHeading(const TColumns& columns, const QStringList& headings)
+{
+    std::vector<QWidget*> values;
+    for (const QString& heading : headings)
+        values.push_back(BoldLabel(heading));
+    return TableRow(columns, QString(), values);
+}

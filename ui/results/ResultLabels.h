@@ -1,0 +1,65 @@
+// The result labels of a page: each label shows one result cell of the
+// session, its text and its font colour, and is named by the cell's label
+// name. The two Step 4 result views are built from them.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class TProgramModel;
+
+class TResultLabelsView : public QWidget {
+    Q_OBJECT
+public slots:
+    // Shows the cells as the session holds them now; nothing here changes them.
+    void Refresh();
+
+protected:
+    // The view places itself in the container's layout; the model outlives it.
+    TResultLabelsView(TProgramModel& model, QWidget* container);
+
+    // The label of a cell, named by the cell's first or second label name.
+    QLabel* CellLabel(int cell, int which = 0);
+
+    // A row of a results table: a caption, then one column per value (an
+    // empty place where a value is nullptr). The rows of one table share their
+    // column widths, so a row may be a panel of its own that is hidden alone.
+    struct TColumns {
+        int Caption = 0;
+        int Value = 0;
+    };
+    QWidget* TableRow(const TColumns& columns, const QString& caption, const std::vector<QWidget*>& values,
+                      bool bold = false, const QString& objectName = {});
+    // The column headings of a table, bold above the values.
+    QWidget* TableHeading(const TColumns& columns, const QStringList& headings);
+    // Column widths that hold the longest caption and the widest of the
+    // value texts and headings.
+    TColumns Columns(const QString& longestCaption, const QStringList& values) const;
+
+    // The panels the session's state shows or hides.
+    virtual void RefreshPanels() {}
+
+    TProgramModel& Model() const { return m_model; }
+
+private:
+    struct TBoundLabel {
+        int Cell;
+        QLabel* Label;
+    };
+    TProgramModel& m_model;
+    std::vector<TBoundLabel> m_labels;
+};
+
+// The column titles of the energy and carbon blocks.
+inline const QString PresentSystemCaption = QStringLiteral("Present System:");
+inline const QString DriveSystemCaption = QStringLiteral("Drive System:");
+
+// A titled box of result rows, laid out top to bottom.
+QWidget* ResultGroup(const QString& title, const QString& objectName);
+// The label in a bold font (the rows and figures that sum up).
+QLabel* Bolded(QLabel* label);
+// A bold caption or heading text.
+QLabel* BoldLabel(const QString& text, const QString& objectName = {});

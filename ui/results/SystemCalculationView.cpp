@@ -1,0 +1,153 @@
+// The calculation view of one system (see SystemCalculationView.h).
+#include "SystemCalculationView.h"
+
+#include "ProgramModel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Single = QStringLiteral("Single");
+const QString Total = QStringLiteral("Total");
+
+// A caption and its value side by side.
+QWidget* Pair(const QString& caption, QLabel* value, const QString& objectName = {})
+{
+    auto* pair = new QWidget;
+    pair->setObjectName(objectName);
+    auto* layout = new QHBoxLayout(pair);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(caption));
+    layout->addWidget(value);
+    layout->addStretch();
+    return pair;
+}
+
+} // namespace
+
+TSystemCalculationView::TSystemCalculationView(TProgramModel& model, QWidget* container)
+    : TResultLabelsView(model, container)
+{
+    setObjectName(QStringLiteral("pnlStp4_SystCalc_View"));
+    // The calculation container lies bare on the page: the view keeps the
+    // page's margins itself.
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(BuildIdentification(), 0, 0, 1, 2);
+    grid->addWidget(BuildEnergy(), 1, 0);
+    grid->addWidget(BuildCarbon(), 1, 1);
+    grid->addWidget(BuildSavings(), 2, 0, 1, 2);
+    grid->addWidget(BuildPayback(), 3, 0, 1, 2);
+    grid->setRowStretch(4, 1);
+    Refresh();
+}
+
+QWidget* TSystemCalculationView::BuildIdentification()
+{
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("pnlStp4_SystCalc_Iden"));
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Pair(QStringLiteral("System Identification:"), Bolded(CellLabel(91, 0))));
+    layout->addSpacing(24);
+    m_applicationType = Pair(QStringLiteral("Type:"), CellLabel(92, 0), QStringLiteral("pnlStp4_SystCalc_ApplType"));
+    layout->addWidget(m_applicationType);
+    layout->addSpacing(24);
+    // The caption is a cell of its own: empty when the system has no flow control.
+    auto* flowControl = new QWidget;
+    flowControl->setObjectName(QStringLiteral("pnlStp4_SystCalc_FlowCtrl"));
+    auto* flowLayout = new QHBoxLayout(flowControl);
+    flowLayout->setContentsMargins(0, 0, 0, 0);
+    flowLayout->addWidget(CellLabel(35));
+    flowLayout->addWidget(CellLabel(36, 0));
+    layout->addWidget(flowControl);
+    layout->addStretch();
+    return panel;
+}
+
+QWidget* TSystemCalculationView::BuildEnergy()
+{
+    QWidget* group = ResultGroup(QStringLiteral("Estimated Energy Savings"), QStringLiteral("grpStp4_SystCalc_Enrg"));
+    const QString hours = QStringLiteral("Operating Hours:");
+    const QString saved = QStringLiteral("Energy Saved:");
+    const TColumns columns =
+        Columns(Single, {QStringLiteral("99,999,999 MWh"), hours, PresentSystemCaption, DriveSystemCaption, saved});
+    auto* layout = group->layout();
+    layout->addWidget(TableHeading(columns, {hours, PresentSystemCaption, DriveSystemCaption, saved}));
+    layout->addWidget(TableRow(columns, Single, {CellLabel(46), CellLabel(14), CellLabel(15), CellLabel(30)}));
+    layout->addWidget(TableRow(columns, Total, {CellLabel(47), CellLabel(16), CellLabel(18), CellLabel(31)}, true));
+    return group;
+}
+
+QWidget* TSystemCalculationView::BuildCarbon()
+{
+    QWidget* group = ResultGroup(QStringLiteral("Carbon Dioxide Emissions"), QStringLiteral("grpStp4_SystCalc_Co2"));
+    const QString saved = QStringLiteral("Savings:");
+    const TColumns columns = Columns(
+        Single, {QStringLiteral("9,999,999.99 Ton(s)"), PresentSystemCaption, DriveSystemCaption, saved});
+    auto* layout = group->layout();
+    layout->addWidget(TableHeading(columns, {PresentSystemCaption, DriveSystemCaption, saved}));
+    layout->addWidget(TableRow(columns, Single, {CellLabel(8), CellLabel(9), CellLabel(22)}));
+    layout->addWidget(TableRow(columns, Total, {CellLabel(10), CellLabel(12), CellLabel(23)}, true));
+    return group;
+}
+
+QWidget* TSystemCalculationView::BuildSavings()
+{
+    QWidget* group = ResultGroup(QStringLiteral("Predicted Savings"), QStringLiteral("grpStp4_SystCalc_PredSavn"));
+    const QString energy = QStringLiteral("Energy Saved/Year:");
+    const QString demand = QStringLiteral("Demand Savings/Year:");
+    const QString yearly = QStringLiteral("Yearly Savings:");
+    const TColumns columns = Columns(Single, {QStringLiteral("$ 999,999,999"), energy, demand, yearly});
+    auto* layout = group->layout();
+    layout->addWidget(TableHeading(columns, {energy, demand, yearly}));
+    layout->addWidget(TableRow(columns, Single, {CellLabel(28), CellLabel(33), CellLabel(25)}));
+    layout->addWidget(TableRow(columns, Total, {CellLabel(29), CellLabel(34), CellLabel(26)}, true));
+    layout->addWidget(Pair(QStringLiteral("Simple Payback Time:"), Bolded(CellLabel(20))));
+    return group;
+}
+
+QWidget* TSystemCalculationView::BuildPayback()
+{
+    QWidget* group = ResultGroup(QStringLiteral("Payback Estimation for Selected %1").arg(QStringLiteral("Drive System")),
+                                 QStringLiteral("pnlStp4_SystCalc_PaybAnly"));
+    const QStringList years = {QStringLiteral("Year 1"), QStringLiteral("Year 2"), QStringLiteral("Year 3"),
+                               QStringLiteral("Year 4"), QStringLiteral("Year 5"), Total};
+    const TColumns columns = Columns(QStringLiteral("Expenses per System:"), {QStringLiteral("$ -99,999,999")});
+    auto* layout = group->layout();
+    layout->addWidget(TableHeading(columns, years));
+    // Equipment and installation are paid in year 1 only.
+    layout->addWidget(TableRow(columns, QStringLiteral("Equipment Cost:"),
+                               {CellLabel(55), nullptr, nullptr, nullptr, nullptr, CellLabel(53)}));
+    layout->addWidget(TableRow(columns, QStringLiteral("Installation Cost:"),
+                               {CellLabel(62), nullptr, nullptr, nullptr, nullptr, CellLabel(60)}));
+    layout->addWidget(
+        TableRow(columns, QStringLiteral("Expenses per System:"), {CellLabel(56), nullptr, nullptr, nullptr, nullptr, nullptr}));
+    layout->addWidget(TableRow(columns, QStringLiteral("Expenses:"),
+                               {CellLabel(58), nullptr, nullptr, nullptr, nullptr, CellLabel(57)}));
+    m_utilityRebate = TableRow(columns, QStringLiteral("Utility Rebate:"),
+                               {CellLabel(86), CellLabel(87), CellLabel(88), CellLabel(89), CellLabel(90), CellLabel(84)},
+                               false, QStringLiteral("pnlStp4_SystCalc_UtilRebt"));
+    layout->addWidget(m_utilityRebate);
+    layout->addWidget(TableRow(columns, QStringLiteral("Demand Savings:"),
+                               {CellLabel(78), CellLabel(80), CellLabel(81), CellLabel(82), CellLabel(83), CellLabel(76)}));
+    layout->addWidget(TableRow(columns, QStringLiteral("Energy Saved:"),
+                               {CellLabel(70), CellLabel(72), CellLabel(73), CellLabel(74), CellLabel(75), CellLabel(69)}));
+    layout->addWidget(TableRow(columns, QStringLiteral("Total:"),
+                               {CellLabel(64), CellLabel(65), CellLabel(66), CellLabel(67), CellLabel(68), CellLabel(63)},
+                               true));
+    // How the totals are counted: cumulative or per year.
+    QLabel* counting = CellLabel(52, 1);
+    counting->setWordWrap(true);
+    layout->addWidget(counting);
+    return group;
+}
+
+void TSystemCalculationView::RefreshPanels()
+{
+    m_applicationType->setVisible(Model().Fields().ApplicationTypeRowVisible);
+    m_utilityRebate->setVisible(Model().Results().UtilityRebatePanelVisible);
+}
