@@ -141,7 +141,10 @@ void TestResultViews::TheCalculationViewFollowsTheChosenSystem()
         QCOMPARE(p.ShownStep4View(), QStringLiteral("pnlStp4_SystCalc"));
         QVERIFY(ShowsTheCells(p));
         shown << name->text();
-        QVERIFY(p.Act([](TProjectSession& s) { return s.StepBack(); })); // back to the overview
+        // "&Go Back" from the calculation view: the overview again, recalculated.
+        QVERIFY(p.Act([](TProjectSession& s) { return s.StepBack(); }));
+        QCOMPARE(p.ShownStep4View(), QStringLiteral("pnlStp4_Over"));
+        QVERIFY(ShowsTheCells(p));
     }
     // Two systems, two names: the view shows the system chosen, not the last one calculated.
     QVERIFY2(shown[0] != shown[1], qPrintable(shown.join(QLatin1String(" / "))));
