@@ -1,6 +1,8 @@
-// Draws every chart page of the calculated single-fan example and saves a
-// picture of each into the folder given (default /tmp/shots-W), with the
-// value marks of every page shown once more beside it.
+// Draws every chart page of a calculated example project (default
+// single-fan) and saves a picture of each into the folder given (default
+// /tmp/shots-W), named after the example and the chart, with the value marks
+// of every page shown once more beside it.
+// Usage: graph_pages_shots [folder [example]]
 #include "GraphProgram.h"
 
 #include <QApplication>
@@ -24,7 +26,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots-W");
     QDir().mkpath(folder);
-    TGraphProgram p(QStringLiteral("single-fan.DRLX5KProj"));
+    const QString example = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("single-fan.DRLX5KProj");
+    const QString prefix = folder + u'/' + example.section(u'.', 0, 0) + u'-';
+    TGraphProgram p(example);
     if (!p.Opened)
         return 1;
     p.container->show();
@@ -40,7 +44,7 @@ int main(int argc, char** argv)
         p.pages->Refresh();
         Settle();
         const QString chart = p.pages->ShownChart();
-        if (!p.container->grab().save(folder + u'/' + chart + QStringLiteral(".png")))
+        if (!p.container->grab().save(prefix + chart + QStringLiteral(".png")))
             return 1;
         // The last item of "Show values:" (the present method's marks on a
         // two-series page).
@@ -50,7 +54,7 @@ int main(int argc, char** argv)
             else if (combo->isVisible() && combo->itemText(0) == QStringLiteral("None"))
                 combo->setCurrentIndex(1);
         Settle();
-        if (!p.container->grab().save(folder + u'/' + chart + QStringLiteral("-values.png")))
+        if (!p.container->grab().save(prefix + chart + QStringLiteral("-values.png")))
             return 1;
     }
     return 0;
