@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // Captions line up in one column, edits in the next.
@@ -235,8 +237,14 @@ void TUtilityPage::Refresh()
         edit->setEnabled(source->Enabled());
         m_currency[n]->setText(fields.CurrencyLabel);
     }
-    m_oneTime->setChecked(fields.Incentive01.Checked);
-    m_yearly->setChecked(fields.Incentive02.Checked);
+    // Exclusive buttons cannot show "neither" (a project that chose no
+    // interval): exclusivity is lifted while the state is set.
+    for (auto [button, checked] : {std::pair{m_oneTime, fields.Incentive01.Checked},
+                                   std::pair{m_yearly, fields.Incentive02.Checked}}) {
+        button->setAutoExclusive(false);
+        button->setChecked(checked);
+        button->setAutoExclusive(true);
+    }
     m_rebateDescription->setText(fields.UtilityRebateDescription);
 
     QStringList items;

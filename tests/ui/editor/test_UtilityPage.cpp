@@ -192,6 +192,11 @@ void TestUtilityPage::choicesAndNameAreWrittenBack()
     QTest::mouseClick(p.Find<QRadioButton>(QStringLiteral("Incentive01")), Qt::LeftButton);
     QVERIFY(fields.Incentive01.Checked);
     QVERIFY(!fields.Incentive02.Checked);
+    // No interval chosen shows neither button checked.
+    fields.Incentive01.Checked = false;
+    p.page->Refresh();
+    QVERIFY(!p.Find<QRadioButton>(QStringLiteral("Incentive01"))->isChecked());
+    QVERIFY(!p.Find<QRadioButton>(QStringLiteral("Incentive02"))->isChecked());
 
     auto* kvaKw = p.Find<QComboBox>(QStringLiteral("KvaKw"));
     kvaKw->setFocus();
