@@ -120,8 +120,6 @@ void TGraphPages::Draw(TPage& page)
 
 void TGraphPages::Refresh()
 {
-    for (TPage& page : m_pages)
-        Draw(page);
     const TProjectSession& session = m_model.Session();
     int shown = NoPage;
     if (session.GraphView() == TGraphView::Project) {
@@ -132,6 +130,9 @@ void TGraphPages::Refresh()
             if ((Charts().*m_pages[i].Data).Page == session.GraphPage())
                 shown = static_cast<int>(i) + 1;
     }
+    // Only the page shown is drawn: the others are drawn when they are shown.
+    if (shown != NoPage)
+        Draw(m_pages[static_cast<std::size_t>(shown) - 1]);
     m_stack->setCurrentIndex(shown);
 }
 

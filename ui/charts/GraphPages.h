@@ -30,8 +30,8 @@ public:
     QString ShownChart() const;
 
 public slots:
-    // Draws every page from the chart data and shows the one the session
-    // names; nothing here changes the session.
+    // Shows the page the session names, drawn from the chart data; nothing
+    // here changes the session.
     void Refresh();
 
 private:

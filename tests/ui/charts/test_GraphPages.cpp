@@ -64,6 +64,7 @@ private slots:
     void XAxisMaxSetsThePaybackYears_data();
     void XAxisMaxSetsThePaybackYears();
     void ShowValuesDrawsTheChosenSeriesMarks();
+    void AnotherSystemCalculatedIsDrawnOnRefresh();
 };
 
 void TestGraphPages::EachPageDrawsItsChartData_data()
@@ -252,6 +253,34 @@ void TestGraphPages::ShowValuesDrawsTheChosenSeriesMarks()
     QChart* payback = p.pages->findChild<QChartView*>(QStringLiteral("PaybackChart1"))->chart();
     QCOMPARE(MarkTexts(payback), PointMarks(p.Charts().PaybackChart1.Series[0]));
     QVERIFY(MarkTexts(payback).front().startsWith(QStringLiteral("$ ")));
+}
+
+void TestGraphPages::AnotherSystemCalculatedIsDrawnOnRefresh()
+{
+    TGraphProgram p(QStringLiteral("plant.DRLX5KProj"));
+    QVERIFY(p.Opened);
+    QVERIFY(p.model->Editor().Calculate_Single_System(1, 0));
+    ShowPage(p, QStringLiteral("Power Required"));
+    QChart* drawn = p.pages->findChild<QChartView*>(QStringLiteral("PowerChart1"))->chart();
+    const QString first = drawn->title();
+    const auto drawnValues = [&] {
+        QList<qreal> values;
+        for (QBarSet* set : qobject_cast<QBarSeries*>(drawn->series().front())->barSets())
+            for (int i = 0; i < set->count(); ++i)
+                values << set->at(i);
+        return values;
+    };
+    const QList<qreal> firstValues = drawnValues();
+
+    QVERIFY(p.model->Editor().Calculate_Single_System(2, 0));
+    p.pages->Refresh();
+    QVERIFY(drawn->title().contains(p.Charts().PowerChart1.Title.toHtmlEscaped()));
+    QVERIFY(drawn->title() != first);
+    QVERIFY(drawnValues() != firstValues);
+    const TChartSeries& drive = p.Charts().PowerChart1.Series[1];
+    QBarSet* driveSet = qobject_cast<QBarSeries*>(drawn->series().front())->barSets()[1];
+    for (const TChartPoint& point : drive.Points)
+        QCOMPARE(driveSet->at(static_cast<int>(std::lround(point.X))), point.Y);
 }
 
 QTEST_MAIN(TestGraphPages)
