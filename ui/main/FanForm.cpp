@@ -3,14 +3,18 @@
 
 #include "Backstage.h"
 #include "Calcu.h"
+#include "GraphPages.h"
 #include "IntroductionView.h"
 #include "MainMenuView.h"
 #include "Pictures.h"
 #include "ProjInfo.h"
 #include "Ribbon.h"
 #include "StatusBarView.h"
+#include "Step4Results.h"
 #include "StepPages.h"
+#include "SystemCalculationView.h"
 #include "SystemsTreeWidget.h"
+#include "UtilityPage.h"
 #include "WexDebugLog.h"
 
 #include <QCloseEvent>
@@ -53,6 +57,10 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_stepPages = new TStepPages(*m_model, m_views);
     m_tree = new TSystemsTreeWidget(*m_model);
     m_stepPages->SetSystemsTree(m_tree);
+    m_utilityPage = new TUtilityPage(*m_model, m_stepPages->UtilityPage());
+    m_step4Results = new TStep4Results(*m_model, m_stepPages->Step4Results());
+    m_systemCalculation = new TSystemCalculationView(*m_model, m_stepPages->SystemCalculationView());
+    m_graphPages = new TGraphPages(*m_model, m_stepPages->GraphCharts());
     m_views->addWidget(m_mainMenu);
     m_views->addWidget(m_introduction);
     m_views->addWidget(m_stepPages);
@@ -128,6 +136,7 @@ void TFanForm::ConnectCommands()
 
     connect(m_stepPages, &TStepPages::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_tree, &TSystemsTreeWidget::Changed, this, &TFanForm::RefreshFromSession);
+    connect(m_utilityPage, &TUtilityPage::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_stepPages, &TStepPages::CalculatorRequested, this, &TFanForm::CalculatorClicked);
 
     connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
@@ -194,6 +203,10 @@ void TFanForm::RefreshFromSession()
     m_introduction->SetStepTitles(titles);
     m_introduction->SetShowIntroduction(m_model->Globals().Options.ShowIntroScreen);
     m_stepPages->Refresh();
+    m_utilityPage->Refresh();
+    m_step4Results->Refresh();
+    m_systemCalculation->Refresh();
+    m_graphPages->Refresh();
 }
 
 bool TFanForm::BackstageVisible() const

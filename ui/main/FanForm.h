@@ -14,7 +14,11 @@
 class QStackedWidget;
 class TBackstage;
 class TCalculatorForm;
+class TGraphPages;
 class TStepPages;
+class TStep4Results;
+class TSystemCalculationView;
+class TUtilityPage;
 class TSystemsTreeWidget;
 class TProjectInfo;
 class TIntroductionView;
@@ -83,6 +87,10 @@ private:
     TIntroductionView* m_introduction = nullptr;
     TStepPages* m_stepPages = nullptr;
     TSystemsTreeWidget* m_tree = nullptr;
+    TUtilityPage* m_utilityPage = nullptr;
+    TStep4Results* m_step4Results = nullptr;
+    TSystemCalculationView* m_systemCalculation = nullptr;
+    TGraphPages* m_graphPages = nullptr;
     TStatusBarView* m_status = nullptr;
     TProjectInfo* m_projectInfo = nullptr;
     TCalculatorForm* m_calculator = nullptr;

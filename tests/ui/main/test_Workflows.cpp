@@ -8,6 +8,7 @@
 #include "AppSelectDialog.h"
 #include "Backstage.h"
 #include "FanForm.h"
+#include "GraphPages.h"
 #include "ModalClicks.h"
 #include "Multip.h"
 #include "QtSessionDialogs.h"
@@ -124,6 +125,29 @@ private slots:
         }
         QCOMPARE(w.Caption("btnContinue"), QStringLiteral("&Close"));
         QVERIFY(!w.Shows("btnMainMenu"));
+
+        // Step 4's figures on screen are the session's result cells, and its
+        // "&Duty Cycle" shows that chart over the pages until "&Go Back".
+        w.Session().SelectPage(Step4);
+        w.form->RefreshFromSession();
+        int compared = 0;
+        for (QLabel* label : w.form->findChildren<QLabel*>()) {
+            const std::optional<int> cell = ResultCellOfLabel(label->objectName());
+            if (!cell || !label->isVisible())
+                continue;
+            QCOMPARE(label->text(), w.form->Model().Results().Cells.Text(*cell));
+            ++compared;
+        }
+        QVERIFY(compared > 10);
+        QVERIFY(w.form->Model().Results().Cells.Text(ResultCellOfLabel(QStringLiteral("PaybackLabel023")).value())
+                != QStringLiteral("N/A"));
+        w.Click("btnStp4_Over_DutyCycl");
+        QVERIFY(w.Shows("pnlGraph"));
+        QCOMPARE(w.Get<TGraphPages>("GraphPages").ShownChart(), QStringLiteral("DutyChart3"));
+        w.Click("btnGraph_GoBack");
+        QVERIFY(!w.Shows("pnlGraph"));
+        w.Session().SelectPage(Step5);
+        w.form->RefreshFromSession();
         // Every step change calculated the project: system 1 holds the editor.
         QCOMPARE(w.Session().SystemCount(), 1);
         QVERIFY(w.dialogs.Shown().empty());
