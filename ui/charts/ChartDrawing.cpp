@@ -5,11 +5,11 @@
 #include <QBarSet>
 #include <QFont>
 #include <QGraphicsSimpleTextItem>
-#include <QImage>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
-#include <QPainter>
 #include <QPen>
+#include <QScatterSeries>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -92,15 +92,25 @@ QValueAxis* Axis(QChart& chart, const TChartAxis& data, Qt::Alignment side, doub
     return axis;
 }
 
-// The small square the payback line marks its years with.
-QImage SquareMarker(const QColor& color, int size)
+// The small squares the payback line marks its years with: a series of
+// their own, drawn over the line as shapes (a marker picture would print as
+// a blurred bitmap), and left out of the legend.
+constexpr int SquareMarkerSize = 11;
+
+void AddSquareMarkers(QChart& chart, const TChartSeries& s, QValueAxis& bottom, QValueAxis& left)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(color);
-    QPainter painter(&image);
-    painter.setPen(QPen(color.darker(160), 1));
-    painter.drawRect(0, 0, size - 1, size - 1);
-    return image;
+    auto* squares = new QScatterSeries;
+    squares->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    squares->setMarkerSize(SquareMarkerSize);
+    squares->setColor(s.PointMarkerColor);
+    squares->setBorderColor(s.PointMarkerColor.darker(160));
+    for (const TChartPoint& p : s.Points)
+        squares->append(p.X, p.Y);
+    chart.addSeries(squares);
+    squares->attachAxis(&bottom);
+    squares->attachAxis(&left);
+    for (QLegendMarker* marker : chart.legend()->markers(squares))
+        marker->setVisible(false);
 }
 
 struct TExtent {
@@ -204,20 +214,21 @@ void DrawLines(QChart& chart, const TChartData& data, QValueAxis& bottom, QValue
         line->setPen(pen);
         for (const TChartPoint& p : s.Points)
             line->append(p.X, p.Y);
-        if (s.SquarePointMarkers) {
-            const int size = 11;
-            line->setMarkerSize(size);
-            lift = size / 2.0 + 3;
-            line->setLightMarker(SquareMarker(s.PointMarkerColor, size));
-        }
         chart.addSeries(line);
         line->attachAxis(&bottom);
         line->attachAxis(&left);
+        if (s.SquarePointMarkers)
+            lift = SquareMarkerSize / 2.0 + 3;
         if (s.MarksVisible)
             for (const TChartPoint& p : s.Points)
                 AddMark(chart, p.Mark, {p.X, p.Y}, index, data.FontPointSize, lift);
         ++index;
     }
+    // After every line, so the chart's series keep the data's order (the
+    // value marks find their series by it) and the squares lie on top.
+    for (const TChartSeries& s : data.Series)
+        if (s.SquarePointMarkers)
+            AddSquareMarkers(chart, s, bottom, left);
 }
 
 } // namespace

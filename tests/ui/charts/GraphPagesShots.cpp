@@ -1,14 +1,18 @@
 // Draws every chart page of a calculated example project (default
 // single-fan) and saves a picture of each into the folder given (default
 // /tmp/shots-W), named after the example and the chart, with the value marks
-// of every page shown once more beside it.
+// of every page shown once more beside it, and the page printed into a PDF
+// file of the same name.
 // Usage: graph_pages_shots [folder [example]]
+#include "ChartPrinting.h"
 #include "GraphProgram.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QPrinter>
 #include <QTimer>
 
 namespace {
@@ -37,14 +41,15 @@ int main(int argc, char** argv)
                             QStringLiteral("Power Required"), QStringLiteral("Energy Usage"),
                             QStringLiteral("Energy Savings"), QStringLiteral("CO2 Emissions"), QString()};
     for (const QString& page : pages) {
-        if (page.isEmpty())
-            p.Session().ShowProjectPaybackGraph();
-        else
-            p.Session().ShowSystemGraph(page);
-        p.pages->Refresh();
+        p.ShowPage(page);
         Settle();
         const QString chart = p.pages->ShownChart();
         if (!p.container->grab().save(prefix + chart + QStringLiteral(".png")))
+            return 1;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(prefix + chart + QStringLiteral(".pdf"));
+        if (!PrintChart(*p.pages->findChild<QChartView*>(chart), printer))
             return 1;
         // The last item of "Show values:" (the present method's marks on a
         // two-series page).

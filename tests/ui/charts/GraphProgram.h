@@ -44,5 +44,15 @@ struct TGraphProgram {
         container->resize(1000, 640);
     }
     TProjectSession& Session() { return model->Session(); }
+    // Shows a system chart page the way the Step 4 buttons do, or with an
+    // empty name the project's payback; then the pages refresh.
+    void ShowPage(const QString& page)
+    {
+        if (page.isEmpty())
+            Session().ShowProjectPaybackGraph();
+        else
+            Session().ShowSystemGraph(page);
+        pages->Refresh();
+    }
     TResultCharts& Charts() { return model->Results().Charts; }
 };

@@ -10,7 +10,9 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QGraphicsSimpleTextItem>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QTest>
 #include <QValueAxis>
 
@@ -41,16 +43,6 @@ QStringList PointMarks(const TChartSeries& series)
     for (const TChartPoint& p : series.Points)
         marks << p.Mark;
     return marks;
-}
-
-// Shows the page the way the Step 4 buttons do, then the pages refresh.
-void ShowPage(TGraphProgram& p, const QString& page)
-{
-    if (page.isEmpty())
-        p.Session().ShowProjectPaybackGraph();
-    else
-        p.Session().ShowSystemGraph(page);
-    p.pages->Refresh();
 }
 
 } // namespace
@@ -86,7 +78,7 @@ void TestGraphPages::EachPageDrawsItsChartData()
     QFETCH(QString, chart);
     TGraphProgram p(QStringLiteral("single-fan.DRLX5KProj"));
     QVERIFY(p.Opened);
-    ShowPage(p, page);
+    p.ShowPage(page);
     QCOMPARE(p.pages->ShownChart(), chart);
 
     const TChartData& data = *p.Charts().Chart(chart);
@@ -136,9 +128,12 @@ void TestGraphPages::EachPageDrawsItsChartData()
                 QVERIFY2(qFuzzyCompare(1 + set->at(i), 1 + expected[i]), qPrintable(QString::number(i)));
         }
     } else {
-        QCOMPARE(series.size(), static_cast<int>(data.Series.size()));
+        // The lines in the data's order, then the square year markers of
+        // the lines that have them, on the same points and out of the legend.
+        qsizetype next = static_cast<qsizetype>(data.Series.size());
         for (std::size_t k = 0; k < data.Series.size(); ++k) {
             const TChartSeries& s = data.Series[k];
+            QVERIFY(static_cast<int>(k) < series.size());
             auto* line = qobject_cast<QLineSeries*>(series[static_cast<int>(k)]);
             QVERIFY(line);
             QCOMPARE(line->pen().color(), s.Color);
@@ -148,7 +143,20 @@ void TestGraphPages::EachPageDrawsItsChartData()
             QCOMPARE(points.size(), 6); // the start and five years
             for (qsizetype i = 0; i < points.size(); ++i)
                 QCOMPARE(points[i], QPointF(s.Points[i].X, s.Points[i].Y));
+            if (!s.SquarePointMarkers)
+                continue;
+            QVERIFY(next < series.size());
+            auto* squares = qobject_cast<QScatterSeries*>(series[next++]);
+            QVERIFY(squares);
+            QCOMPARE(squares->markerShape(), QScatterSeries::MarkerShapeRectangle);
+            QCOMPARE(squares->color(), s.PointMarkerColor);
+            QCOMPARE(squares->points(), points);
+            for (QLegendMarker* marker : drawn->legend()->markers(squares))
+                QVERIFY(!marker->isVisible());
         }
+        QCOMPARE(series.size(), next);
+        QVERIFY(std::any_of(data.Series.begin(), data.Series.end(),
+                            [](const TChartSeries& s) { return s.SquarePointMarkers; }));
     }
 
     // The selectors hold the chart model's items and choice.
@@ -177,7 +185,7 @@ void TestGraphPages::NoGraphShowsNoPage()
     TGraphProgram p(QStringLiteral("single-fan.DRLX5KProj"));
     QVERIFY(p.Opened);
     QCOMPARE(p.pages->ShownChart(), QString());
-    ShowPage(p, QStringLiteral("Energy Savings"));
+    p.ShowPage(QStringLiteral("Energy Savings"));
     QCOMPARE(p.pages->ShownChart(), QStringLiteral("SaveChart"));
     p.Session().GraphGoBack();
     p.pages->Refresh();
@@ -201,7 +209,7 @@ void TestGraphPages::XAxisMaxSetsThePaybackYears()
     QFETCH(QString, chart);
     TGraphProgram p(QStringLiteral("single-fan.DRLX5KProj"));
     QVERIFY(p.Opened);
-    ShowPage(p, page);
+    p.ShowPage(page);
     auto* years = p.pages->findChild<QComboBox*>(combo);
     QVERIFY(years);
     QCOMPARE(years->currentText(), QStringLiteral("5 Years"));
@@ -227,7 +235,7 @@ void TestGraphPages::ShowValuesDrawsTheChosenSeriesMarks()
 {
     TGraphProgram p(QStringLiteral("single-fan.DRLX5KProj"));
     QVERIFY(p.Opened);
-    ShowPage(p, QStringLiteral("Energy Usage"));
+    p.ShowPage(QStringLiteral("Energy Usage"));
     p.container->show();
     QVERIFY(QTest::qWaitForWindowExposed(p.container.get()));
     const TChartData& data = p.Charts().PowerChart2;
@@ -248,7 +256,7 @@ void TestGraphPages::ShowValuesDrawsTheChosenSeriesMarks()
     QCOMPARE(MarkTexts(drawn), QStringList());
 
     // One series: the payback line's marks are its money texts.
-    ShowPage(p, QStringLiteral("Payback"));
+    p.ShowPage(QStringLiteral("Payback"));
     p.pages->findChild<QComboBox*>(QStringLiteral("PaybackValues"))->setCurrentIndex(1);
     QChart* payback = p.pages->findChild<QChartView*>(QStringLiteral("PaybackChart1"))->chart();
     QCOMPARE(MarkTexts(payback), PointMarks(p.Charts().PaybackChart1.Series[0]));
@@ -260,7 +268,7 @@ void TestGraphPages::AnotherSystemCalculatedIsDrawnOnRefresh()
     TGraphProgram p(QStringLiteral("plant.DRLX5KProj"));
     QVERIFY(p.Opened);
     QVERIFY(p.model->Editor().Calculate_Single_System(1, 0));
-    ShowPage(p, QStringLiteral("Power Required"));
+    p.ShowPage(QStringLiteral("Power Required"));
     QChart* drawn = p.pages->findChild<QChartView*>(QStringLiteral("PowerChart1"))->chart();
     const QString first = drawn->title();
     const auto drawnValues = [&] {
