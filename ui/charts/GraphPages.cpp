@@ -2,6 +2,7 @@
 #include "GraphPages.h"
 
 #include "ChartDrawing.h"
+#include "ChartPrinting.h"
 #include "ProgramModel.h"
 
 #include <QChart>
@@ -10,6 +11,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -49,6 +53,8 @@ TGraphPages::TGraphPages(TProgramModel& model, QWidget* parent) : QWidget(parent
     Refresh();
 }
 
+TGraphPages::~TGraphPages() = default;
+
 TResultCharts& TGraphPages::Charts()
 {
     return m_model.Results().Charts;
@@ -82,6 +88,9 @@ void TGraphPages::AddPage(const QString& pageName, TChartData TResultCharts::*da
         addSelector(QStringLiteral("X-axis Max:"), years, yearsChange);
     addSelector(QStringLiteral("Show values:"), values, valuesChange);
     bar->addStretch(1);
+    auto* print = new QPushButton(QStringLiteral("&Print Page"));
+    print->setObjectName(QStringLiteral("btnGraph_PrintPage"));
+    bar->addWidget(print);
     layout->addLayout(bar);
 
     auto* view = new QChartView;
@@ -92,6 +101,9 @@ void TGraphPages::AddPage(const QString& pageName, TChartData TResultCharts::*da
     QChart* chart = page.Chart;
     connect(chart, &QChart::plotAreaChanged, this, [chart] { PlaceMarks(*chart); });
     layout->addWidget(view, 1);
+    connect(print, &QPushButton::clicked, this, [this, view, data] {
+        PrintPage(*view, (Charts().*data).Title);
+    });
 
     const std::size_t index = m_pages.size();
     for (const TSelectorControl& control : page.Selectors)
@@ -116,6 +128,18 @@ void TGraphPages::Draw(TPage& page)
         control.Combo->setCurrentIndex(selector.ItemIndex);
     }
     m_refreshing = false;
+}
+
+void TGraphPages::PrintPage(QChartView& view, const QString& title)
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPageOrientation(QPageLayout::Landscape);
+    }
+    m_printer->setDocName(title);
+    QPrintDialog dialog(m_printer.get(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintChart(view, *m_printer);
 }
 
 void TGraphPages::Refresh()
