@@ -1,8 +1,8 @@
 // Draws every chart page of a calculated example project (default
 // single-fan) and saves a picture of each into the folder given (default
 // /tmp/shots-W), named after the example and the chart, with the value marks
-// of every page shown once more beside it, and the page printed into a PDF
-// file of the same name.
+// of every page shown once more beside it and printed into a PDF file of
+// that name.
 // Usage: graph_pages_shots [folder [example]]
 #include "ChartPrinting.h"
 #include "GraphProgram.h"
@@ -46,11 +46,6 @@ int main(int argc, char** argv)
         const QString chart = p.pages->ShownChart();
         if (!p.container->grab().save(prefix + chart + QStringLiteral(".png")))
             return 1;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(prefix + chart + QStringLiteral(".pdf"));
-        if (!PrintChart(*p.pages->findChild<QChartView*>(chart), printer))
-            return 1;
         // The last item of "Show values:" (the present method's marks on a
         // two-series page).
         for (QComboBox* combo : p.pages->findChildren<QComboBox*>())
@@ -60,6 +55,12 @@ int main(int argc, char** argv)
                 combo->setCurrentIndex(1);
         Settle();
         if (!p.container->grab().save(prefix + chart + QStringLiteral("-values.png")))
+            return 1;
+        // Printed with its marks, which move with the chart's new layout.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(prefix + chart + QStringLiteral("-values.pdf"));
+        if (!PrintChart(*p.pages->findChild<QChartView*>(chart), printer))
             return 1;
     }
     return 0;
