@@ -4,37 +4,21 @@
 #pragma once
 
 #include "GraphPages.h"
-#include "ProgramModel.h"
-#include "QtSessionDialogs.h"
-#include "SnapshotOptionsStore.h"
+#include "TestProgram.h"
 
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <memory>
 
-class TNoAppSelect : public IAppSelectDialog {
-public:
-    void Execute(TAppSelectModel&) override {}
-};
-
-struct TGraphProgram {
-    QTemporaryDir dir;
-    TSnapshotOptionsStore store{false};
-    TQtSessionDialogs dialogs;
-    TQtFileDialogs files;
+struct TGraphProgram : TTestProgram {
     TNoAppSelect appSelect;
-    std::unique_ptr<TProgramModel> model;
     std::unique_ptr<QWidget> container;
     TGraphPages* pages = nullptr;
     bool Opened = false;
 
     explicit TGraphProgram(const QString& example)
     {
-        model = std::make_unique<TProgramModel>(QLocale::c(), store, Inv_Array{},
-                                                TProgramServices{dialogs, files, appSelect});
-        model->Globals().ProgramFolder = dir.path();
-        model->Session().FirstDisplay({});
+        Start(appSelect);
         Opened = model->Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/") + example, false);
         model->Session().PrepareCalculation();
         container = std::make_unique<QWidget>();

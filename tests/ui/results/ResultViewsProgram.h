@@ -4,16 +4,13 @@
 // their bytes; shared by the result-view tests and the screenshot tool.
 #pragma once
 
-#include "ProgramModel.h"
-#include "QtSessionDialogs.h"
-#include "SnapshotOptionsStore.h"
 #include "StepPages.h"
 #include "Step4Results.h"
 #include "SystemCalculationView.h"
+#include "TestProgram.h"
 
 #include <QFile>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -35,13 +32,8 @@ public:
 
 // The program as the main window holds it: the step pages with the two
 // result views in their places, every view refreshed after each change.
-struct TResultViewsProgram {
-    QTemporaryDir dir;
-    TSnapshotOptionsStore store{false};
-    TQtSessionDialogs dialogs;
-    TQtFileDialogs files;
+struct TResultViewsProgram : TTestProgram {
     TClickedAppSelect appSelect;
-    std::unique_ptr<TProgramModel> model;
     std::unique_ptr<TStepPages> pages;
     TStep4Results* overview = nullptr;
     TSystemCalculationView* calculation = nullptr;
@@ -49,11 +41,7 @@ struct TResultViewsProgram {
     explicit TResultViewsProgram(TFeatureQuery featureDisabled = {})
     {
         store.WriteBoolean(QStringLiteral("PROGRAM"), QStringLiteral("L2"), false); // no introduction
-        model = std::make_unique<TProgramModel>(
-            QLocale::c(), store, Inv_Array{},
-            TProgramServices{dialogs, files, appSelect, nullptr, std::move(featureDisabled)});
-        model->Globals().ProgramFolder = dir.path();
-        model->Session().FirstDisplay({});
+        Start(appSelect, std::move(featureDisabled));
         pages = std::make_unique<TStepPages>(*model);
         overview = new TStep4Results(*model, pages->Step4Results());
         calculation = new TSystemCalculationView(*model, pages->SystemCalculationView());

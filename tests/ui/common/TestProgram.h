@@ -1,0 +1,37 @@
+// For tests of the windows: the program as its start-up leaves it, without
+// its windows: the real program model over a settings store of defaults
+// (kept in memory), message boxes and file dialogs that tests answer, in a
+// temporary program folder. The caller gives the application-select dialog.
+#pragma once
+
+#include "ProgramModel.h"
+#include "QtSessionDialogs.h"
+#include "SnapshotOptionsStore.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// No application is chosen: programs that open example projects instead.
+class TNoAppSelect : public IAppSelectDialog {
+public:
+    void Execute(TAppSelectModel&) override {}
+};
+
+struct TTestProgram {
+    QTemporaryDir dir;
+    TSnapshotOptionsStore store{false};
+    TQtSessionDialogs dialogs;
+    TQtFileDialogs files;
+    std::unique_ptr<TProgramModel> model;
+
+    // The model after the main window's first display; appSelect outlives it.
+    void Start(IAppSelectDialog& appSelect, TFeatureQuery featureDisabled = {})
+    {
+        model = std::make_unique<TProgramModel>(
+            QLocale::c(), store, Inv_Array{},
+            TProgramServices{dialogs, files, appSelect, nullptr, std::move(featureDisabled)});
+        model->Globals().ProgramFolder = dir.path();
+        model->Session().FirstDisplay({});
+    }
+};
