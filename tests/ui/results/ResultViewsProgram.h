@@ -19,17 +19,6 @@
 
 inline const QString ExamplesFolder = QStringLiteral(DORLIX_DATA_DIR "/examples/");
 
-// The application-select dialog as a user answers it.
-class TClickedAppSelect : public IAppSelectDialog {
-public:
-    std::function<void(TAppSelectModel&)> Clicks;
-    void Execute(TAppSelectModel& model) override
-    {
-        if (Clicks)
-            Clicks(model);
-    }
-};
-
 // The program as the main window holds it: the step pages with the two
 // result views in their places, every view refreshed after each change.
 struct TResultViewsProgram : TTestProgram {

@@ -7,6 +7,7 @@
 #include "SnapshotOptionsStore.h"
 #include "StepPages.h"
 #include "SystemEditor.h"
+#include "TestProgram.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -25,18 +26,6 @@
 namespace {
 
 const QString Examples = QStringLiteral(DORLIX_DATA_DIR "/examples/");
-
-// The application-select dialog as a user answers it: a type's picture, then
-// "&Start" (or the multi-system "S&tart").
-class TClickedAppSelect : public IAppSelectDialog {
-public:
-    std::function<void(TAppSelectModel&)> Clicks;
-    void Execute(TAppSelectModel& model) override
-    {
-        if (Clicks)
-            Clicks(model);
-    }
-};
 
 // The setup dialog: the page it was shown on, closed with "&Cancel".
 class TSeenSetup : public ISetupDialog {

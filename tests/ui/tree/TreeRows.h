@@ -1,11 +1,11 @@
 // What the tree's tests and screenshots share: finding a row of the systems
 // tree by its text and the point to click it at, a drag of one row onto
-// another, and an application-select dialog that is never used (no new
-// project is made there).
+// another; the application-select dialog that is never used comes with the
+// shared test program (no new project is made there).
 #pragma once
 
-#include "AppSelect.h"
 #include "SystemsTreeWidget.h"
+#include "TestProgram.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -52,8 +52,3 @@ inline TDragOutcome Drag(TSystemsTreeWidget& view, const QString& from, const QS
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
     return {move.isAccepted(), drop.isAccepted()};
 }
-
-class TNoAppSelect : public IAppSelectDialog {
-public:
-    void Execute(TAppSelectModel&) override {}
-};
