@@ -30,6 +30,7 @@ TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Ar
     parts.FeatureDisabled = services.FeatureDisabled;
     parts.SetupDialog = services.SetupDialog;
     m_session = std::make_unique<TProjectSession>(parts);
+    m_report = std::make_unique<TEnergyReport>(*this, services.FeatureDisabled);
 }
 
 TProgramModel::~TProgramModel() = default;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "DriveCatalog.h"
+#include "EnergyReport.h"
 #include "Mult.h"
 #include "OptionsStore.h"
 #include "ProjectSession.h"
@@ -56,6 +57,8 @@ public:
     TBackstageGalleryModel& RecentPaths() { return *m_recentPaths; }
     TRecentDocumentsController& Recent() { return *m_recent; }
     TProjectSession& Session() { return *m_session; }
+    // The energy report over the open project, shared by every report action.
+    TEnergyReport& Report() { return *m_report; }
 
 private:
     std::unique_ptr<TVarG5Globals> m_g;
@@ -69,4 +72,5 @@ private:
     std::unique_ptr<TBackstageGalleryModel> m_recentDocuments, m_currentFolder, m_recentPaths;
     std::unique_ptr<TRecentDocumentsController> m_recent;
     std::unique_ptr<TProjectSession> m_session;
+    std::unique_ptr<TEnergyReport> m_report;
 };
