@@ -1,9 +1,10 @@
 // Printing a chart on one landscape page (see ChartPrinting.h).
 #include "ChartPrinting.h"
 
+#include "ChartDrawing.h"
+
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QPageLayout>
 #include <QPainter>
@@ -14,15 +15,6 @@ namespace {
 // Screen pixels per inch the chart's fonts and pens are sized for.
 constexpr double ScreenDpi = 96.0;
 constexpr double PointsPerInch = 72.0;
-
-// Resizes a chart and lays it out at once, so what is drawn next has its
-// axes, legend and value marks placed for the new size.
-void LayOut(QChart& chart, const QSizeF& size)
-{
-    chart.resize(size);
-    if (QGraphicsLayout* layout = chart.layout())
-        layout->activate();
-}
 
 } // namespace
 
@@ -40,9 +32,9 @@ bool PrintChart(QChartView& view, QPrinter& printer)
     QChart& chart = *view.chart();
     const QSizeF shown = chart.size();
     const QSizeF printed = printer.pageLayout().paintRect(QPageLayout::Point).size() * (ScreenDpi / PointsPerInch);
-    LayOut(chart, printed);
+    LayOutChart(chart, printed);
     chart.scene()->render(&painter, QRectF(0, 0, printer.width(), printer.height()),
                           QRectF(chart.pos(), printed), Qt::KeepAspectRatio);
-    LayOut(chart, shown);
+    LayOutChart(chart, shown);
     return painter.end();
 }

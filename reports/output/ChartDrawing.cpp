@@ -4,10 +4,13 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QFont>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPen>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -301,4 +304,54 @@ void PlaceMarks(QChart& chart)
         item->setVisible(chart.plotArea().adjusted(-box.width(), -box.height(), box.width(), box.height())
                              .contains(at));
     }
+}
+
+namespace {
+
+// Every font of the chart sized in pixels of 1/96 inch instead of points. A
+// painter resolves a point size against its own device's resolution (a PDF,
+// a printer, a page image), while the chart was laid out with the screen's;
+// a pixel size scales with the painter's units, so the text keeps its size
+// and its place in the layout.
+void UsePixelFonts(QChart& chart)
+{
+    const auto inPixels = [](QFont font) {
+        if (font.pointSizeF() > 0)
+            font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0))));
+        return font;
+    };
+    chart.setTitleFont(inPixels(chart.titleFont()));
+    chart.legend()->setFont(inPixels(chart.legend()->font()));
+    for (QAbstractAxis* axis : chart.axes()) {
+        axis->setLabelsFont(inPixels(axis->labelsFont()));
+        axis->setTitleFont(inPixels(axis->titleFont()));
+    }
+    for (QGraphicsItem* item : chart.childItems())
+        if (item->data(MarkKey).toBool()) {
+            auto* mark = static_cast<QGraphicsSimpleTextItem*>(item);
+            mark->setFont(inPixels(mark->font()));
+        }
+}
+
+} // namespace
+
+void LayOutChart(QChart& chart, const QSizeF& size)
+{
+    chart.resize(size);
+    if (QGraphicsLayout* layout = chart.layout())
+        layout->activate();
+    PlaceMarks(chart);
+}
+
+void PaintChart(QPainter& painter, const QRectF& target, const TChartData& data, const QLocale& locale)
+{
+    QGraphicsScene scene;
+    auto* chart = new QChart; // the scene owns it
+    chart->setBackgroundRoundness(0);
+    chart->setDropShadowEnabled(false);
+    scene.addItem(chart);
+    DrawChart(*chart, data, locale);
+    UsePixelFonts(*chart);
+    LayOutChart(*chart, target.size());
+    scene.render(&painter, target, QRectF(chart->pos(), target.size()));
 }

@@ -1,0 +1,106 @@
+// The report as one HTML file (see ReportFormats.h).
+#include "ReportFormats.h"
+
+#include "ReportRendering.h"
+
+#include <QLineF>
+
+namespace {
+
+QString Px(double units)
+{
+    return QString::number(units, 'f', 1) + QStringLiteral("px");
+}
+
+QString CssColour(const QColor& colour)
+{
+    return colour.name(QColor::HexRgb);
+}
+
+QString Box(const QRectF& r)
+{
+    return QStringLiteral("left:%1;top:%2;width:%3;height:%4;").arg(Px(r.left()), Px(r.top()), Px(r.width()), Px(r.height()));
+}
+
+QString Border(const TReportObject& o)
+{
+    return o.Border ? QStringLiteral("outline:%1 solid %2;").arg(Px(o.LineWidth), CssColour(o.Color)) : QString();
+}
+
+QString TextBlock(const TReportObject& o)
+{
+    const char* align = o.Align == TReportAlign::Center ? "center" : o.Align == TReportAlign::Right ? "right" : "left";
+    QString style = Box(o.Rect) +
+                    QStringLiteral("font-family:'%1',sans-serif;font-size:%2pt;text-align:%3;color:%4;white-space:%5;")
+                        .arg(o.Font.Family.toHtmlEscaped(), QString::number(o.Font.PointSize), QLatin1String(align),
+                             CssColour(o.Color), QLatin1String(o.WordWrap ? "pre-wrap" : "pre"));
+    if (o.Font.Bold)
+        style += QStringLiteral("font-weight:bold;");
+    if (o.Font.Underline)
+        style += QStringLiteral("text-decoration:underline;");
+    return QStringLiteral("<div class=\"t\" style=\"%1%2\">%3</div>\n").arg(style, Border(o), o.Text.toHtmlEscaped());
+}
+
+QString PictureBlock(const TReportObject& o, const QLocale& locale)
+{
+    const QImage image = PictureImage(o, locale);
+    if (image.isNull())
+        return QStringLiteral("<div style=\"%1%2\"></div>\n").arg(Box(o.Rect), Border(o));
+    return QStringLiteral("<img style=\"%1%2\" alt=\"%3\" src=\"data:image/png;base64,%4\">\n")
+        .arg(Box(o.Rect), Border(o), o.Name.toHtmlEscaped(), QString::fromLatin1(PngBytes(image).toBase64()));
+}
+
+// A line as a thin block turned to its direction.
+QString LineBlock(const TReportObject& o)
+{
+    const QLineF line(o.Rect.topLeft(), o.Rect.bottomRight());
+    return QStringLiteral("<div style=\"left:%1;top:%2;width:%3;height:%4;background:%5;"
+                          "transform-origin:0 50%;transform:translateY(-50%) rotate(%6deg);\"></div>\n")
+        .arg(Px(line.p1().x()), Px(line.p1().y()), Px(line.length()), Px(o.LineWidth), CssColour(o.Color),
+             QString::number(-line.angle(), 'f', 3));
+}
+
+QString FrameBlock(const TReportObject& o)
+{
+    return QStringLiteral("<div style=\"%1border:%2 solid %3;box-sizing:border-box;\"></div>\n")
+        .arg(Box(o.Rect), Px(o.LineWidth), CssColour(o.Color));
+}
+
+} // namespace
+
+std::optional<QByteArray> HtmlBytes(const std::vector<const TReportPage*>& pages, const QString& title,
+                                    const QLocale& locale, const TReportPageProgress& progress, bool& cancelled)
+{
+    cancelled = false;
+    QString html = QStringLiteral(
+                       "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
+                       "body{background:#808080;margin:0;padding:12px 0;}\n"
+                       ".page{position:relative;overflow:hidden;background:#fff;margin:0 auto 12px auto;}\n"
+                       ".page>div,.page>img{position:absolute;margin:0;padding:0;}\n"
+                       ".t{overflow:visible;line-height:1.15;}\n"
+                       "</style>\n</head>\n<body>\n")
+                       .arg(title.toHtmlEscaped());
+    const int count = static_cast<int>(pages.size());
+    for (int i = 0; i < count; ++i) {
+        const TReportPage& page = *pages[i];
+        html += QStringLiteral("<div class=\"page\" id=\"page%1\" style=\"width:%2;height:%3;\">\n")
+                    .arg(QString::number(i + 1), Px(page.PaperSize.width()), Px(page.PaperSize.height()));
+        for (const TReportObject& o : page.Objects) {
+            if (!o.Visible)
+                continue;
+            switch (o.Kind) {
+            case TReportObjectKind::Text: html += TextBlock(o); break;
+            case TReportObjectKind::Picture: html += PictureBlock(o, locale); break;
+            case TReportObjectKind::Frame: html += FrameBlock(o); break;
+            case TReportObjectKind::Line: html += LineBlock(o); break;
+            }
+        }
+        html += QStringLiteral("</div>\n");
+        if (progress && !progress(i + 1, count)) {
+            cancelled = true;
+            return std::nullopt;
+        }
+    }
+    html += QStringLiteral("</body>\n</html>\n");
+    return html.toUtf8();
+}

@@ -1,0 +1,36 @@
+// What the report's writers share inside the library: page images, chart
+// pictures and PNG bytes, all drawn by the one page painter.
+#pragma once
+
+#include "ReportPage.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QLocale>
+
+#include "ReportWriters.h"
+
+#include <vector>
+
+class QPagedPaintDevice;
+
+// Page images are drawn at this resolution.
+inline constexpr double ReportImageDpi = 150;
+
+// The visible pages of a document, in order.
+std::vector<const TReportPage*> VisiblePages(const TReportDocument& document);
+
+// Draws the pages on a PDF writer or a printer, each on paper of its own
+// size; false when the device cannot be painted on. cancelled tells whether
+// progress stopped it.
+bool PaintReportPages(const std::vector<const TReportPage*>& pages, QPagedPaintDevice& device, const QLocale& locale,
+                      const TReportPageProgress& progress, bool& cancelled);
+
+// The page drawn on white at dpi pixels per inch.
+QImage RenderPageImage(const TReportPage& page, const QLocale& locale, double dpi = ReportImageDpi);
+
+// A picture object as an image of its own: the loaded image as it is, or the
+// chart drawn on white at twice the screen's resolution.
+QImage PictureImage(const TReportObject& picture, const QLocale& locale);
+
+QByteArray PngBytes(const QImage& image);

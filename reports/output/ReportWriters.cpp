@@ -1,0 +1,177 @@
+// The export formats and the writing of their files (see ReportWriters.h).
+#include "ReportWriters.h"
+
+#include "GifWriter.h"
+#include "ReportFormats.h"
+#include "ReportRendering.h"
+#include "WexFileIo.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPdfWriter>
+
+#include <array>
+#include <string>
+
+namespace {
+
+struct TFormatInfo {
+    TReportFormat Format;
+    const char* Name;   // as the batch tool takes it
+    const char* Suffix; // of the files written
+};
+
+constexpr std::array<TFormatInfo, 7> Formats{{
+    {TReportFormat::Pdf, "pdf", ".pdf"},
+    {TReportFormat::Rtf, "rtf", ".rtf"},
+    {TReportFormat::Html, "html", ".html"},
+    {TReportFormat::Gif, "gif", ".gif"},
+    {TReportFormat::Bmp, "bmp", ".bmp"},
+    {TReportFormat::Jpeg, "jpg", ".jpg"},
+    {TReportFormat::Tiff, "tiff", ".tif"},
+}};
+
+bool IsImage(TReportFormat format)
+{
+    return format == TReportFormat::Gif || format == TReportFormat::Bmp || format == TReportFormat::Jpeg ||
+           format == TReportFormat::Tiff;
+}
+
+QString WriteError(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot write %1: %2").arg(path, reason);
+}
+
+// Writes bytes over path through the safe file layer; the error text when
+// that fails.
+QString WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    std::string reason;
+    if (WexFileIo::WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                       reason))
+        return {};
+    return WriteError(path, QString::fromStdString(reason));
+}
+
+std::optional<QByteArray> PdfBytes(const std::vector<const TReportPage*>& pages, const QLocale& locale,
+                                   const TReportPageProgress& progress, bool& cancelled)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setCreator(QStringLiteral("Energy report"));
+        if (!PaintReportPages(pages, writer, locale, progress, cancelled))
+            return std::nullopt;
+    }
+    return bytes;
+}
+
+// One page image in the format's bytes.
+std::optional<QByteArray> ImageBytes(const QImage& image, TReportFormat format, QString& reason)
+{
+    if (format == TReportFormat::Gif)
+        return GifBytes(image, reason);
+    const char* kind = format == TReportFormat::Bmp ? "bmp" : format == TReportFormat::Jpeg ? "jpeg" : "tiff";
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, kind);
+    if (format == TReportFormat::Jpeg)
+        writer.setQuality(90);
+    if (format == TReportFormat::Tiff)
+        writer.setCompression(1); // LZW: a page is mostly white
+    if (!writer.write(image)) {
+        reason = writer.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+TReportWriteResult WriteImages(const std::vector<const TReportPage*>& pages, TReportFormat format,
+                               const QString& path, const QLocale& locale, const TReportPageProgress& progress)
+{
+    TReportWriteResult result;
+    const int count = static_cast<int>(pages.size());
+    const QStringList files = ReportOutputFiles(format, path, count);
+    for (int i = 0; i < count; ++i) {
+        QString reason;
+        const std::optional<QByteArray> bytes = ImageBytes(RenderPageImage(*pages[i], locale), format, reason);
+        if (!bytes) {
+            result.Error = WriteError(files[i], reason);
+            return result;
+        }
+        result.Error = WriteBytes(files[i], *bytes);
+        if (!result.Error.isEmpty())
+            return result;
+        result.Files << files[i];
+        if (progress && !progress(i + 1, count)) {
+            result.Cancelled = true;
+            return result;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+QString ReportFormatSuffix(TReportFormat format)
+{
+    for (const TFormatInfo& info : Formats)
+        if (info.Format == format)
+            return QString::fromLatin1(info.Suffix);
+    return {};
+}
+
+std::optional<TReportFormat> ReportFormatOfName(const QString& name)
+{
+    for (const TFormatInfo& info : Formats)
+        if (name.compare(QLatin1String(info.Name), Qt::CaseInsensitive) == 0)
+            return info.Format;
+    return std::nullopt;
+}
+
+QStringList ReportOutputFiles(TReportFormat format, const QString& path, int pageCount)
+{
+    if (!IsImage(format) || pageCount <= 1)
+        return {path};
+    const QFileInfo info(path);
+    const QString ownSuffix = info.suffix();
+    const QString suffix = ownSuffix.isEmpty() ? ReportFormatSuffix(format) : u'.' + ownSuffix;
+    const QString stem = ownSuffix.isEmpty() ? path : path.left(path.size() - suffix.size());
+    QStringList files;
+    for (int page = 1; page <= pageCount; ++page)
+        files << stem + u'_' + QString::number(page) + suffix;
+    return files;
+}
+
+TReportWriteResult WriteReport(const TReportDocument& document, TReportFormat format, const QString& path,
+                               const QLocale& locale, const TReportPageProgress& progress)
+{
+    const std::vector<const TReportPage*> pages = VisiblePages(document);
+    if (IsImage(format))
+        return WriteImages(pages, format, path, locale, progress);
+
+    TReportWriteResult result;
+    std::optional<QByteArray> bytes;
+    switch (format) {
+    case TReportFormat::Pdf: bytes = PdfBytes(pages, locale, progress, result.Cancelled); break;
+    case TReportFormat::Html: bytes = HtmlBytes(pages, QFileInfo(path).completeBaseName(), locale, progress, result.Cancelled); break;
+    case TReportFormat::Rtf: bytes = RtfBytes(pages, locale, progress, result.Cancelled); break;
+    default: break;
+    }
+    if (result.Cancelled)
+        return result;
+    if (!bytes) {
+        result.Error = WriteError(path, QStringLiteral("the report could not be drawn"));
+        return result;
+    }
+    result.Error = WriteBytes(path, *bytes);
+    if (result.Ok())
+        result.Files << path;
+    return result;
+}

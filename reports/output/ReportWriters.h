@@ -1,0 +1,60 @@
+// Drawing and writing a prepared report: one painter for every page (preview,
+// printer, PDF and page images all draw through it) and the writers of the
+// export formats. Every file is made in memory first and then written through
+// the safe file layer, so a failed write keeps the previous file.
+#pragma once
+
+#include "ReportPage.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+class QPrinter;
+
+// Positions of the export selector.
+enum class TReportFormat { Pdf = 0, Rtf, Html, Gif, Bmp, Jpeg, Tiff };
+
+// ".pdf" ".rtf" ".html" ".gif" ".bmp" ".jpg" ".tif"
+QString ReportFormatSuffix(TReportFormat format);
+// The format of a name as the batch tool takes it: "pdf" "rtf" "html" "gif"
+// "bmp" "jpg" "tiff" (without regard to case); nullopt for any other.
+std::optional<TReportFormat> ReportFormatOfName(const QString& name);
+
+// The files an export writes: path itself for a one-page report or a
+// non-image format; for images of several pages stem + "_1" + suffix, stem +
+// "_2" + suffix, ... where the suffix is path's own (or the format's when path
+// has none). Used for the overwrite question.
+QStringList ReportOutputFiles(TReportFormat format, const QString& path, int pageCount);
+
+// The pages an output draws: the visible ones, in order.
+int ReportPageCount(const TReportDocument& document);
+
+struct TReportWriteResult {
+    QStringList Files; // the files written
+    QString Error;     // "Cannot write <file>: <reason>" when a write failed
+    bool Cancelled = false;
+    bool Ok() const { return Error.isEmpty() && !Cancelled; }
+};
+
+// Told after each page is drawn; answering false cancels the export. A
+// cancelled PDF, HTML or RTF export writes nothing; a cancelled image export
+// keeps the page files it wrote before.
+using TReportPageProgress = std::function<bool(int pagesDone, int pageCount)>;
+
+// Writes the visible pages of document to path in format.
+TReportWriteResult WriteReport(const TReportDocument& document, TReportFormat format, const QString& path,
+                               const QLocale& locale, const TReportPageProgress& progress = {});
+
+// Draws one page; the painter's coordinates are report units of the page's
+// paper (its top-left corner at 0, 0).
+void PaintReportPage(QPainter& painter, const TReportPage& page, const QLocale& locale);
+
+// Prints every visible page on the printer, each on paper of its own size
+// (also what a QPrintPreviewDialog's paintRequested calls). False when the
+// printer cannot be opened.
+bool PrintReport(const TReportDocument& document, QPrinter& printer, const QLocale& locale);

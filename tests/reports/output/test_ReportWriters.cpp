@@ -1,0 +1,443 @@
+// A two-page report (texts in every alignment, bold and underlined, a frame,
+// a line, a logo and a bar chart) written in every format and read back with
+// the real readers of that format; cancelling; write faults.
+#include "ChartDrawing.h"
+#include "DiskFaults.h"
+#include "ReportWriters.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Qt Charts draws on a QApplication; one lives for the whole program.
+class TQtEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "test_report_output";
+        static char* argv[] = {name, nullptr};
+        m_app = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { m_app.reset(); }
+
+private:
+    std::unique_ptr<QApplication> m_app;
+};
+const testing::Environment* const g_qt = testing::AddGlobalTestEnvironment(new TQtEnvironment);
+
+const QColor FrameBlue{0, 0, 255};
+const QColor LogoGreen{0, 160, 0};
+const QColor BarRed{255, 0, 0};
+const QRectF FrameRect{40, 300, 400, 200};
+const QRectF LogoRect{600, 30, 160, 80};
+const QRectF ChartRect{40, 100, 736, 460};
+
+TReportObject Text(const QString& text, QRectF rect, TReportAlign align = TReportAlign::Left)
+{
+    TReportObject o;
+    o.Name = text.section(u' ', 0, 0);
+    o.Text = text;
+    o.Rect = rect;
+    o.Align = align;
+    o.Font.PointSize = 10;
+    return o;
+}
+
+TChartData BarChart()
+{
+    TChartData chart;
+    chart.Name = QStringLiteral("SaveChart");
+    chart.Title = QStringLiteral("Annual Energy Use");
+    chart.LeftAxis.Title = QStringLiteral("Energy kWh");
+    chart.BottomAxis.Title = QStringLiteral("Flow %");
+    chart.BottomAxis.AutomaticMaximum = false;
+    chart.BottomAxis.Maximum = 100;
+    TChartSeries bars;
+    bars.Title = QStringLiteral("Drive");
+    bars.Color = BarRed;
+    bars.BarWidthPercent = 60;
+    bars.MarksVisible = true;
+    bars.Points = {{50, 100, QStringLiteral("100")}, {75, 200, QStringLiteral("200")}, {100, 300, QStringLiteral("300")}};
+    chart.Series.push_back(bars);
+    return chart;
+}
+
+// Two Letter pages; a third, hidden page is never drawn.
+TReportDocument Fixture()
+{
+    TReportPage first;
+    TReportObject title = Text(QStringLiteral("Energy Savings Report"), {40, 40, 300, 24});
+    title.Font.Bold = true;
+    title.Font.PointSize = 14;
+    TReportObject centred = Text(QStringLiteral("Estimated Annual Savings"), {208, 80, 400, 20}, TReportAlign::Center);
+    centred.Font.Underline = true;
+    TReportObject right = Text(QStringLiteral("Total 1,234,567 kWh"), {476, 110, 300, 20}, TReportAlign::Right);
+    right.Color = QColor(128, 0, 0);
+    TReportObject wrapped = Text(QStringLiteral("This paragraph wraps over several lines <inside> & its box"), {40, 150, 200, 100});
+    wrapped.WordWrap = true;
+    TReportObject frame;
+    frame.Name = QStringLiteral("FRAME1");
+    frame.Kind = TReportObjectKind::Frame;
+    frame.Rect = FrameRect;
+    frame.Color = FrameBlue;
+    frame.LineWidth = 4;
+    TReportObject rule;
+    rule.Kind = TReportObjectKind::Line;
+    rule.Rect = {40, 540, 736, 0};
+    rule.LineWidth = 2;
+    TReportObject logo;
+    logo.Name = QStringLiteral("Logo");
+    logo.Kind = TReportObjectKind::Picture;
+    logo.Rect = LogoRect;
+    logo.Image = QImage(160, 80, QImage::Format_RGB32);
+    logo.Image.fill(LogoGreen);
+    TReportObject hidden = Text(QStringLiteral("Hidden remark"), {40, 600, 300, 20});
+    hidden.Visible = false;
+    first.Objects = {title, centred, right, wrapped, frame, rule, logo, hidden,
+                     Text(QStringLiteral("Page 1 of 2"), {40, 1000, 736, 20}, TReportAlign::Right)};
+
+    TReportPage second;
+    TReportObject chart;
+    chart.Name = QStringLiteral("Chart");
+    chart.Kind = TReportObjectKind::Picture;
+    chart.Rect = ChartRect;
+    chart.Chart = BarChart();
+    second.Objects = {Text(QStringLiteral("Charts of the system"), {40, 40, 736, 24}), chart,
+                      Text(QStringLiteral("Page 2 of 2"), {40, 1000, 736, 20}, TReportAlign::Right)};
+
+    TReportPage unused;
+    unused.Visible = false;
+    unused.Objects = {Text(QStringLiteral("Unused page"), {40, 40, 300, 20})};
+    return TReportDocument{{first, second, unused}};
+}
+
+const QStringList TextsInOrder{QStringLiteral("Energy Savings Report"),  QStringLiteral("Estimated Annual Savings"),
+                               QStringLiteral("Total 1,234,567 kWh"),    QStringLiteral("paragraph wraps"),
+                               QStringLiteral("Page 1 of 2"),            QStringLiteral("Charts of the system"),
+                               QStringLiteral("Page 2 of 2")};
+
+struct TRun {
+    int Exit = -1;
+    QString Out;
+};
+
+TRun RunTool(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
+}
+
+// Each text found after the one before it.
+void ExpectInOrder(const QString& text, const QStringList& texts)
+{
+    qsizetype at = 0;
+    for (const QString& t : texts) {
+        const qsizetype found = text.indexOf(t, at);
+        EXPECT_GE(found, 0) << t.toStdString() << " not found in order in:\n" << text.toStdString();
+        if (found >= 0)
+            at = found + t.size();
+    }
+}
+
+bool Near(QColor a, QColor b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Pixels of about that colour inside the area (in report units) of a page
+// image drawn at dpi.
+int CountNear(const QImage& image, const QRectF& area, double dpi, QColor colour, int tolerance)
+{
+    const QRect pixels = QRectF(area.topLeft() * dpi / 96, area.size() * dpi / 96).toRect() & image.rect();
+    int count = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            count += Near(image.pixelColor(x, y), colour, tolerance) ? 1 : 0;
+    return count;
+}
+
+// What a drawn page must show: the frame's blue edge, the green logo, the
+// chart's red bars inside the chart and nowhere else.
+void ExpectPagePixels(const QImage& first, const QImage& second, double dpi, int tolerance, const std::string& what)
+{
+    ASSERT_FALSE(first.isNull()) << what;
+    ASSERT_FALSE(second.isNull()) << what;
+    const double s = dpi / 96;
+    EXPECT_TRUE(Near(first.pixelColor(QPointF(FrameRect.left() * s, FrameRect.center().y() * s).toPoint()), FrameBlue,
+                     tolerance))
+        << what << " frame edge";
+    EXPECT_TRUE(Near(first.pixelColor(QPointF(FrameRect.center() * s).toPoint()), Qt::white, tolerance))
+        << what << " inside the frame";
+    EXPECT_TRUE(Near(first.pixelColor(QPointF(LogoRect.center() * s).toPoint()), LogoGreen, tolerance)) << what << " logo";
+    const int bars = CountNear(second, ChartRect, dpi, BarRed, tolerance);
+    EXPECT_GT(bars, static_cast<int>(0.03 * ChartRect.width() * ChartRect.height() * s * s)) << what << " bars";
+    EXPECT_EQ(CountNear(second, {0, ChartRect.bottom() + 4, 816, 400}, dpi, BarRed, tolerance), 0) << what;
+}
+
+class ReportOutputTest : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    const TReportDocument report = Fixture();
+    QString Path(const QString& name) const { return dir.filePath(name); }
+};
+
+TEST(ReportFormatTest, NamesSuffixesAndTheFilesOfAnExport)
+{
+    const struct {
+        QString Name;
+        TReportFormat Format;
+        QString Suffix;
+    } formats[] = {{"pdf", TReportFormat::Pdf, ".pdf"},   {"RTF", TReportFormat::Rtf, ".rtf"},
+                   {"html", TReportFormat::Html, ".html"}, {"gif", TReportFormat::Gif, ".gif"},
+                   {"bmp", TReportFormat::Bmp, ".bmp"},    {"jpg", TReportFormat::Jpeg, ".jpg"},
+                   {"tiff", TReportFormat::Tiff, ".tif"}};
+    for (const auto& f : formats) {
+        EXPECT_EQ(ReportFormatOfName(f.Name), f.Format) << f.Name.toStdString();
+        EXPECT_EQ(ReportFormatSuffix(f.Format), f.Suffix) << f.Name.toStdString();
+        EXPECT_EQ(static_cast<int>(f.Format), &f - formats); // the export selector's positions
+    }
+    for (const QString& other : {QString(), QStringLiteral("jpeg"), QStringLiteral("htm"), QStringLiteral("pdf ")})
+        EXPECT_FALSE(ReportFormatOfName(other)) << other.toStdString();
+
+    const struct {
+        TReportFormat Format;
+        QString Path;
+        int Pages;
+        QStringList Files;
+    } exports[] = {
+        {TReportFormat::Pdf, "/r/Plant.pdf", 3, {"/r/Plant.pdf"}},
+        {TReportFormat::Html, "/r/Plant.html", 3, {"/r/Plant.html"}},
+        {TReportFormat::Bmp, "/r/Plant.bmp", 1, {"/r/Plant.bmp"}},
+        {TReportFormat::Bmp, "/r/Plant.bmp", 2, {"/r/Plant_1.bmp", "/r/Plant_2.bmp"}},
+        {TReportFormat::Tiff, "/r/my.plant.tiff", 2, {"/r/my.plant_1.tiff", "/r/my.plant_2.tiff"}},
+        {TReportFormat::Gif, "/r/Plant", 2, {"/r/Plant_1.gif", "/r/Plant_2.gif"}},
+    };
+    for (const auto& e : exports)
+        EXPECT_EQ(ReportOutputFiles(e.Format, e.Path, e.Pages), e.Files) << e.Path.toStdString();
+}
+
+TEST_F(ReportOutputTest, PdfHasLetterPagesWithTextAndVectorCharts)
+{
+    const QString pdf = Path("Report.pdf");
+    const TReportWriteResult result = WriteReport(report, TReportFormat::Pdf, pdf, QLocale::c());
+    ASSERT_TRUE(result.Ok()) << result.Error.toStdString();
+    EXPECT_EQ(result.Files, QStringList{pdf});
+
+    const TRun info = RunTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.Out.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.Out.toStdString();
+    EXPECT_TRUE(info.Out.contains(QRegularExpression("Page size:\\s+612 x 792 pts"))) << info.Out.toStdString();
+
+    const TRun text = RunTool("pdftotext", {pdf, "-"});
+    ExpectInOrder(text.Out, TextsInOrder);
+    // The chart's own texts are text too, not pixels.
+    for (const char* chartText : {"Annual Energy Use", "Energy kWh", "Flow %", "300"})
+        EXPECT_TRUE(text.Out.contains(QLatin1String(chartText))) << chartText;
+    EXPECT_TRUE(text.Out.contains(QLatin1String("<inside> & its box")));
+    EXPECT_FALSE(text.Out.contains(QLatin1String("Hidden remark")));
+    EXPECT_FALSE(text.Out.contains(QLatin1String("Unused page")));
+
+    // One image in the whole file: the logo on page 1; the chart is vectors.
+    const TRun images = RunTool("pdfimages", {"-list", pdf});
+    const QStringList rows = images.Out.split(u'\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_EQ(rows.size(), 1) << images.Out.toStdString();
+    EXPECT_TRUE(rows.front().simplified().startsWith(QLatin1String("1 "))) << rows.front().toStdString();
+
+    ASSERT_EQ(RunTool("pdftoppm", {"-r", "96", "-png", pdf, Path("page")}).Exit, 0);
+    ExpectPagePixels(QImage(Path("page-1.png")), QImage(Path("page-2.png")), 96, 24, "pdf");
+}
+
+TEST_F(ReportOutputTest, PageImagesInEveryImageFormat)
+{
+    const struct {
+        TReportFormat Format;
+        const char* FileSays;
+        int Tolerance;
+    } formats[] = {{TReportFormat::Gif, "GIF image data", 24},
+                   {TReportFormat::Bmp, "PC bitmap", 0},
+                   {TReportFormat::Jpeg, "JPEG image data", 48},
+                   {TReportFormat::Tiff, "TIFF image data", 0}};
+    for (const auto& f : formats) {
+        const std::string what = ReportFormatSuffix(f.Format).toStdString();
+        const QString path = Path("Report" + ReportFormatSuffix(f.Format));
+        std::vector<int> told;
+        const TReportWriteResult result = WriteReport(report, f.Format, path, QLocale::c(), [&](int done, int count) {
+            EXPECT_EQ(count, 2);
+            told.push_back(done);
+            return true;
+        });
+        ASSERT_TRUE(result.Ok()) << what << result.Error.toStdString();
+        EXPECT_EQ(told, (std::vector<int>{1, 2})) << what;
+        ASSERT_EQ(result.Files, ReportOutputFiles(f.Format, path, 2)) << what;
+        EXPECT_FALSE(QFileInfo::exists(path)) << what;
+        std::vector<QImage> pages;
+        for (const QString& file : result.Files) {
+            EXPECT_TRUE(RunTool("file", {file}).Out.contains(QLatin1String(f.FileSays))) << what;
+            QImageReader reader(file);
+            pages.push_back(reader.read());
+            EXPECT_EQ(pages.back().size(), QSize(1275, 1650)) << what << reader.errorString().toStdString();
+        }
+        ExpectPagePixels(pages[0], pages[1], 150, f.Tolerance, what);
+    }
+}
+
+TEST_F(ReportOutputTest, HtmlIsOnePageBlockPerPageWithEmbeddedPictures)
+{
+    const QString html = Path("Report.html");
+    ASSERT_TRUE(WriteReport(report, TReportFormat::Html, html, QLocale::c()).Ok());
+
+    const TRun lint = RunTool("xmllint", {"--html", "--noout", html});
+    EXPECT_EQ(lint.Exit, 0);
+    EXPECT_EQ(lint.Out, QString()) << lint.Out.toStdString();
+
+    // Python's parser reads the page: the texts (unescaped again), the page
+    // blocks and the pictures, each a PNG of the size it is placed at or
+    // larger.
+    const char* script = R"(
+import sys, html.parser, base64, struct
+class P(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(); self.text=[]; self.pages=0; self.pngs=[]
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == 'div' and a.get('class') == 'page': self.pages += 1
+        if tag == 'img':
+            data = base64.b64decode(a['src'].split(',', 1)[1])
+            assert data[:8] == b'\x89PNG\r\n\x1a\n'
+            self.pngs.append('%dx%d' % struct.unpack('>II', data[16:24]))
+    def handle_data(self, d): self.text.append(d)
+p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read())
+print('pages', p.pages); print('pictures', ' '.join(p.pngs)); print('\n'.join(p.text))
+)";
+    const TRun parsed = RunTool("python3", {"-c", script, html});
+    ASSERT_EQ(parsed.Exit, 0) << parsed.Out.toStdString();
+    EXPECT_TRUE(parsed.Out.startsWith(QLatin1String("pages 2\npictures 160x80 1472x920\n"))) << parsed.Out.toStdString();
+    ExpectInOrder(parsed.Out, TextsInOrder);
+    EXPECT_TRUE(parsed.Out.contains(QLatin1String("<inside> & its box")));
+    EXPECT_FALSE(parsed.Out.contains(QLatin1String("Hidden remark")));
+}
+
+TEST_F(ReportOutputTest, RtfHasTheTextsAndBothPicturesAsPng)
+{
+    const QString rtf = Path("Report.rtf");
+    ASSERT_TRUE(WriteReport(report, TReportFormat::Rtf, rtf, QLocale::c()).Ok());
+    const TRun text = RunTool("unrtf", {"--text", rtf});
+    EXPECT_EQ(text.Exit, 0);
+    ExpectInOrder(text.Out, TextsInOrder);
+    EXPECT_TRUE(text.Out.contains(QLatin1String("<inside> & its box"))) << text.Out.toStdString();
+    EXPECT_FALSE(text.Out.contains(QLatin1String("Hidden remark")));
+
+    QFile file(rtf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("\\pngblip"), 2);
+    EXPECT_EQ(bytes.count("\\sectd"), 2); // a section of its own for each page
+}
+
+TEST_F(ReportOutputTest, CancellingStopsAfterThePageItWasToldOf)
+{
+    const auto stopAfterFirst = [](int done, int) { return done < 1; };
+    for (const TReportFormat format : {TReportFormat::Pdf, TReportFormat::Html, TReportFormat::Rtf}) {
+        const QString path = Path("Cancelled" + ReportFormatSuffix(format));
+        const TReportWriteResult result = WriteReport(report, format, path, QLocale::c(), stopAfterFirst);
+        EXPECT_TRUE(result.Cancelled);
+        EXPECT_FALSE(result.Ok());
+        EXPECT_TRUE(result.Files.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    }
+    // Images are written page by page: the first stays.
+    const TReportWriteResult images = WriteReport(report, TReportFormat::Bmp, Path("Cancelled.bmp"), QLocale::c(), stopAfterFirst);
+    EXPECT_TRUE(images.Cancelled);
+    EXPECT_EQ(images.Files, QStringList{Path("Cancelled_1.bmp")});
+    EXPECT_EQ(QDir(dir.path()).entryList({"Cancelled*"}, QDir::Files), QStringList{"Cancelled_1.bmp"});
+}
+
+TEST_F(ReportOutputTest, AFailedWriteKeepsThePreviousFileAndSaysWhy)
+{
+    std::string why;
+    auto disk = TestDisk::TSmallDisk::Mount(2 * 1024 * 1024, why);
+    if (!disk)
+        GTEST_SKIP() << why;
+    const QString path = QString::fromStdString(disk->Path()) + "/Report.pdf";
+    ASSERT_TRUE(WriteReport(report, TReportFormat::Pdf, path, QLocale::c()).Ok());
+    const std::optional<std::string> previous = TestDisk::FileBytes(path.toStdString());
+    ASSERT_TRUE(previous && previous->size() > 1024);
+
+    TReportDocument longer = report;
+    longer.Pages.push_back(longer.Pages[1]); // a new file larger than the old
+    for (const TestDisk::TWriteFault& f : TestDisk::WriteFaults(*disk, 1024)) {
+        for (const TReportFormat format : {TReportFormat::Pdf, TReportFormat::Html}) {
+            TReportWriteResult result;
+            {
+                const auto fault = f.Arrange();
+                result = WriteReport(longer, format, path, QLocale::c());
+            }
+            EXPECT_EQ(result.Error, QStringLiteral("Cannot write %1: %2").arg(path, QLatin1String(f.Reason))) << f.Name;
+            EXPECT_TRUE(result.Files.isEmpty());
+            EXPECT_EQ(TestDisk::FileBytes(path.toStdString()), previous) << f.Name;
+            EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "Report.pdf\n") << f.Name;
+        }
+    }
+
+    // A folder where the file should go.
+    const QString folder = Path("Report.gif");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TReportDocument onePage;
+    onePage.Pages = {report.Pages[0]};
+    const TReportWriteResult result = WriteReport(onePage, TReportFormat::Gif, folder, QLocale::c());
+    EXPECT_EQ(result.Error, QStringLiteral("Cannot write %1: Is a directory").arg(folder));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(ReportOutputTest, PrintingAndAPainterDrawTheSamePages)
+{
+    // A printer set to PDF at its own high resolution gets the same pages:
+    // fonts at their point size, charts as vectors.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = Path("Printed.pdf");
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(PrintReport(report, printer, QLocale::c()));
+    const TRun info = RunTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.Out.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.Out.toStdString();
+    EXPECT_TRUE(info.Out.contains(QRegularExpression("Page size:\\s+612 x 792 pts"))) << info.Out.toStdString();
+    ExpectInOrder(RunTool("pdftotext", {pdf, "-"}).Out, TextsInOrder);
+    ASSERT_EQ(RunTool("pdftoppm", {"-r", "96", "-png", pdf, Path("printed")}).Exit, 0);
+    ExpectPagePixels(QImage(Path("printed-1.png")), QImage(Path("printed-2.png")), 96, 24, "printed");
+
+    // The same text is as wide in the printed PDF as in the written one.
+    ASSERT_TRUE(WriteReport(report, TReportFormat::Pdf, Path("Written.pdf"), QLocale::c()).Ok());
+    const auto titleBox = [&](const QString& file) {
+        const TRun box = RunTool("pdftotext", {"-bbox", "-f", "1", "-l", "1", file, "-"});
+        const QRegularExpressionMatch m =
+            QRegularExpression(R"re(xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">Savings</word>)re")
+                .match(box.Out);
+        return m.hasMatch() ? m.captured(2).toDouble() - m.captured(1).toDouble() : -1.0;
+    };
+    const double written = titleBox(Path("Written.pdf"));
+    EXPECT_GT(written, 30);
+    EXPECT_NEAR(titleBox(pdf), written, 1.0);
+}
+
+} // namespace
