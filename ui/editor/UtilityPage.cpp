@@ -3,12 +3,11 @@
 
 #include "KeyFilter.h"
 #include "KeyFilters.h"
+#include "ParameterEdits.h"
 #include "ProgramModel.h"
 #include "SystemEditor.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -16,8 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace {
 
@@ -34,22 +31,6 @@ const QString DemandChargeDescription = QStringLiteral(
     "In many industrial settings, the utility charges customers not only for the total amount of power used, but "
     "also for the maximum demand. (Average maximum power drawn over the billing period).");
 
-QLabel* Description(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-// Leaving an edit for another window or a pop-up is no leaving of the field:
-// the user comes back to it.
-bool MovesWithinWindow(const QEvent* event)
-{
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 } // namespace
 
 TUtilityPage::TUtilityPage(TProgramModel& model, QWidget* container) : QWidget(container), m_model(model)
@@ -59,12 +40,13 @@ TUtilityPage::TUtilityPage(TProgramModel& model, QWidget* container) : QWidget(c
         container->layout()->addWidget(this);
 
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Utility Information"), this);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    title->setFont(titleFont);
-    layout->addWidget(title);
+    layout->addWidget(PageTitle(QStringLiteral("Utility Information"), this));
+
+    m_edits = new TParameterEdits(m_model, this);
+    connect(m_edits, &TParameterEdits::Left, this, [this] {
+        Refresh();
+        emit Changed();
+    });
 
     TEditorFields& fields = m_model.Fields();
     m_utilityName = new QLineEdit(this);
@@ -153,19 +135,9 @@ QWidget* TUtilityPage::Row(const QString& caption, QWidget* field, QLabel* units
 
 void TUtilityPage::AddParameterRow(int n, const QString& caption, const QString& description)
 {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(TEditorFields::ParameterEditName(n));
-    edit->setMaxLength(TEditorFields::ParameterEditMaxLength(n));
+    QLineEdit* edit = m_edits->Add(n, this);
     edit->setFixedWidth(NumberEditWidth);
-    edit->setAlignment(Qt::AlignRight);
-    TKeyFilter::Install(edit, [](QChar key) { return KeyLock(key); });
-    edit->installEventFilter(this);
-    connect(edit, &QLineEdit::textEdited, this, [this, n](const QString& text) {
-        if (!m_refreshing)
-            m_model.Fields().ParameterEdit(n)->SetText(text);
-    });
     auto* currency = new QLabel(this);
-    m_edits[n] = edit;
     m_currency[n] = currency;
     m_rows[n] = Row(caption, edit, currency, description);
 }
@@ -201,63 +173,20 @@ QWidget* TUtilityPage::BuildRebateInterval()
     return m_interval;
 }
 
-bool TUtilityPage::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool focusIn = event->type() == QEvent::FocusIn, focusOut = event->type() == QEvent::FocusOut;
-    if ((focusIn || focusOut) && MovesWithinWindow(event)) {
-        for (const auto& [n, edit] : m_edits) {
-            if (edit != watched)
-                continue;
-            if (focusIn) {
-                m_model.Editor().EnterField(n);
-            } else {
-                m_model.Editor().LeaveField(n);
-                Refresh();
-                emit Changed();
-            }
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void TUtilityPage::Refresh()
 {
     m_refreshing = true;
     const TEditorFields& fields = m_model.Fields();
-    if (m_utilityName->text() != fields.UtilityName.Text)
-        m_utilityName->setText(fields.UtilityName.Text);
+    ShowText(m_utilityName, fields.UtilityName.Text);
     m_utilityName->setEnabled(fields.UtilityName.Enabled);
-    for (const auto& [n, edit] : m_edits) {
-        const TPlainPrmEdit* source = fields.ParameterEdit(n);
-        // An unchanged text is left alone, so the cursor of a field being
-        // typed in stays where it is.
-        if (edit->text() != source->Text())
-            edit->setText(source->Text());
-        edit->setEnabled(source->Enabled());
-        m_currency[n]->setText(fields.CurrencyLabel);
-    }
-    // Exclusive buttons cannot show "neither" (a project that chose no
-    // interval): exclusivity is lifted while the state is set.
-    for (auto [button, checked] : {std::pair{m_oneTime, fields.Incentive01.Checked},
-                                   std::pair{m_yearly, fields.Incentive02.Checked}}) {
-        button->setAutoExclusive(false);
-        button->setChecked(checked);
-        button->setAutoExclusive(true);
-    }
+    m_edits->Refresh();
+    for (const auto& [n, currency] : m_currency)
+        currency->setText(fields.CurrencyLabel);
+    ShowChecked(m_oneTime, fields.Incentive01.Checked);
+    ShowChecked(m_yearly, fields.Incentive02.Checked);
     m_rebateDescription->setText(fields.UtilityRebateDescription);
 
-    QStringList items;
-    for (const TIdList::Item& item : fields.KvaKw.Items())
-        items << item.Text;
-    QStringList shown;
-    for (int i = 0; i < m_kvaKw->count(); ++i)
-        shown << m_kvaKw->itemText(i);
-    if (shown != items) {
-        m_kvaKw->clear();
-        m_kvaKw->addItems(items);
-    }
-    m_kvaKw->setCurrentIndex(fields.KvaKw.ItemIndex());
+    ShowList(m_kvaKw, fields.KvaKw);
 
     m_rows.at(5)->setVisible(fields.AlternateRateVisible);
     m_rows.at(6)->setVisible(fields.DemandChargePanelVisible);

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class TParameterEdits;
 class TProgramModel;
 
 class TUtilityPage : public QWidget {
@@ -33,9 +34,6 @@ signals:
     // An edit, a choice or "Restore" changed the session.
     void Changed();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // The row of parameter n's edit, into m_rows.
     void AddParameterRow(int n, const QString& caption, const QString& description);
@@ -48,7 +46,7 @@ private:
     bool m_refreshing = false;
 
     QLineEdit* m_utilityName = nullptr;
-    std::map<int, QLineEdit*> m_edits; // by parameter number
+    TParameterEdits* m_edits = nullptr;
     std::map<int, QWidget*> m_rows;    // caption, edit, units and text of a parameter, by number
     std::map<int, QLabel*> m_currency; // the currency label beside a parameter
     QRadioButton* m_oneTime = nullptr;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -330,8 +331,12 @@ QWidget* TStepPages::BuildOverviewTabs()
     navigationLayout->addStretch();
     m_overviewTabs->addTab(navigation, QStringLiteral("Navigation"));
 
-    auto* mainData = Named(new QWidget, QStringLiteral("tabStp3_ProjMgmt_MainSystData"));
+    // The system's values above its duty cycle; the tab scrolls when the
+    // window is small.
+    auto* mainData = new QWidget;
     auto* mainLayout = new QVBoxLayout(mainData);
+    m_mainSystemData = Container(QStringLiteral("pnlStp3_ProjMgmt_SystData"), nullptr);
+    mainLayout->addWidget(m_mainSystemData);
     auto* heading = new QGridLayout;
     const QString headings[] = {QStringLiteral("Duty Cycle"), QStringLiteral("Flow %"), QStringLiteral("Label"),
                                 QStringLiteral("Time %"), QStringLiteral("Rate")};
@@ -367,10 +372,15 @@ QWidget* TStepPages::BuildOverviewTabs()
         for (int c = 0; c < 5; ++c)
             grid->setColumnStretch(c, c == 2 ? 3 : 2);
     mainLayout->addStretch();
-    m_overviewTabs->addTab(mainData, QStringLiteral("Main System Data"));
+    auto* mainScroll = new QScrollArea;
+    mainScroll->setObjectName(QStringLiteral("tabStp3_ProjMgmt_MainSystData"));
+    mainScroll->setWidgetResizable(true);
+    mainScroll->setFrameShape(QFrame::NoFrame);
+    mainScroll->setWidget(mainData);
+    m_overviewTabs->addTab(mainScroll, QStringLiteral("Main System Data"));
 
-    m_overviewTabs->addTab(Container(QStringLiteral("tabStp3_ProjMgmt_DutyCyclData"), nullptr),
-                           QStringLiteral("Duty Cycle Data"));
+    m_dutyCycleData = Container(QStringLiteral("tabStp3_ProjMgmt_DutyCyclData"), nullptr);
+    m_overviewTabs->addTab(m_dutyCycleData, QStringLiteral("Duty Cycle Data"));
 
     auto* applicationType = Named(new QWidget, QStringLiteral("pnlStp3_ProjMgmt_ApplTypeAggr"));
     auto* aggregates = new QFormLayout(applicationType);

@@ -46,6 +46,10 @@ public:
     QWidget* SystemCalculationView() const { return m_systemCalculation; }
     QWidget* ReportPage() const { return m_reportPage; }
     QWidget* GraphCharts() const { return m_graphCharts; }
+    // The Step 3 overview's system values (above the duty-cycle rows of the
+    // "Main System Data" tab) and the "Duty Cycle Data" tab.
+    QWidget* MainSystemData() const { return m_mainSystemData; }
+    QWidget* DutyCycleData() const { return m_dutyCycleData; }
 
 public slots:
     // Shows the session's state; nothing here changes it.
@@ -113,6 +117,8 @@ private:
     QTabWidget* m_overviewTabs = nullptr;
     QLabel* m_applicationSystems = nullptr;
     QLabel* m_applicationPower = nullptr;
+    QWidget* m_mainSystemData = nullptr;
+    QWidget* m_dutyCycleData = nullptr;
     struct TFlowRow {
         QWidget* Panel = nullptr;
         QLabel* RateType = nullptr;

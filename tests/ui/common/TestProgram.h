@@ -40,10 +40,11 @@ struct TTestProgram {
     std::unique_ptr<TProgramModel> model;
 
     // The model after the main window's first display; appSelect outlives it.
-    void Start(IAppSelectDialog& appSelect, TFeatureQuery featureDisabled = {})
+    // catalog: the drives the editor's look-up searches.
+    void Start(IAppSelectDialog& appSelect, TFeatureQuery featureDisabled = {}, Inv_Array catalog = {})
     {
         model = std::make_unique<TProgramModel>(
-            QLocale::c(), store, Inv_Array{},
+            QLocale::c(), store, std::move(catalog),
             TProgramServices{dialogs, files, appSelect, nullptr, std::move(featureDisabled)});
         model->Globals().ProgramFolder = dir.path();
         model->Session().FirstDisplay({});

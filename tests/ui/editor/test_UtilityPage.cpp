@@ -29,25 +29,7 @@ struct TProgram : TEditorProgram {
         pages->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->setCurrentIndex(TabSection::Step2);
     }
     bool Open(const QString& example) { return TEditorProgram::Open(Examples + example); }
-    template <typename T = QLineEdit> T* Find(const QString& name) const
-    {
-        T* widget = page->findChild<T*>(name);
-        if (!widget)
-            qWarning("no control %s", qPrintable(name));
-        return widget;
-    }
-    // Clicks into an edit, replaces its text by typing and leaves it with Tab.
-    void TypeAndLeave(const QString& name, const QString& typed) const
-    {
-        QLineEdit* edit = Find(name);
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, typed);
-        QTest::keyClick(edit, Qt::Key_Tab);
-    }
     double Number(const QString& name) const { return QLocale::c().toDouble(Find(name)->text()); }
-    QString ModelText(int n) const { return model->Fields().ParameterEdit(n)->Text(); }
 };
 
 } // namespace
@@ -86,20 +68,15 @@ void TestUtilityPage::leavingAnEditClampsToTheRangeWithOneBeep()
     QVERIFY(QTest::qWaitForWindowActive(p.page));
     QVERIFY(p.page->isVisible());
     const QString name = TEditorFields::ParameterEditName(parameter);
-    const TSystemEditor& editor = p.model->Editor();
     QSignalSpy changed(p.page, &TUtilityPage::Changed);
 
     p.TypeAndLeave(name, typed);
 
-    const double expected = bound == QLatin1String("upper")   ? editor.UpperBound(parameter)
-                            : bound == QLatin1String("lower") ? editor.LowerBound(parameter)
-                                                              : QLocale::c().toDouble(typed);
     QCOMPARE(p.dialogs.Beeps(), bound.isEmpty() ? 0 : 1);
     QVERIFY(!p.Find(name)->hasFocus());
-    QVERIFY(qAbs(p.Number(name) - expected) < 1e-6);
     // The page shows the text the editor's check wrote, in the parameter's format.
     QCOMPARE(p.Find(name)->text(), p.ModelText(parameter));
-    QCOMPARE(p.ModelText(parameter), p.model->Globals().Prm.FormatPrmValue(parameter, false, expected));
+    QCOMPARE(p.ModelText(parameter), p.ShownAfterLeaving(parameter, typed, bound));
     QVERIFY(changed.count() >= 1);
 }
 

@@ -1,0 +1,31 @@
+// A small chart that shows chart data of the session (the duty-cycle
+// previews of the editor and of the Step 3 overview), drawn anew only when
+// the bars or their colour changed: the main window refreshes every view
+// after each command.
+#pragma once
+
+#include "ResultCharts.h"
+
+#include <QChartView>
+
+#include <optional>
+#include <vector>
+
+class QLocale;
+
+class TChartPreview : public QChartView {
+    Q_OBJECT
+public:
+    TChartPreview(const QString& objectName, QWidget* parent);
+
+    void Show(const TChartData& data, const QLocale& locale);
+
+private:
+    struct TDrawn {
+        QString Title;
+        std::vector<std::vector<TChartPoint>> Points;
+        std::vector<QColor> Colors;
+        bool operator==(const TDrawn&) const = default;
+    };
+    std::optional<TDrawn> m_drawn;
+};
