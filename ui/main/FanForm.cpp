@@ -13,6 +13,8 @@
 #include "Step4Results.h"
 #include "StepPages.h"
 #include "SystemCalculationView.h"
+#include "SystemEditorPage.h"
+#include "SystemOverview.h"
 #include "SystemsTreeWidget.h"
 #include "UtilityPage.h"
 #include "WexDebugLog.h"
@@ -58,6 +60,8 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_tree = new TSystemsTreeWidget(*m_model);
     m_stepPages->SetSystemsTree(m_tree);
     m_utilityPage = new TUtilityPage(*m_model, m_stepPages->UtilityPage());
+    m_systemEditor = new TSystemEditorPage(*m_model, m_stepPages->SystemEditor());
+    m_systemOverview = new TSystemOverview(*m_model, m_stepPages->MainSystemData(), m_stepPages->DutyCycleData());
     m_step4Results = new TStep4Results(*m_model, m_stepPages->Step4Results());
     m_systemCalculation = new TSystemCalculationView(*m_model, m_stepPages->SystemCalculationView());
     m_graphPages = new TGraphPages(*m_model, m_stepPages->GraphCharts());
@@ -137,6 +141,7 @@ void TFanForm::ConnectCommands()
     connect(m_stepPages, &TStepPages::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_tree, &TSystemsTreeWidget::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_utilityPage, &TUtilityPage::Changed, this, &TFanForm::RefreshFromSession);
+    connect(m_systemEditor, &TSystemEditorPage::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_stepPages, &TStepPages::CalculatorRequested, this, &TFanForm::CalculatorClicked);
 
     connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
@@ -204,6 +209,8 @@ void TFanForm::RefreshFromSession()
     m_introduction->SetShowIntroduction(m_model->Globals().Options.ShowIntroScreen);
     m_stepPages->Refresh();
     m_utilityPage->Refresh();
+    m_systemEditor->Refresh();
+    m_systemOverview->Refresh();
     m_step4Results->Refresh();
     m_systemCalculation->Refresh();
     m_graphPages->Refresh();

@@ -19,6 +19,8 @@ class TStepPages;
 class TStep4Results;
 class TSystemCalculationView;
 class TUtilityPage;
+class TSystemEditorPage;
+class TSystemOverview;
 class TSystemsTreeWidget;
 class TProjectInfo;
 class TIntroductionView;
@@ -60,6 +62,7 @@ public:
     TProjectInfo& ProjectInfo() { return *m_projectInfo; }
     TCalculatorForm& Calculator() { return *m_calculator; }
     TStepPages& StepPages() { return *m_stepPages; }
+    TSystemEditorPage& SystemEditor() { return *m_systemEditor; }
     TSystemsTreeWidget& SystemsTree() { return *m_tree; }
     TBackstage& Backstage() { return *m_backstage; }
     bool BackstageVisible() const;
@@ -88,6 +91,8 @@ private:
     TStepPages* m_stepPages = nullptr;
     TSystemsTreeWidget* m_tree = nullptr;
     TUtilityPage* m_utilityPage = nullptr;
+    TSystemEditorPage* m_systemEditor = nullptr;
+    TSystemOverview* m_systemOverview = nullptr;
     TStep4Results* m_step4Results = nullptr;
     TSystemCalculationView* m_systemCalculation = nullptr;
     TGraphPages* m_graphPages = nullptr;

@@ -19,6 +19,7 @@
 
 #include <QAbstractItemView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -199,6 +200,55 @@ private slots:
 
     // Save through the quick-access bar (the save dialog answered), close
     // through the backstage, reopen from its recent projects.
+    // The system editor in the window: a system of the example plant typed
+    // over and stored with "&Update System", the overview showing it; in the
+    // single-fan example "Graph" enlarges the duty cycle.
+    void SystemEditorStoresWhatIsTyped()
+    {
+        TProgramWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        const QString examples = QStringLiteral(DORLIX_DATA_DIR "/examples/");
+        QVERIFY(w.Session().OpenProjectFile(examples + QStringLiteral("plant.DRLX5KProj"), false));
+        w.form->RefreshFromSession();
+        w.Get<QTabWidget>("PageControl1").setCurrentIndex(Step3);
+        QVERIFY(w.Shows("pnlStp3_ProjMgmt"));
+        QVERIFY(w.form->Model().Tree().SelectSystemNode(2));
+        w.Session().ShowSelectedSystem();
+        w.form->RefreshFromSession();
+        w.Click("btnStp3_ProjMgmt_EditSyst");
+        QVERIFY(w.Shows("SystemEditorView"));
+        const auto typeAndLeave = [&w](const char* name, const QString& text) {
+            auto& edit = w.Get<QLineEdit>(name);
+            edit.setFocus(Qt::MouseFocusReason);
+            edit.selectAll();
+            QTest::keyClicks(&edit, text);
+            QTest::keyClick(&edit, Qt::Key_Tab);
+        };
+        QCOMPARE(w.Get<QLineEdit>("SystemIndentification").text(), QStringLiteral("FD fan 1"));
+        typeAndLeave("SystemIndentification", QStringLiteral("FD fan north"));
+        typeAndLeave("A108", QStringLiteral("550"));
+        w.Click("btnStp3_EditSyst_UpdtSyst");
+        QVERIFY(w.Shows("pnlStp3_ProjMgmt"));
+        const TWexEnergySystemAnalysis& system = *w.form->Model().Globals().ProjectAnalysis.Items(2);
+        QCOMPARE(QString::fromStdString(system.GetApplication_Description()), QStringLiteral("FD fan north"));
+        QCOMPARE(system.GetMotor_Power(), 550.0f);
+        w.Session().ShowSelectedSystem();
+        w.form->RefreshFromSession();
+        QCOMPARE(w.Get<QLabel>("lblStp3_ProjMgmt_SystIden_Valu").text(), QStringLiteral("FD fan north"));
+        QCOMPARE(w.Get<QLabel>("lblStp3_ProjMgmt_MotrPowr_Valu").text(), QStringLiteral("550 HP"));
+        QCOMPARE(w.dialogs.Beeps(), 0);
+
+        w.dialogs.QueueAnswers({TSessionButton::No}); // the plant is not saved
+        QVERIFY(w.Session().OpenProjectFile(examples + QStringLiteral("single-fan.DRLX5KProj"), false));
+        w.form->RefreshFromSession();
+        w.Get<QTabWidget>("PageControl1").setCurrentIndex(Step3);
+        QVERIFY(w.Shows("SystemEditorView"));
+        w.Click("btnStp3_EditSyst_DutyCyclGraph");
+        QVERIFY(w.Shows("pnlGraph"));
+        QCOMPARE(w.Get<TGraphPages>("GraphPages").ShownChart(), QStringLiteral("DutyChart3"));
+        QVERIFY(!w.dialogs.AnswersLeft());
+    }
+
     void SaveCloseAndReopenFromTheRecentList()
     {
         TProgramWindow w;

@@ -1,0 +1,70 @@
+// A tool to look at the system editor and the Step 3 overview in the main
+// window (not a test): system_editor_shots FOLDER saves the editor of the
+// single-fan example and of the example plant's fan, pump and cooling tower,
+// and the overview's "Main System Data" and "Duty Cycle Data" tabs of a plant
+// system.
+#include "FanForm.h"
+#include "QtSessionDialogs.h"
+#include "SnapshotOptionsStore.h"
+#include "StartUp.h"
+#include "TestProgram.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    ApplyProgramLook(app, std::nullopt);
+    QTemporaryDir temp;
+    TSnapshotOptionsStore store{false};
+    TQtSessionDialogs dialogs;
+    TQtFileDialogs files;
+    TNoAppSelect appSelect;
+    TFanFormParts parts{store, dialogs, files, appSelect};
+    parts.ProgramFolder = temp.path();
+    parts.TempFolder = temp.path();
+    TFanForm form(QLocale::c(), parts);
+    form.resize(1280, 900);
+    form.show();
+    form.FirstDisplay({});
+    TProjectSession& session = form.Session();
+    bool saved = true;
+    const auto shoot = [&](const QString& name) {
+        form.RefreshFromSession();
+        QTest::qWait(100);
+        saved = form.grab().save(out.filePath(name + QStringLiteral(".png"))) && saved;
+    };
+    const QString examples = QStringLiteral(DORLIX_DATA_DIR "/examples/");
+
+    session.OpenProjectFile(examples + QStringLiteral("single-fan.DRLX5KProj"), false);
+    session.SelectPage(Step3);
+    shoot(QStringLiteral("single-editor"));
+
+    dialogs.QueueAnswers({TSessionButton::No});
+    session.OpenProjectFile(examples + QStringLiteral("plant.DRLX5KProj"), false);
+    session.SelectPage(Step3);
+    for (const auto& [index, name] : {std::pair{1, "plant-editor-fan"}, std::pair{3, "plant-editor-pump"},
+                                      std::pair{5, "plant-editor-cooling-tower"}}) {
+        form.Model().Tree().SelectSystemNode(index);
+        session.ShowSelectedSystem();
+        session.EditSelectedSystem(false);
+        shoot(QLatin1String(name));
+        session.EditorGoBack();
+    }
+    form.Model().Tree().SelectSystemNode(3);
+    session.ShowSelectedSystem();
+    shoot(QStringLiteral("plant-overview-main-system-data"));
+    form.Model().Tree().OverviewTabChanged(stDutyCycleData);
+    shoot(QStringLiteral("plant-overview-duty-cycle-data"));
+    form.Model().Tree().SelectSystemNode(5);
+    session.ShowSelectedSystem();
+    form.Model().Tree().OverviewTabChanged(stMainSystemData);
+    shoot(QStringLiteral("plant-overview-cooling-tower"));
+    return saved ? 0 : 1;
+}
