@@ -304,7 +304,8 @@ TReportPage SystemDataPage(const QImage& emblem)
     b.Text(QStringLiteral("Legend_Base"), QStringLiteral("= Base Rate"), xFlow, legendY, 20);
     b.Text(QStringLiteral("Legend_A"), QStringLiteral("A"), xTime + 4, legendY, 4, RowHeight, BoldFont(),
            TReportAlign::Center);
-    b.Text(QStringLiteral("Legend_Alternate"), QStringLiteral("= Alternate Rate"), xTime + 9, legendY, 25);
+    b.Text(QStringLiteral("Legend_Alternate"), QStringLiteral("= Alternate Rate"), xTime + 9, legendY,
+           Right - 1 - (xTime + 9));
 
     // Carbon dioxide emissions.
     const auto tableRow = [&](const QString& caption, const QStringList& values, double x, double y,

@@ -1,0 +1,462 @@
+// The energy report over the real program model and the example projects:
+// which pages a layout gives and in what order, every figure against its
+// result cell, hours of operation, rebates, the customer block, the logo and
+// the page numbers.
+#include "EnergyReport.h"
+#include "EnergyReportTemplate.h"
+#include "ProgramModel.h"
+#include "ScriptedDialogs.h"
+#include "SnapshotOptionsStore.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+const QString Examples = QStringLiteral(DORLIX_DATA_DIR "/examples/");
+
+class TNoFileDialogs : public IFileDialogs {
+public:
+    std::optional<QString> OpenFile(const TFileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(const TFileDialogRequest&) override { return std::nullopt; }
+};
+
+class TNoAppSelect : public IAppSelectDialog {
+public:
+    void Execute(TAppSelectModel&) override {}
+};
+
+class EnergyReportTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    TSnapshotOptionsStore store{false};
+    TScriptedDialogs dialogs;
+    TNoFileDialogs files;
+    TNoAppSelect appSelect;
+    std::unique_ptr<TProgramModel> model;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        model = std::make_unique<TProgramModel>(QLocale::c(), store, Inv_Array{},
+                                                TProgramServices{dialogs, files, appSelect});
+        model->Globals().ProgramFolder = dir.path();
+        model->Session().FirstDisplay({});
+    }
+
+    void Open(const QString& file)
+    {
+        ASSERT_TRUE(model->Session().OpenProjectFile(file, false));
+        // A step change makes the prepared-for lines, as the user's way to Step 5 does.
+        model->Session().PrepareCalculation();
+    }
+    // The example plant cut to its first n systems.
+    QString PlantOf(int n)
+    {
+        QFile in(Examples + QStringLiteral("plant.DRLX5KProj"));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        const QByteArray text = in.readAll();
+        const QByteArray start = "[SYSTEM ITEM START]";
+        qsizetype at = 0;
+        for (int i = 0; i <= n && at >= 0; ++i)
+            at = text.indexOf(start, i == 0 ? 0 : at + 1);
+        const QString path = dir.filePath(QStringLiteral("plant%1.DRLX5KProj").arg(n));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(at < 0 ? text : text.left(at));
+        return path;
+    }
+    TReportLayout& Layout() { return model->Session().ReportLayout(); }
+    void ChooseCharts(std::initializer_list<int> charts)
+    {
+        for (int n = 1; n <= 6; ++n)
+            Layout().SetChart(n, std::find(charts.begin(), charts.end(), n) != charts.end());
+    }
+    TReportDocument Prepare(bool rtf = false)
+    {
+        std::optional<TReportDocument> document = model->Report().PrepareReport(rtf);
+        EXPECT_TRUE(document.has_value());
+        return document.value_or(TReportDocument{});
+    }
+    static QStringList PageNames(const TReportDocument& document)
+    {
+        QStringList names;
+        for (const TReportPage& page : document.Pages)
+            names << page.Name;
+        return names;
+    }
+    static QString Text(const TReportPage& page, const QString& name)
+    {
+        const TReportObject* o = page.Find(name);
+        EXPECT_NE(o, nullptr) << name.toStdString();
+        return o ? o->Text : QString();
+    }
+    static bool Visible(const TReportPage& page, const QString& name)
+    {
+        const TReportObject* o = page.Find(name);
+        EXPECT_NE(o, nullptr) << name.toStdString();
+        return o && o->Visible;
+    }
+    QString Cell(int n) const { return model->Results().Cells.Text(n); }
+    TWexEnergySystemAnalysis& Slot(int i) { return *model->Globals().ProjectAnalysis.Items(i); }
+    // The system's cells as the editor shows them.
+    void Show(int i)
+    {
+        model->Editor().Transfer_Record_To_System(i);
+        model->Editor().Set_Fields(0);
+        model->Editor().Calculate_Single_System(i, 0, 3);
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Pages by the layout choices
+
+TEST_F(EnergyReportTest, PagesFollowTheLayoutInTreeOrder)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TReportLayout&)> choose;
+        std::initializer_list<int> charts;
+        QStringList perSystem;
+    };
+    const Case cases[] = {
+        {"summary page", [](TReportLayout& l) { l.Page_R1Click(); }, {1, 2, 3, 4, 5, 6}, {}},
+        {"system data and two charts", [](TReportLayout&) {}, {1, 2}, {"Page2", "Page3"}},
+        {"three charts", [](TReportLayout&) {}, {2, 3, 5}, {"Page2", "Page3", "Page4"}},
+        {"five charts", [](TReportLayout&) {}, {1, 2, 3, 4, 5}, {"Page2", "Page3", "Page4", "Page5"}},
+        {"charts only", [](TReportLayout& l) { l.Page_R2bClick(false); }, {4}, {"Page3"}},
+        {"chart pages but no chart", [](TReportLayout&) {}, {}, {"Page2"}},
+        {"no chart pages", [](TReportLayout& l) { l.Page_R2cClick(false); }, {1, 2}, {"Page2"}},
+    };
+    Open(PlantOf(3));
+    model->Report().BuildReportOrder();
+    const std::vector<int> order = model->Report().ReportOrder();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order, std::vector<int>(model->Tree().BuildReportOrder().begin(), model->Tree().BuildReportOrder().end()));
+    QStringList names;
+    for (int i : order)
+        names << SystemNameText(model->Globals().ProjectAnalysis, i);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout().Page_R2Click();
+        Layout().Page_R2bClick(true);
+        Layout().Page_R2cClick(true);
+        c.choose(Layout());
+        ChooseCharts(c.charts);
+        const TReportDocument document = Prepare();
+        QStringList expected{"Page1"};
+        for (size_t s = 0; s < (c.perSystem.isEmpty() ? 0 : order.size()); ++s)
+            expected << c.perSystem;
+        EXPECT_EQ(PageNames(document), expected);
+        // Each system's pages carry its name, in tree order.
+        for (size_t p = 1; p < document.Pages.size(); ++p) {
+            const QString system = names[int((p - 1) / c.perSystem.size())];
+            const TReportPage& page = document.Pages[p];
+            const QString header = page.Name == "Page2" ? QStringLiteral("Application_Name_Header")
+                                                         : QStringLiteral("Application_Name%1").arg(page.Name.back().digitValue() + 1);
+            EXPECT_EQ(Text(page, header), system) << page.Name.toStdString();
+        }
+        const QString count = QString::number(document.Pages.size());
+        EXPECT_EQ(Text(document.Pages.back(), "Memo_PageNumber"), "Page " + count + " of " + count + " ");
+    }
+}
+
+TEST_F(EnergyReportTest, SummaryOfAManySystemProjectIsOnePageOfProjectFigures)
+{
+    Open(Examples + "plant.DRLX5KProj");
+    Layout().Page_R1Click();
+    int calls = 0;
+    const std::optional<TReportDocument> document = model->Report().PrepareReport(false, [&](int done, int total) {
+        ++calls;
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(total, 1);
+        return true;
+    });
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->Pages.size(), 1u);
+    EXPECT_EQ(calls, 1);
+    const TReportPage& page = document->Pages[0];
+    EXPECT_EQ(Text(page, "Memo_PageNumber"), "Page 1 of 1 ");
+    const std::pair<const char*, int> figures[] = {
+        {"fmvPge1_UtilRate_Valu", 98},
+        {"fmvPge1_UtilDmndChrg_Valu", 94},
+        {"fmvPge1_UtilAltrRate_Valu", 93},
+        {"Summary_Page_Present_System_Label", 17},
+        {"Summary_Page_Drive_System_Label", 19},
+        {"Summary_Page_Energy_Saved_Label", 32},
+        {"Summary_Page_Energy_Saved_Per_Year_Label", 71},
+        {"Summary_Page_Yearly_Savings_Label", 27},
+        {"Summary_Page_Present_System_Co2_Label", 11},
+        {"Summary_Page_Drive_System_Co2_Label", 13},
+        {"Summary_Page_Energy_Saved_Co2_Label", 24},
+        {"Summary_Page_Total_Project_Cost_Label", 59},
+        {"fmvSummary_TotalProjectRebates", 85},
+        {"Summary_Page_Simple_Payback_Label", 21},
+        {"CO2LABEL", 3},
+        {"WEIGHTLABEL", 99},
+    };
+    for (const auto& [name, cell] : figures) {
+        EXPECT_FALSE(Cell(cell).isEmpty()) << name;
+        EXPECT_EQ(Text(page, name), Cell(cell)) << name;
+    }
+    EXPECT_EQ(Text(page, "Project_Name_Field"), "Mill utilities energy study");
+    EXPECT_EQ(Text(page, "Summary_Page_Utility_Label"), "Valley Electric");
+    EXPECT_EQ(Text(page, "Label_UtilRate"), model->Globals().Prm.PrmTitle(4) + ":");
+    EXPECT_EQ(Text(page, "Label_UtilAltrRate"), "Alternate Rate:");
+    // The project payback chart is there, with its data.
+    const TReportObject* chart = page.Find("fpvSummary_PaybackPerYear");
+    ASSERT_TRUE(chart && chart->Visible && chart->Chart);
+    EXPECT_EQ(chart->Chart->Name, model->Results().Charts.PaybackChart2.Name);
+    EXPECT_EQ(chart->Chart->Series.size(), model->Results().Charts.PaybackChart2.Series.size());
+}
+
+// ---------------------------------------------------------------------------
+// Figures of the system-data page
+
+TEST_F(EnergyReportTest, EveryFigureOfASystemsPageIsTheTextOfItsCell)
+{
+    Open(Examples + "plant.DRLX5KProj");
+    ChooseCharts({});
+    const TReportDocument document = Prepare();
+    const std::vector<int> order = model->Report().ReportOrder();
+    ASSERT_EQ(document.Pages.size(), order.size() + 1);
+    // After the run the cells show the last system prepared.
+    EXPECT_EQ(Cell(91), SystemNameText(model->Globals().ProjectAnalysis, order.back()));
+
+    const std::pair<const char*, int> figures[] = {
+        {"Application_Name_Header", 91}, {"Application_Field01", 92}, {"System_ID01", 91}, {"System_ID02", 92},
+        {"System_ID03", 36}, {"Field_CataNumb", 2}, {"Field_DrivInstCost", 4}, {"Field_DrivPric", 6},
+        {"Field_MotrEffc", 37}, {"Field_MotrFla", 39}, {"Field_MotrPowr", 41}, {"Field_MotrVltg", 44},
+        {"Field_NumbOfSyst", 45}, {"Field_UtilDmndChrgRebt", 95}, {"Field_UtilMotrPowrRebt", 97},
+        {"Field_Savings01", 46}, {"Field_Savings02", 14}, {"Field_Savings03", 15}, {"Field_SavingsTotal01", 47},
+        {"Field_SavingsTotal02", 16}, {"Field_SavingsTotal03", 18}, {"Field_SavingsTotal", 30},
+        {"Field_SavingsTotalTotal", 31}, {"Field_EstimationSingle01", 28}, {"Field_EstimationSingle02", 33},
+        {"Field_EstimationSingle03", 25}, {"Field_EstimationTotal01", 29}, {"Field_EstimationTotal02", 34},
+        {"Field_EstimationTotal03", 26}, {"Field_SimplePaybackTime", 20}, {"Field_Single_CFP01", 8},
+        {"Field_Single_CFP02", 9}, {"Field_Single_CFP03", 22}, {"Field_Total_CFP01", 10},
+        {"Field_Total_CFP02", 12}, {"Field_Total_CFP03", 23}, {"Field_TotalPaybackY101", 55},
+        {"Field_TotalPaybackY102", 62}, {"Field_TotalPaybackY103", 86}, {"Field_TotalPaybackY104", 70},
+        {"Field_TotalPaybackY204", 72}, {"Field_TotalPaybackY304", 73}, {"Field_TotalPaybackY404", 74},
+        {"Field_TotalPaybackY504", 75}, {"Field_TotalPaybackYT01", 53}, {"Field_TotalPaybackYT02", 60},
+        {"Field_TotalPaybackYT03", 84}, {"Field_TotalPaybackYT04", 69}, {"Field_TotalPaybackTotal01", 64},
+        {"Field_TotalPaybackTotal05", 68}, {"Field_TotalPaybackTTotal01", 63}, {"Field_SavdUtilDmndChrg_Yer1", 78},
+        {"Field_SavdUtilDmndChrg_Yer2", 80}, {"Field_SavdUtilDmndChrg_Yer5", 83}, {"Field_SavdUtilDmndChrg_Totl", 76},
+        {"CO2LABEL", 3}, {"WEIGHTLABEL", 99},
+    };
+    for (size_t s = 0; s < order.size(); ++s) {
+        SCOPED_TRACE("system " + std::to_string(order[s]));
+        const TReportPage& page = document.Pages[s + 1];
+        Show(order[s]);
+        // Calculated figures, not the cleared cells' "N/A".
+        for (const int cell : {30, 41, 63})
+            ASSERT_NE(Cell(cell), NotAvailableText) << cell;
+        for (const auto& [name, cell] : figures)
+            EXPECT_EQ(Text(page, name), Cell(cell)) << name;
+        const TEditorFields& f = model->Fields();
+        for (int n = 1; n <= 10; ++n) {
+            const QString k = QString::number(110 - 10 * n);
+            EXPECT_EQ(Text(page, "Field_Flow" + k), f.ParameterEdit(25 + n)->Text() + " %");
+            EXPECT_EQ(Text(page, "Field_TimeFlow" + k), f.ParameterEdit(15 + n)->Text() + " %");
+            EXPECT_EQ(Text(page, "Field_Rate" + k), f.PeakSelect[n].Checked ? "A" : "B");
+        }
+        // A pump shows its minimum head, a fan nothing there.
+        const bool pump = Slot(order[s]).GetApplication_Type() == 1;
+        EXPECT_EQ(Text(page, "Label_FlowMiniHead"), pump ? "Minimum Head:" : "");
+        EXPECT_EQ(Text(page, "Field_FlowMiniHead"), pump ? Cell(7) : "");
+    }
+}
+
+TEST_F(EnergyReportTest, HoursOfOperation)
+{
+    struct Case {
+        int hoursPerDay, daysPerWeek, weeksPerYear;
+        bool switch28Off;
+        QString total;
+        QString hoursAt10Percent; // a point with 10 % of the time
+    };
+    const Case cases[] = {
+        {8, 7, 52, false, "2,912 Hours/Year", "291"},
+        {24, 7, 52, false, "8,760 Hours/Year", "876"},
+        {24, 7, 52, true, "8,736 Hours/Year", "874"},
+        {10, 5, 50, false, "2,500 Hours/Year", "250"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total.toStdString());
+        model = std::make_unique<TProgramModel>(
+            QLocale::c(), store, Inv_Array{},
+            TProgramServices{dialogs, files, appSelect, nullptr,
+                             c.switch28Off ? TFeatureQuery([](int n) { return n == 28 || FeatureDisabled(n); })
+                                           : TFeatureQuery{}});
+        model->Globals().ProgramFolder = dir.path();
+        model->Session().FirstDisplay({});
+        Open(Examples + "single-fan.DRLX5KProj");
+        Slot(1).SetHours_PerDay(c.hoursPerDay);
+        Slot(1).SetDays_PerWeek(c.daysPerWeek);
+        Slot(1).SetWeeks_PerYear(c.weeksPerYear);
+        // Points 7, 8 and 9 from 16, 5, 0 % to 11, 0, 10 %: still 100 % in all.
+        Slot(1).SetFlow_Time(7, 11);
+        Slot(1).SetFlow_Time(8, 0);
+        Slot(1).SetFlow_Time(9, 10);
+        const TReportDocument document = Prepare();
+        ASSERT_GE(document.Pages.size(), 2u);
+        const TReportPage& page = document.Pages[1];
+        EXPECT_EQ(Text(page, "Field_TotalHours"), c.total);
+        EXPECT_EQ(Text(page, "Field_TimeHFlow20"), c.hoursAt10Percent);
+        EXPECT_EQ(Text(page, "Field_Opr_Label1"), "Hours per Day:");
+        EXPECT_EQ(Text(page, "Field_Opr_Label2"), "Days per Week:");
+        EXPECT_EQ(Text(page, "Field_Opr_Label3"), "Weeks per Year:");
+        EXPECT_EQ(Text(page, "Field_Operation01"), QString::number(c.hoursPerDay) + " Hours");
+        EXPECT_EQ(Text(page, "Field_Operation03"), QString::number(c.weeksPerYear) + " Weeks");
+        EXPECT_EQ(Text(page, "Field_TotHours_Label"), "Total Hours:");
+    }
+
+    // Hours per year: one row, the other two a blank.
+    Slot(1).SetHoursSelect(1);
+    Slot(1).SetHours_PerYear(6000);
+    const TReportPage page = Prepare().Pages.at(1);
+    EXPECT_EQ(Text(page, "Field_Opr_Label1"), "Hours per Year:");
+    EXPECT_EQ(Text(page, "Field_Operation01"), model->Fields().ParameterEdit(37)->Text() + " Hours");
+    EXPECT_EQ(Text(page, "Field_TotalHours"), model->Fields().ParameterEdit(37)->Text() + " Hours");
+    for (const char* blank : {"Field_Opr_Label2", "Field_Opr_Label3", "Field_Operation02", "Field_Operation03"})
+        EXPECT_EQ(Text(page, blank), " ") << blank;
+    EXPECT_EQ(Text(page, "Field_TimeHFlow20"), "600");
+}
+
+TEST_F(EnergyReportTest, AOneTimeRebateShowsOnlyInYearOneAndTheTotal)
+{
+    Open(Examples + "single-fan.DRLX5KProj");
+    for (const bool yearly : {false, true}) {
+        SCOPED_TRACE(yearly ? "yearly" : "one-time");
+        Slot(1).SetUtility_MotorPowerRebate(20);
+        Slot(1).SetUtility_MotorPowerRebateInterval(yearly ? 0 : 1);
+        const TReportPage page = Prepare().Pages.at(1);
+        ASSERT_EQ(model->Fields().RebateYearly.Checked, yearly);
+        EXPECT_EQ(Text(page, "Field_TotalPaybackY103"), Cell(86));
+        EXPECT_EQ(Text(page, "Field_TotalPaybackYT03"), Cell(84));
+        EXPECT_NE(Cell(86), "N/A");
+        for (int year = 2; year <= 5; ++year)
+            EXPECT_EQ(Text(page, "Field_TotalPaybackY" + QString::number(year) + "03"), yearly ? Cell(85 + year) : "")
+                << year;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Objects filled before output
+
+TEST_F(EnergyReportTest, CustomerBlockSetupTextsAndRtfFrame)
+{
+    Open(Examples + "plant.DRLX5KProj");
+    model->Setup().CompanyInfo.Text = "Torque & Sons\nService dept.";
+    model->Setup().PrBy.Text = "J. Smith";
+    ChooseCharts({});
+    for (const bool customerBlock : {true, false}) {
+        for (const bool rtf : {true, false}) {
+            SCOPED_TRACE(std::string(customerBlock ? "block" : "no block") + (rtf ? ", rtf" : ""));
+            model->Globals().Options.ReportCustomerBlock = customerBlock;
+            const TReportDocument document = Prepare(rtf);
+            const TReportPage& first = document.Pages.at(0);
+            EXPECT_EQ(Visible(first, "TO_Field"), customerBlock);
+            EXPECT_EQ(Text(first, "Customer_Info_Field"),
+                      customerBlock ? model->Session().PreparedFor().join('\n') : QString());
+            EXPECT_EQ(Text(first, "Company_Info_Field"), "Torque & Sons\nService dept.");
+            EXPECT_EQ(Text(first, "PrepBy_Info_Field"), "J. Smith");
+            // Every run starts from the stored template: FRAME1 comes back.
+            EXPECT_EQ(Visible(document.Pages.at(1), "FRAME1"), !rtf);
+        }
+    }
+    EXPECT_TRUE(model->Session().PreparedFor().contains("Dana Whitfield"));
+}
+
+TEST_F(EnergyReportTest, ALogoShowsOnlyWhenItsFileLoads)
+{
+    Open(Examples + "single-fan.DRLX5KProj");
+    const QString good = dir.filePath("logo.png");
+    QImage logo(120, 40, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(good));
+    const QString corrupt = dir.filePath("corrupt.png");
+    QFile bad(corrupt);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("\x89PNG\r\n\x1a\n not a picture");
+    bad.close();
+
+    const std::pair<QString, bool> cases[] = {
+        {good, true}, {corrupt, false}, {dir.filePath("missing.png"), false}, {QString(), false}};
+    for (const auto& [file, shown] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        model->Globals().Options.LogoFileName = file;
+        const TReportPage page = Prepare().Pages.at(0);
+        const TReportObject* picture = page.Find("Company_Logo_Field");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->Visible, shown);
+        EXPECT_EQ(picture->Image.isNull(), !shown);
+        // With a logo the company information starts 1 mm below it.
+        const TReportObject* info = page.Find("Company_Info_Field");
+        if (shown)
+            EXPECT_NEAR(info->Rect.top(), picture->Rect.bottom() + ReportMinimumSpacing, 0.01);
+        else
+            EXPECT_NEAR(info->Rect.top(), picture->Rect.top(), 0.01);
+    }
+}
+
+TEST_F(EnergyReportTest, CheckedChartsFillTheSlotsInOrder)
+{
+    Open(Examples + "single-fan.DRLX5KProj");
+    ChooseCharts({2, 3, 6});
+    const TReportDocument document = Prepare();
+    ASSERT_EQ(PageNames(document), QStringList({"Page1", "Page2", "Page3", "Page4"}));
+    const TResultCharts& charts = model->Results().Charts;
+    const std::pair<int, const TChartData*> filled[] = {
+        {1, &charts.DutyChart3}, {2, &charts.PowerChart1}, {3, &charts.SaveChart}};
+    for (const auto& [slot, chart] : filled) {
+        const TReportPage& page = document.Pages[slot <= 2 ? 2 : 3];
+        const TReportObject* picture = page.Find(ReportChartSlotName(slot));
+        ASSERT_TRUE(picture && picture->Chart) << slot;
+        EXPECT_TRUE(picture->Visible);
+        EXPECT_EQ(picture->Chart->Name, chart->Name);
+        ASSERT_EQ(picture->Chart->Series.size(), chart->Series.size());
+        EXPECT_EQ(picture->Chart->Series[0].Points, chart->Series[0].Points);
+        EXPECT_FALSE(picture->Chart->Series[0].Points.empty());
+    }
+    const TReportObject* fourth = document.Pages[3].Find("ENERGY_PICTURE4");
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_FALSE(fourth->Chart);
+    EXPECT_FALSE(fourth->Visible);
+}
+
+TEST_F(EnergyReportTest, ProgressCanCancelAndNothingWithoutAProject)
+{
+    EXPECT_FALSE(model->Report().PrepareReport());
+    Open(Examples + "plant.DRLX5KProj");
+    std::vector<std::pair<int, int>> told;
+    const auto cancelAtTwo = [&](int done, int total) {
+        told.emplace_back(done, total);
+        return done < 2;
+    };
+    EXPECT_FALSE(model->Report().PrepareReport(false, cancelAtTwo));
+    const int systems = model->Session().SystemCount();
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, systems}, {2, systems}}));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Report pictures and fonts need the GUI side of Qt.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
