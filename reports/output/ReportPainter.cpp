@@ -62,7 +62,10 @@ void PaintText(QPainter& painter, const TReportObject& o)
 {
     painter.setFont(PaintFont(o.Font, painter));
     painter.setPen(o.Color);
-    const int flags = static_cast<int>(Alignment(o.Align) | Qt::AlignTop) | (o.WordWrap ? Qt::TextWordWrap : 0);
+    // A text longer than its box is shown whole rather than cut at the box:
+    // a figure must never lose its leading digits.
+    const int flags = static_cast<int>(Alignment(o.Align) | Qt::AlignTop) | Qt::TextDontClip |
+                      (o.WordWrap ? Qt::TextWordWrap : 0);
     painter.drawText(o.Rect, flags, o.Text);
     PaintBorder(painter, o);
 }

@@ -46,6 +46,10 @@ const QColor BarRed{255, 0, 0};
 const QRectF FrameRect{40, 300, 400, 200};
 const QRectF LogoRect{600, 30, 160, 80};
 const QRectF ChartRect{40, 100, 736, 460};
+// A right-aligned figure wider than its box: it is shown whole, reaching left
+// of the box.
+const QRectF NarrowFigureRect{700, 200, 60, 16};
+const QRectF LeftOfNarrowFigure{560, 200, 140, 16};
 
 TReportObject Text(const QString& text, QRectF rect, TReportAlign align = TReportAlign::Left)
 {
@@ -90,6 +94,7 @@ TReportDocument Fixture()
     right.Color = QColor(128, 0, 0);
     TReportObject wrapped = Text(QStringLiteral("This paragraph wraps over several lines <inside> & its box"), {40, 150, 200, 100});
     wrapped.WordWrap = true;
+    const TReportObject narrow = Text(QStringLiteral("$ 1,234,567,890 per year"), NarrowFigureRect, TReportAlign::Right);
     TReportObject frame;
     frame.Name = QStringLiteral("FRAME1");
     frame.Kind = TReportObjectKind::Frame;
@@ -108,7 +113,7 @@ TReportDocument Fixture()
     logo.Image.fill(LogoGreen);
     TReportObject hidden = Text(QStringLiteral("Hidden remark"), {40, 600, 300, 20});
     hidden.Visible = false;
-    first.Objects = {title, centred, right, wrapped, frame, rule, logo, hidden,
+    first.Objects = {title, centred, right, wrapped, narrow, frame, rule, logo, hidden,
                      Text(QStringLiteral("Page 1 of 2"), {40, 1000, 736, 20}, TReportAlign::Right)};
 
     TReportPage second;
@@ -191,6 +196,7 @@ void ExpectPagePixels(const QImage& first, const QImage& second, double dpi, int
     EXPECT_TRUE(Near(first.pixelColor(QPointF(FrameRect.center() * s).toPoint()), Qt::white, tolerance))
         << what << " inside the frame";
     EXPECT_TRUE(Near(first.pixelColor(QPointF(LogoRect.center() * s).toPoint()), LogoGreen, tolerance)) << what << " logo";
+    EXPECT_GT(CountNear(first, LeftOfNarrowFigure, dpi, Qt::black, 100), 20) << what << " text past its box";
     const int bars = CountNear(second, ChartRect, dpi, BarRed, tolerance);
     EXPECT_GT(bars, static_cast<int>(0.03 * ChartRect.width() * ChartRect.height() * s * s)) << what << " bars";
     EXPECT_EQ(CountNear(second, {0, ChartRect.bottom() + 4, 816, 400}, dpi, BarRed, tolerance), 0) << what;
