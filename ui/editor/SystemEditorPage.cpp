@@ -101,13 +101,14 @@ TSystemEditorPage::TSystemEditorPage(TProgramModel& model, QWidget* container) :
         for (QWidget* group : groups)
             box->addWidget(group);
         box->addStretch();
-        columns->addLayout(box, 1);
+        columns->addLayout(box, 3);
     };
     column({BuildSystemData(), BuildHours(), BuildIncentive()});
     column({BuildDriveSelection(), BuildDriveData(), BuildMotorData()});
     m_dutyCycle = new TEditorDutyCycle(m_model, *m_edits, content);
     connect(m_dutyCycle, &TEditorDutyCycle::Changed, this, &TSystemEditorPage::Changed);
-    columns->addWidget(m_dutyCycle, 1);
+    // The duty cycle's chart wants the room for the labels of its flow axis.
+    columns->addWidget(m_dutyCycle, 4);
     layout->addLayout(columns, 1);
 
     Refresh();
@@ -135,11 +136,19 @@ TSystemEditorPage::TRow TSystemEditorPage::AddRow(QGridLayout* grid, const QStri
         grid->addWidget(prefix, row, cPrefix, Qt::AlignRight);
         shown.Widgets.push_back(prefix);
     }
-    grid->addWidget(field, row, cField, 1, fieldColumns);
     shown.Widgets.push_back(field);
     if (unit) {
-        grid->addWidget(unit, row, cUnit);
-        shown.Widgets.push_back(unit);
+        // The unit stands right beside its field, whatever the width of the
+        // wider fields above and below.
+        auto* place = new QWidget;
+        auto* beside = new QHBoxLayout(place);
+        beside->setContentsMargins(0, 0, 0, 0);
+        beside->addWidget(field);
+        beside->addWidget(unit, 1);
+        grid->addWidget(place, row, cField, 1, 2);
+        shown.Widgets.push_back(place);
+    } else {
+        grid->addWidget(field, row, cField, 1, fieldColumns);
     }
     return shown;
 }

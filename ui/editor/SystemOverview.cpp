@@ -17,9 +17,7 @@ TSystemOverview::TSystemOverview(TProgramModel& model, QWidget* systemData, QWid
 {
     setObjectName(QStringLiteral("pnlStp3_ProjMgmt_SystValu"));
     const auto title = [&model](int n) { return model.Globals().Prm.PrmTitle(n) + QStringLiteral(":"); };
-    const TColumns columns = Columns(QStringLiteral("Demand Charge Rebate:"), {QStringLiteral("$ 999,999,999 per system; One-time")});
-    m_captionWidth = columns.Caption;
-    m_valueWidth = columns.Value;
+    m_captionWidth = Columns(QStringLiteral("Demand Charge Rebate:"), {}).Caption;
 
     QWidget* system = Group(QStringLiteral("System Data"), QStringLiteral("grpStp3_ProjMgmt_SystData"),
                             {Row(QStringLiteral("Name:"), 91), m_typeRow = Row(QStringLiteral("Type:"), 92),
@@ -77,7 +75,6 @@ QWidget* TSystemOverview::Row(QLabel* caption, int cell)
     const auto own = std::find_if(names.begin(), names.end(),
                                   [](const QString& name) { return name.startsWith(QStringLiteral("lblStp3_ProjMgmt")); });
     QLabel* value = CellLabel(cell, own == names.end() ? 0 : static_cast<int>(own - names.begin()));
-    value->setMinimumWidth(m_valueWidth);
     layout->addWidget(value, 1);
     return row;
 }

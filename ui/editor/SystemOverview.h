@@ -27,7 +27,6 @@ private:
     QWidget* Group(const QString& title, const QString& objectName, std::initializer_list<QWidget*> rows);
 
     int m_captionWidth = 0;
-    int m_valueWidth = 0;
     QWidget *m_typeRow = nullptr, *m_flowControlRow = nullptr, *m_minimumHeadRow = nullptr, *m_systemsRow = nullptr;
     QWidget *m_daysRow = nullptr, *m_weeksRow = nullptr;
     QWidget *m_driveMotorEfficiencyRow = nullptr, *m_voltageRow = nullptr, *m_flaRow = nullptr,

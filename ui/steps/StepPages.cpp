@@ -345,12 +345,15 @@ QWidget* TStepPages::BuildOverviewTabs()
     heading->setContentsMargins(0, 0, 0, 0);
     for (int c = 0; c < 5; ++c) {
         QLabel* label = Label(headings[c], c == 2 ? QStringLiteral("lblStp3_ProjMgmt_FlowPercLabl") : QString());
+        if (c == 2)
+            m_flowLabelHeading = label;
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
         heading->addWidget(label, 0, c);
     }
     mainLayout->addWidget(headingRow);
+    m_flowHeading = headingRow;
     for (int i = 1; i <= 10; ++i) {
         TFlowRow& row = m_flowRows[i - 1];
         row.Panel = Named(new QWidget, QStringLiteral("pnlStp3_ProjMgmt_FlowPercAndFlowTime%1").arg(i));
@@ -534,8 +537,15 @@ void TStepPages::RefreshStep3()
     const TResultSummary& results = m_model.Results();
     m_applicationSystems->setText(results.Cells.Text(0));
     m_applicationPower->setText(results.Cells.Text(1));
+    // The feature switches that hide the editor's duty cycle and its label
+    // boxes hide the overview's too.
+    const TEditorFields& fields = m_model.Fields();
+    m_flowHeading->setVisible(fields.DutyCyclePanelVisible);
+    m_flowLabelHeading->setVisible(fields.FlowPercentLabelsVisible);
     for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i) {
         TFlowRow& row = m_flowRows[i - FlowPercentLow];
+        row.Panel->setVisible(fields.DutyCyclePanelVisible);
+        row.FlowLabel->setVisible(fields.FlowPercentLabelsVisible);
         row.RateType->setText(results.FlowRows.RateType[i]);
         row.FlowPercent->setText(results.FlowRows.FlowPercent[i]);
         row.FlowLabel->setText(results.FlowRows.FlowLabel[i]);

@@ -127,6 +127,8 @@ private:
         QLabel* FlowTime = nullptr;
     };
     std::array<TFlowRow, 10> m_flowRows;
+    QWidget* m_flowHeading = nullptr;
+    QLabel* m_flowLabelHeading = nullptr;
 
     // Step 4.
     QStackedWidget* m_step4 = nullptr;

@@ -3,6 +3,7 @@
 // single-fan example and of the example plant's fan, pump and cooling tower,
 // and the overview's "Main System Data" and "Duty Cycle Data" tabs of a plant
 // system.
+#include "DriveCatalog.h"
 #include "FanForm.h"
 #include "QtSessionDialogs.h"
 #include "SnapshotOptionsStore.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -29,6 +32,9 @@ int main(int argc, char** argv)
     TFanFormParts parts{store, dialogs, files, appSelect};
     parts.ProgramFolder = temp.path();
     parts.TempFolder = temp.path();
+    // The shipped catalog, so the drive look-up shows what it found.
+    ReadDriveCatalogFile(std::filesystem::path(DORLIX_DATA_DIR) / "TQ5000.DRLDX5KZ", TDriveCatalogReadMode::Load,
+                         parts.Catalog);
     TFanForm form(QLocale::c(), parts);
     form.resize(1280, 900);
     form.show();
