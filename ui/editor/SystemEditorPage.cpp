@@ -334,6 +334,7 @@ QGroupBox* TSystemEditorPage::BuildDriveSelection()
     m_driveInformationBox = new QWidget;
     m_driveInformationBox->setObjectName(QStringLiteral("pnlStp3_EditSyst_DrivInfo"));
     auto* box = new QFormLayout(m_driveInformationBox);
+    m_driveInformationRows = box;
     box->setContentsMargins(0, 0, 0, 0);
     m_driveIdentification = new QLabel;
     m_driveIdentification->setObjectName(QStringLiteral("lblStp3_EditSyst_DrivIden_Valu"));
@@ -426,6 +427,8 @@ void TSystemEditorPage::Refresh()
     m_driveInformationBox->setVisible(fields.DriveInformationBoxVisible);
     m_driveIdentification->setText(fields.DriveIdentification);
     m_driveInformation->setText(fields.DriveInformation);
+    // The look-up describes the drive only in some builds; no empty caption then.
+    m_driveInformationRows->setRowVisible(m_driveInformation, !fields.DriveInformation.isEmpty());
 
     m_demandRebateRow.SetVisible(fields.DemandRebateRowVisible);
     m_systemsRow.SetVisible(fields.SystemsRowVisible);

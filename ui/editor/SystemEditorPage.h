@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -105,6 +106,7 @@ private:
     QLabel* m_notFound = nullptr;
     QLabel* m_notFound2 = nullptr;
     QWidget* m_driveInformationBox = nullptr;
+    QFormLayout* m_driveInformationRows = nullptr;
     QLabel* m_driveIdentification = nullptr;
     QLabel* m_driveInformation = nullptr;
 

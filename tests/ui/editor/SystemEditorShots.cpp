@@ -1,6 +1,8 @@
 // A tool to look at the system editor and the Step 3 overview in the main
 // window (not a test): system_editor_shots FOLDER saves the editor of the
-// single-fan example and of the example plant's fan, pump and cooling tower,
+// single-fan example (as opened, with a drive found and with none, with a
+// faulty duty cycle) and of
+// the example plant's fan, pump and cooling tower,
 // and the overview's "Main System Data" and "Duty Cycle Data" tabs of a plant
 // system.
 #include "DriveCatalog.h"
@@ -51,6 +53,21 @@ int main(int argc, char** argv)
     session.OpenProjectFile(examples + QStringLiteral("single-fan.DRLX5KProj"), false);
     session.SelectPage(Step3);
     shoot(QStringLiteral("single-editor"));
+    // A new motor power as the user leaves it: the drive found, then none.
+    TSystemEditor& editor = form.Model().Editor();
+    const auto leave = [&](int n, const QString& text) {
+        editor.EnterField(n);
+        form.Model().Fields().ParameterEdit(n)->SetText(text);
+        editor.LeaveField(n);
+    };
+    leave(8, QStringLiteral("1000"));
+    shoot(QStringLiteral("single-editor-drive-found"));
+    leave(9, QStringLiteral("5"));
+    shoot(QStringLiteral("single-editor-drive-not-found"));
+    // A duty cycle of 101 % with a flow percentage twice.
+    leave(25, QStringLiteral("1"));
+    leave(27, QStringLiteral("100"));
+    shoot(QStringLiteral("single-editor-duty-cycle-faults"));
 
     dialogs.QueueAnswers({TSessionButton::No});
     session.OpenProjectFile(examples + QStringLiteral("plant.DRLX5KProj"), false);
