@@ -1,0 +1,120 @@
+// Speed of the energy report: the full report (summary, system data and all
+// chart pages) of a project of n systems prepared and written as a PDF file,
+// for n from 1 to the 250 of the plant, with the process's peak resident
+// memory. Every iteration checks the page count the report must have.
+#include "BenchPlant.h"
+#include "DriveCatalog.h"
+#include "ProgramModel.h"
+#include "ReportWriters.h"
+#include "SnapshotOptionsStore.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+class TUnansweredDialogs : public ISessionDialogs {
+public:
+    TSessionButton MessageBox(const QString&, TSessionMessageKind, const TSessionButtons&) override
+    {
+        return TSessionButton::None;
+    }
+    void Beep() override {}
+};
+class TNoFileDialogs : public IFileDialogs {
+public:
+    std::optional<QString> OpenFile(const TFileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(const TFileDialogRequest&) override { return std::nullopt; }
+};
+class TNoAppSelect : public IAppSelectDialog {
+public:
+    void Execute(TAppSelectModel&) override {}
+};
+
+// The plant's first n systems saved as a project of their own.
+QString WritePlantOf(const QTemporaryDir& dir, int n)
+{
+    TBenchProgram source;
+    MakePlant(source);
+    source.g.SetSystemCount(n);
+    const QString file = dir.filePath(QStringLiteral("plant%1.DRLX5KProj").arg(n));
+    std::optional<TProjectFileMessage> message;
+    WriteProjectFile(file, ProjectFileDataFromProgram(source.g), ProjectFileSystems(source.g),
+                     {source.g.Prm, QLocale::c()}, message);
+    return file;
+}
+
+double PeakResidentMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
+}
+
+void BM_FullReportToPdf(benchmark::State& state)
+{
+    const int systems = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    TSnapshotOptionsStore store{false};
+    TUnansweredDialogs dialogs;
+    TNoFileDialogs files;
+    TNoAppSelect appSelect;
+    Inv_Array catalog;
+    LoadDriveCatalog(DORLIX_DATA_DIR, catalog);
+    TProgramModel model(QLocale::c(), store, catalog, TProgramServices{dialogs, files, appSelect});
+    model.Globals().ProgramFolder = dir.path();
+    model.Session().FirstDisplay({});
+    if (!model.Session().OpenProjectFile(WritePlantOf(dir, systems), false) ||
+        model.Session().SystemCount() != systems) {
+        state.SkipWithError("the plant did not open");
+        return;
+    }
+    model.Session().PrepareCalculation();
+
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        const std::optional<TReportDocument> report = model.Report().PrepareReport();
+        if (!report) {
+            state.SkipWithError("no report");
+            break;
+        }
+        const TReportWriteResult written = WriteReport(*report, TReportFormat::Pdf, pdf, QLocale::c());
+        if (!written.Ok()) {
+            state.SkipWithError(written.Error.toStdString().c_str());
+            break;
+        }
+        pages = ReportPageCount(*report);
+        // The summary page, then per system its data page and three chart
+        // pages of two charts each.
+        if (pages != 1 + 4 * systems) {
+            state.SkipWithError("the report does not have its pages");
+            break;
+        }
+    }
+    state.counters["pages"] = pages;
+    state.counters["pdf_kB"] = static_cast<double>(QFileInfo(pdf).size()) / 1024.0;
+    state.counters["peak_rss_MB"] = PeakResidentMb();
+}
+BENCHMARK(BM_FullReportToPdf)->Arg(1)->Arg(10)->Arg(50)->Arg(250)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
