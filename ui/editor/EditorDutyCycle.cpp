@@ -82,11 +82,11 @@ TEditorDutyCycle::TEditorDutyCycle(TProgramModel& model, TParameterEdits& edits,
         point.Label->addItem(QString());
         point.Label->lineEdit()->setMaxLength(m_model.Fields().FlowPercentLabel[i].MaxLength);
         point.Label->setMinimumContentsLength(12);
+        // Typed text goes into the field as it is typed, as in the name
+        // field; nothing else follows it before the system is stored.
         connect(point.Label, &QComboBox::editTextChanged, this, [this, i](const QString& text) {
-            if (m_refreshing)
-                return;
-            m_model.Fields().FlowPercentLabel[i].Text = text;
-            emit Changed();
+            if (!m_refreshing)
+                m_model.Fields().FlowPercentLabel[i].Text = text;
         });
         grid->addWidget(point.Label, row, cLabel);
 

@@ -26,9 +26,9 @@ struct TEditorProgram : TTestProgram {
     TSystemEditorPage* editor = nullptr;
     TSystemOverview* overview = nullptr;
 
-    explicit TEditorProgram(Inv_Array catalog = {})
+    explicit TEditorProgram(Inv_Array catalog = {}, TFeatureQuery featureDisabled = {})
     {
-        Start(appSelect, {}, std::move(catalog));
+        Start(appSelect, std::move(featureDisabled), std::move(catalog));
         pages = std::make_unique<TStepPages>(*model);
         utility = new TUtilityPage(*model, pages->UtilityPage());
         editor = new TSystemEditorPage(*model, pages->SystemEditor());

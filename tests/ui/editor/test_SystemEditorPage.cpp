@@ -42,7 +42,8 @@ Inv_Array ShippedCatalog()
 
 // The step pages shown as the main window shows them, an example opened.
 struct TProgram : TEditorProgram {
-    explicit TProgram(Inv_Array catalog = {}) : TEditorProgram(std::move(catalog))
+    explicit TProgram(Inv_Array catalog = {}, TFeatureQuery featureDisabled = {})
+        : TEditorProgram(std::move(catalog), std::move(featureDisabled))
     {
         pages->resize(1250, 860);
         pages->show();
@@ -81,9 +82,9 @@ struct TProgram : TEditorProgram {
 };
 
 // A single-system example on Step 3, where a single-system project shows its editor.
-std::unique_ptr<TProgram> SingleFanOnStep3(Inv_Array catalog = {})
+std::unique_ptr<TProgram> SingleFanOnStep3(Inv_Array catalog = {}, TFeatureQuery featureDisabled = {})
 {
-    auto p = std::make_unique<TProgram>(std::move(catalog));
+    auto p = std::make_unique<TProgram>(std::move(catalog), std::move(featureDisabled));
     if (!QTest::qWaitForWindowActive(p->pages.get()) || !p->Open(QStringLiteral("single-fan.DRLX5KProj")))
         return nullptr;
     p->SelectStep(Step3);
@@ -103,6 +104,7 @@ private slots:
     void motorPowerRunsTheDriveLookUp();
     void applicationTypeBringsItsDutyCycleAndFields();
     void singleSystemIsShownAndContinueStoresTheEdits();
+    void labelBoxesAreStoredWhereTheyAreShown();
     void plantSystemIsShownAndUpdateStoresTheEdits();
     void overviewShowsTheSelectedSystem();
 };
@@ -319,6 +321,21 @@ void TestSystemEditorPage::singleSystemIsShownAndContinueStoresTheEdits()
     QCOMPARE(system.GetSystems(), 2);
     QCOMPARE(system.GetHoursSelect(), 1);
     QCOMPARE(system.GetHours_PerYear(), 6000);
+}
+
+void TestSystemEditorPage::labelBoxesAreStoredWhereTheyAreShown()
+{
+    // The label boxes are switched on in this build of the program.
+    const auto p = SingleFanOnStep3({}, [](int n) { return n != 13 && FeatureDisabled(n); });
+    QVERIFY(p);
+    auto* box = p->Find<QComboBox>(QStringLiteral("ccbStp3_EditSyst_FlowPercLabl2"));
+    QVERIFY(box->isVisible());
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("Start-up"));
+    p->Click(QStringLiteral("btnContinue"));
+    QCOMPARE(p->model->Session().Page(), Step4);
+    QCOMPARE(QString::fromStdString(p->System(1).GetFlow_PercentLabel(2)), QStringLiteral("Start-up"));
+    QCOMPARE(QString::fromStdString(p->System(1).GetFlow_PercentLabel(1)), QString());
 }
 
 void TestSystemEditorPage::plantSystemIsShownAndUpdateStoresTheEdits()
