@@ -153,6 +153,11 @@ TReportWriteResult WriteReport(const TReportDocument& document, TReportFormat fo
                                const QLocale& locale, const TReportPageProgress& progress)
 {
     const std::vector<const TReportPage*> pages = VisiblePages(document);
+    if (pages.empty()) {
+        TReportWriteResult result;
+        result.Error = WriteError(path, QStringLiteral("the report has no pages"));
+        return result;
+    }
     if (IsImage(format))
         return WriteImages(pages, format, path, locale, progress);
 

@@ -361,6 +361,21 @@ TEST_F(ReportOutputTest, RtfHasTheTextsAndBothPicturesAsPng)
     EXPECT_EQ(bytes.count("\\sectd"), 2); // a section of its own for each page
 }
 
+TEST_F(ReportOutputTest, AReportWithoutVisiblePagesWritesNothing)
+{
+    TReportDocument hidden = report;
+    for (TReportPage& page : hidden.Pages)
+        page.Visible = false;
+    for (const TReportDocument& empty : {TReportDocument{}, hidden})
+        for (int f = 0; f <= static_cast<int>(TReportFormat::Tiff); ++f) {
+            const QString path = Path("Empty" + ReportFormatSuffix(static_cast<TReportFormat>(f)));
+            const TReportWriteResult result = WriteReport(empty, static_cast<TReportFormat>(f), path, QLocale::c());
+            EXPECT_EQ(result.Error, "Cannot write " + path + ": the report has no pages");
+            EXPECT_TRUE(result.Files.isEmpty());
+        }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(ReportOutputTest, CancellingStopsAfterThePageItWasToldOf)
 {
     const auto stopAfterFirst = [](int done, int) { return done < 1; };
