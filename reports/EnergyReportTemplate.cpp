@@ -216,7 +216,7 @@ TReportPage SystemDataPage(const QImage& emblem)
     idRow(QStringLiteral("System_ID01"), QStringLiteral("System Identification:"), 25);
     idRow(QStringLiteral("System_ID02"), QStringLiteral("Type:"), 30);
     idRow(QStringLiteral("System_ID03"), QStringLiteral("Flow Control:"), 35);
-    b.Pair(QStringLiteral("Label_FlowMiniHead"), QStringLiteral("Field_FlowMiniHead"), 125, 35, 35, 45.9);
+    b.Pair(QStringLiteral("Label_FlowMiniHead"), QStringLiteral("Field_FlowMiniHead"), Right - 60, 35, 30, 30);
 
     // The system-data box: motor data and hours of operation in the first
     // column, drive data, incentive and drive selection in the second. The
@@ -224,7 +224,7 @@ TReportPage SystemDataPage(const QImage& emblem)
     constexpr double boxTop = 42, boxHeight = 62, dutyLeft = 125.9;
     b.Frame(QStringLiteral("SystemData_Box"), Left, boxTop, dutyLeft - 1 - Left, boxHeight);
     b.Text(QStringLiteral("Motor_Data_Title"), QStringLiteral("Motor Data"), 12, 44, 50, 5.5, SectionFont());
-    const double c1 = 12, c1Caption = 30, c1Value = 24;
+    const double c1 = 12, c1Caption = 26, c1Value = 24;
     double y = 51;
     for (const auto& [name, visible] : std::initializer_list<std::pair<QString, bool>>{
              {QStringLiteral("MotrEffc"), true}, {QStringLiteral("DrivMotrEffc"), false},
@@ -246,7 +246,9 @@ TReportPage SystemDataPage(const QImage& emblem)
     b.Pair(QStringLiteral("Field_TotHours_Label"), QStringLiteral("Field_TotalHours"), c1, y, c1Caption, c1Value,
            true, BoldFont());
 
-    const double c2 = 70, c2Caption = 30, c2Value = 24;
+    // The rebate's figure carries its unit and interval ("$ 15,000 per
+    // system; One-time"): the second column's values are the wider ones.
+    const double c2 = 64, c2Caption = 22, c2Value = 38;
     b.Text(QStringLiteral("Label_DrivData"), Var(QStringLiteral("Label_DrivData")), c2, 45, 54, RowHeight,
            BoldFont());
     y = 51;

@@ -1,0 +1,106 @@
+// A tool for looking at the energy report: writes the example single fan's
+// full report and a three-system plant's report (with a company logo, company
+// and prepared-by texts) as PDF files into the folder given, to be turned
+// into page images and looked at. Not part of the test suite.
+#include "EnergyReport.h"
+#include "ProgramModel.h"
+#include "ReportWriters.h"
+#include "ScriptedDialogs.h"
+#include "SnapshotOptionsStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+class TNoFileDialogs : public IFileDialogs {
+public:
+    std::optional<QString> OpenFile(const TFileDialogRequest&) override { return std::nullopt; }
+    std::optional<QString> SaveFile(const TFileDialogRequest&) override { return std::nullopt; }
+};
+
+class TNoAppSelect : public IAppSelectDialog {
+public:
+    void Execute(TAppSelectModel&) override {}
+};
+
+// The first n systems of the example plant, written into folder.
+QString PlantOf(const QString& folder, int n)
+{
+    QFile in(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = in.readAll();
+    qsizetype at = -1;
+    for (int i = 0; i <= n; ++i) {
+        at = text.indexOf("[SYSTEM ITEM START]", at + 1);
+        if (at < 0)
+            break;
+    }
+    const QString path = folder + QStringLiteral("/plant3.DRLX5KProj");
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(at < 0 ? text : text.left(at));
+    return path;
+}
+
+bool Shoot(const QString& project, const QString& pdf, const QString& logo)
+{
+    TSnapshotOptionsStore store{false};
+    TScriptedDialogs dialogs;
+    TNoFileDialogs files;
+    TNoAppSelect appSelect;
+    TProgramModel model(QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, files, appSelect});
+    model.Session().FirstDisplay({});
+    if (!model.Session().OpenProjectFile(project, false))
+        return false;
+    model.Session().PrepareCalculation();
+    model.Setup().CompanyInfo.Text = QStringLiteral("Northfield Drives Engineering\n1200 Commerce Way\nSpringdale, OH 45246");
+    model.Setup().PrBy.Text = QStringLiteral("Alex Moreno, Application Engineer\nalex.moreno@example.com");
+    model.Globals().Options.LogoFileName = logo;
+    const std::optional<TReportDocument> document = model.Report().PrepareReport();
+    if (!document)
+        return false;
+    const TReportWriteResult result = WriteReport(*document, TReportFormat::Pdf, pdf, QLocale::c());
+    std::fprintf(stderr, "%s: %d pages%s%s\n", qPrintable(pdf), static_cast<int>(document->Pages.size()),
+                 result.Ok() ? "" : " ", qPrintable(result.Error));
+    return result.Ok();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(folder);
+    QTemporaryDir dir;
+
+    // A company logo as a user might choose one.
+    QImage logo(480, 140, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    {
+        QPainter p(&logo);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0, 110, 70));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(10, 10, 120, 120));
+        p.setBrush(QColor(200, 160, 0));
+        p.drawRect(QRectF(160, 40, 300, 26));
+        p.drawRect(QRectF(160, 80, 220, 20));
+    }
+    const QString logoFile = dir.filePath(QStringLiteral("logo.png"));
+    logo.save(logoFile);
+
+    const bool single = Shoot(QStringLiteral(DORLIX_DATA_DIR "/examples/single-fan.DRLX5KProj"),
+                              folder + QStringLiteral("/single-fan.pdf"), QString());
+    const bool plant = Shoot(PlantOf(dir.path(), 3), folder + QStringLiteral("/plant3.pdf"), logoFile);
+    return single && plant ? 0 : 1;
+}
