@@ -62,6 +62,8 @@ public:
     int MessagesShown() const;
 
     TVarG5Globals& Globals() { return m_model->Globals(); }
+    TProjectSession& Session() { return m_model->Session(); }
+    TEnergyReport& Report() { return m_model->Report(); }
     const TEditorFields& Fields() const { return std::as_const(*m_model).Fields(); }
     const TSystemEditor& Editor() const { return std::as_const(*m_model).Editor(); }
 

@@ -1,19 +1,28 @@
-// dorlix5kz-cli: checks, calculates and converts project files without a screen.
+// dorlix5kz-cli: checks, calculates, converts and reports project files without a screen.
 #include "CliProject.h"
+#include "ReportActions.h"
 #include "SnapshotOptionsStore.h"
 #include "WexDebugLog.h"
 #include "WexFileIo.h"
 #include "WexProgramEnvironment.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <memory>
 #include <sstream>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +32,7 @@ const char* const Usage =
     "usage: dorlix5kz-cli check FILE\n"
     "       dorlix5kz-cli calc FILE [--value-log PATH|-] [--json | --csv | --cells]\n"
     "       dorlix5kz-cli convert FILE OUT\n"
+    "       dorlix5kz-cli report FILE [--format pdf|rtf|html|gif|bmp|jpg|tiff] [--summary] [--out PATH]\n"
     "options: --locale NAME   number format of this locale (default: the user's)\n"
     "         --defaults      the program's default options instead of the user's stored ones\n"
     "         --version       the program's version\n"
@@ -41,6 +51,15 @@ const char* const Usage =
     "         to 99. Without an output option it writes the CSV.\n"
     "convert  reads a project file (every system as the file holds it) and saves it to OUT as\n"
     "         the program saves (the current layout; OUT may be FILE itself).\n"
+    "report   opens and calculates a project file as calc does and writes its energy report in\n"
+    "         a format (default pdf): the full report with the sections and charts of the\n"
+    "         stored report layout (all of them with --defaults), or the summary page alone\n"
+    "         with --summary. It writes to PATH, or to the project file's name with the\n"
+    "         format's extension in the current folder (\"Enervisor Project\" for standard\n"
+    "         input). An image format writes one file per page, NAME_1.EXT, NAME_2.EXT, ...\n"
+    "         when the report has more than one page. The files written are listed on\n"
+    "         standard output; a report that takes longer than a second tells its progress\n"
+    "         on standard error. No display is needed.\n"
     "The settings store is only read, never written. A message the program would show goes\n"
     "to standard error.\n"
     "exit codes: 0 ok, 1 file rejected, unreadable or not written, 2 wrong usage\n";
@@ -79,15 +98,124 @@ bool Write(const QByteArray& bytes)
            static_cast<std::size_t>(bytes.size());
 }
 
+// The options that take a value.
+bool TakesValue(const char* option)
+{
+    for (const char* o : {"--locale", "--value-log", "--format", "--out"})
+        if (std::strcmp(option, o) == 0)
+            return true;
+    return false;
+}
+
+// The command of a command line (its first argument that is neither an
+// option nor an option's value), before the application is made.
+std::string CommandOf(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (TakesValue(argv[i]))
+            ++i;
+        else if (argv[i][0] != '-' || std::strcmp(argv[i], "-") == 0)
+            return argv[i];
+    }
+    return {};
+}
+
+// A progress line on standard error, only for work that lasts longer than a
+// second: rewritten in place on a terminal, a line at most each second elsewhere.
+class TProgressLine {
+public:
+    TProgressLine() { m_clock.start(); }
+    ~TProgressLine()
+    {
+        if (m_shown && m_terminal)
+            std::fputc('\n', stderr);
+    }
+    TProgressLine(const TProgressLine&) = delete;
+    TProgressLine& operator=(const TProgressLine&) = delete;
+
+    void Tell(const char* what, int done, int total)
+    {
+        const qint64 now = m_clock.elapsed();
+        if (now < 1000 || (m_shown && now - m_last < (m_terminal ? 200 : 1000) && done < total))
+            return;
+        m_last = now;
+        m_shown = true;
+        std::fprintf(stderr, m_terminal ? "\rdorlix5kz-cli: %s %d of %d" : "dorlix5kz-cli: %s %d of %d\n", what, done,
+                     total);
+        std::fflush(stderr);
+    }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    bool m_shown = false;
+    bool m_terminal = ::isatty(STDERR_FILENO) == 1;
+};
+
+// The energy report of the opened and calculated project, written in a format.
+int WriteProjectReport(TCliProgram& program, TReportFormat format, bool summary, const QString& out,
+                       const QLocale& locale)
+{
+    if (QFileInfo(out).isDir()) {
+        PrintError(QStringLiteral("dorlix5kz-cli: cannot write %1: it is a folder").arg(out));
+        return ExitRejected;
+    }
+    TReportLayout& layout = program.Session().ReportLayout();
+    if (summary)
+        layout.Page_R1Click();
+    else
+        layout.Page_R2Click();
+    std::optional<TReportDocument> report;
+    TReportWriteResult written;
+    {
+        TProgressLine progress;
+        program.Report().BuildReportOrder();
+        report = program.Report().PrepareReport(false, [&](int done, int total) {
+            progress.Tell("preparing the report: system", done, total);
+            return true;
+        });
+        if (!report) {
+            PrintError(QStringLiteral("dorlix5kz-cli: the report could not be prepared"));
+            return ExitRejected;
+        }
+        written = WriteReport(*report, format, out, locale, [&](int done, int total) {
+            progress.Tell("writing the report: page", done, total);
+            return true;
+        });
+    }
+    DiscardUnfinishedExport(written);
+    if (!written.Ok()) {
+        PrintError(QStringLiteral("dorlix5kz-cli: ") + written.Error);
+        return ExitRejected;
+    }
+    for (const QString& file : written.Files)
+        std::puts(QFile::encodeName(file).constData());
+    return std::fflush(stdout) == 0 ? ExitOk : ExitRejected;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The report draws its charts with Qt Charts, which needs a widget
+    // application; it never needs a display.
+    const bool reportCommand = CommandOf(argc, argv) == "report";
+    if (reportCommand) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Outside a desktop session there is no runtime folder: the tool's
+        // own private one, where Qt would otherwise complain and take it.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            const QByteArray runtime = QFile::encodeName(QDir::tempPath()) + "/runtime-" + QByteArray::number(::getuid());
+            if (::mkdir(runtime.constData(), 0700) == 0 || errno == EEXIST)
+                qputenv("XDG_RUNTIME_DIR", runtime);
+        }
+    }
+    const std::unique_ptr<QCoreApplication> app =
+        reportCommand ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     // Qt switched the C library to the user's locale; numbers in files never follow it.
     std::setlocale(LC_NUMERIC, "C");
 
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app->arguments().mid(1);
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
         std::fputs(Usage, stdout);
         return ExitOk;
@@ -97,17 +225,25 @@ int main(int argc, char* argv[])
         return ExitOk;
     }
     QLocale locale = QLocale::system();
-    std::optional<QString> valueLog;
-    bool json = false, csv = false, cells = false, defaults = false;
+    std::optional<QString> valueLog, formatName, out;
+    bool json = false, csv = false, cells = false, defaults = false, summary = false;
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (a == QLatin1String("--locale") || a == QLatin1String("--value-log")) {
+        if (TakesValue(a.toLatin1().constData())) {
             if (i + 1 >= args.size())
                 return UsageError(QStringLiteral("%1 needs a value").arg(a));
             const QString& value = args[++i];
             if (a == QLatin1String("--value-log")) {
                 valueLog = value;
+                continue;
+            }
+            if (a == QLatin1String("--format")) {
+                formatName = value;
+                continue;
+            }
+            if (a == QLatin1String("--out")) {
+                out = value;
                 continue;
             }
             const std::optional<QLocale> named = LocaleNamed(value);
@@ -122,6 +258,8 @@ int main(int argc, char* argv[])
             cells = true;
         } else if (a == QLatin1String("--defaults")) {
             defaults = true;
+        } else if (a == QLatin1String("--summary")) {
+            summary = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             return UsageError(QStringLiteral("unknown option %1").arg(a));
         } else {
@@ -130,14 +268,23 @@ int main(int argc, char* argv[])
     }
     const QString command = positional.value(0);
     const bool check = command == QLatin1String("check"), calc = command == QLatin1String("calc"),
-               convert = command == QLatin1String("convert");
-    if (!check && !calc && !convert)
-        return UsageError(QStringLiteral("give a command: check, calc or convert"));
+               convert = command == QLatin1String("convert"), report = command == QLatin1String("report");
+    if (!check && !calc && !convert && !report)
+        return UsageError(QStringLiteral("give a command: check, calc, convert or report"));
     if (positional.size() != (convert ? 3 : 2))
         return UsageError(convert ? QStringLiteral("convert takes a project file and the file to write")
                                   : QStringLiteral("%1 takes one project file").arg(command));
     if (!calc && (valueLog || json || csv || cells))
         return UsageError(QStringLiteral("%1 takes no output options").arg(command));
+    if (!report && (formatName || out || summary))
+        return UsageError(QStringLiteral("%1 takes no report options").arg(command));
+    std::optional<TReportFormat> format = TReportFormat::Pdf;
+    if (formatName)
+        format = ReportFormatOfName(*formatName);
+    if (!format)
+        return UsageError(QStringLiteral("unknown report format %1").arg(*formatName));
+    if (out && out->isEmpty())
+        return UsageError(QStringLiteral("--out needs a file name"));
     if (convert && positional[2] == QLatin1String("-"))
         return UsageError(QStringLiteral("convert writes to a file"));
     if (calc && !valueLog && !json && !csv && !cells)
@@ -195,6 +342,11 @@ int main(int argc, char* argv[])
         if (program.MessagesShown() == 0)
             PrintError(RejectionText(fileName, false, std::nullopt, checked));
         return ExitRejected;
+    }
+    if (report) {
+        const QString name = ReportProjectName(fileName == QLatin1String("-") ? QString() : fileName);
+        return WriteProjectReport(program, *format, summary,
+                                  out ? *out : QDir::current().filePath(name + ReportFormatSuffix(*format)), locale);
     }
     if (valueLog && *valueLog != QLatin1String("-")) {
         // Written whole or not at all: a full disk keeps the previous log.

@@ -56,6 +56,14 @@ QString ReportProjectName(const QString& projectFileName)
     return QFileInfo(projectFileName).completeBaseName();
 }
 
+void DiscardUnfinishedExport(const TReportWriteResult& result)
+{
+    if (result.Ok())
+        return;
+    for (const QString& file : result.Files)
+        QFile::remove(file);
+}
+
 const QStringList& ExportSelectionItems()
 {
     static const QStringList items{
@@ -216,12 +224,9 @@ void TReportActions::Export()
             return;
     }
     const TReportWriteResult written = Write(*report, format, path);
-    if (written.Cancelled) {
-        // The pages an image export wrote before the user stopped it go too.
-        for (const QString& file : written.Files)
-            QFile::remove(file);
+    DiscardUnfinishedExport(written);
+    if (written.Cancelled)
         return;
-    }
     if (!written.Error.isEmpty()) {
         ShowError(raExport, written.Error);
         return;

@@ -37,9 +37,12 @@ struct CliTest : ::testing::Test {
     QTemporaryDir home;
 
     // Runs the tool; a run that outlasts the timeout is killed and reported unfinished.
-    CliRun Cli(const QStringList& args, const QByteArray& input = {}, int timeoutMs = 60000)
+    CliRun Cli(const QStringList& args, const QByteArray& input = {}, int timeoutMs = 60000,
+               const QString& workingFolder = {})
     {
         QProcess p;
+        if (!workingFolder.isEmpty())
+            p.setWorkingDirectory(workingFolder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", ConfigHome()); // a user of the test's own
         env.insert("LANG", "C.UTF-8");
@@ -634,4 +637,152 @@ TEST_F(CliTest, CellsListEveryCalculatedSystemsResultTexts)
         EXPECT_EQ(shown[1][14], c.energy);
         EXPECT_EQ(shown[1][41], "500 HP");
     }
+}
+
+// ---------------------------------------------------------------------------
+// report: the energy report written without a display.
+
+namespace {
+
+// What a program prints for a file (its standard output), or empty when it
+// cannot run.
+QByteArray Tool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return p.readAllStandardOutput();
+}
+
+int PdfPages(const QString& pdf)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(Tool("pdfinfo", {pdf})));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+} // namespace
+
+// Each format gives a file its readers accept; the files written are listed.
+TEST_F(CliTest, ReportWritesEveryFormat)
+{
+    const struct {
+        const char* format;
+        const char* file; // what file(1) says of it
+    } cases[] = {{"pdf", "PDF document"}, {"rtf", "Rich Text Format"}, {"html", "HTML document"},
+                 {"gif", "GIF image"},    {"bmp", "PC bitmap"},         {"jpg", "JPEG image"},
+                 {"tiff", "TIFF image"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const QString out = home.filePath(QStringLiteral("summary.%1").arg(c.format));
+        const CliRun r = Cli({"report", Example("single-fan.DRLX5KProj"), "--format", c.format, "--summary", "--out", out});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, QFile::encodeName(out) + "\n");
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        EXPECT_TRUE(Tool("file", {"-b", out}).contains(c.file)) << Tool("file", {"-b", out}).toStdString();
+    }
+    EXPECT_EQ(PdfPages(home.filePath("summary.pdf")), 1);
+    EXPECT_TRUE(Tool("pdftotext", {home.filePath("summary.pdf"), "-"}).contains("Enervisor Report"));
+
+    // Images of a report of several pages: one file per page.
+    const CliRun r = Cli({"report", Example("plant.DRLX5KProj"), "--format", "jpg", "--out", home.filePath("pages/plant.jpg")},
+                         {}, 60000);
+    EXPECT_EQ(r.exitCode, 1); // no such folder yet
+    ASSERT_TRUE(QDir(home.path()).mkpath("pages"));
+    const CliRun images = Cli({"report", Example("plant.DRLX5KProj"), "--format", "jpg", "--out", home.filePath("pages/plant.jpg")});
+    ASSERT_EQ(images.exitCode, 0) << images.err.toStdString();
+    const CliRun pdf = Cli({"report", Example("plant.DRLX5KProj"), "--out", home.filePath("plant.pdf")});
+    ASSERT_EQ(pdf.exitCode, 0);
+    const int pages = PdfPages(home.filePath("plant.pdf"));
+    ASSERT_GT(pages, 1);
+    QStringList expected;
+    for (int n = 1; n <= pages; ++n)
+        expected << QStringLiteral("plant_%1.jpg").arg(n);
+    QStringList listed = QString::fromUtf8(images.out).split('\n', Qt::SkipEmptyParts);
+    for (QString& file : listed)
+        file = QFileInfo(file).fileName();
+    EXPECT_EQ(listed, expected);
+    QStringList written = QDir(home.filePath("pages")).entryList(QDir::Files);
+    written.sort();
+    expected.sort();
+    EXPECT_EQ(written, expected);
+}
+
+// Without --out: the project file's name and the format's extension, in the
+// current folder; standard input is the unsaved project's name.
+TEST_F(CliTest, ReportNamesItsFileAfterTheProjectInTheCurrentFolder)
+{
+    const QString work = home.filePath("work");
+    ASSERT_TRUE(QDir().mkpath(work));
+    CliRun r = Cli({"report", Example("single-fan.DRLX5KProj")}, {}, 60000, work);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_GT(PdfPages(work + "/single-fan.pdf"), 1);
+    r = Cli({"report", "-", "--format", "html"}, ExampleBytes("single-fan.DRLX5KProj"), 60000, work);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(work).entryList(QDir::Files), QStringList({"Enervisor Project.html", "single-fan.pdf"}));
+}
+
+// A file that cannot be written, or a project that cannot be read, fails
+// with its reason and leaves nothing behind.
+TEST_F(CliTest, ReportFailuresNameTheirReason)
+{
+    const QString folder = home.filePath("folder");
+    ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
+    const struct {
+        QStringList args;
+        QByteArray err;
+    } cases[] = {
+        {{"report", Example("single-fan.DRLX5KProj"), "--out", folder},
+         "dorlix5kz-cli: cannot write " + QFile::encodeName(folder) + ": it is a folder\n"},
+        {{"report", Example("single-fan.DRLX5KProj"), "--out", folder + "/missing/r.pdf"},
+         "dorlix5kz-cli: Cannot write " + QFile::encodeName(folder) + "/missing/r.pdf: No such file or directory\n"},
+        {{"report", Example("plant.DRLX5KProj"), "--format", "gif", "--out", folder + "/missing/r.gif"},
+         "dorlix5kz-cli: Cannot write " + QFile::encodeName(folder) + "/missing/r_1.gif: No such file or directory\n"},
+        {{"report", home.filePath("missing.DRLX5KProj"), "--out", folder + "/r.pdf"},
+         "File Error. " + QFile::encodeName(home.filePath("missing.DRLX5KProj")) + ": No such file or directory\n"},
+        {{"report", Write("nosystem.DRLX5KProj", "[PROJECT]\nNorth plant\n" + ProjectHead), "--out", folder + "/r.pdf"},
+         QFile::encodeName(home.filePath("nosystem.DRLX5KProj")) + ": the project has no system\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Cli(c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.err, c.err) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"inside"});
+    EXPECT_TRUE(QDir(folder + "/inside").isEmpty());
+
+    const QStringList usage[] = {{"report", "x", "--format", "docx"}, {"report", "x", "--json"},
+                                 {"calc", "x", "--summary"},          {"check", "x", "--out", "y"},
+                                 {"report", "x", "--format"},         {"report", "x", "y"}};
+    for (const QStringList& args : usage) {
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains("usage:")) << args.join(' ').toStdString();
+    }
+    const CliRun help = Cli({"--help"});
+    EXPECT_TRUE(help.out.contains("dorlix5kz-cli report FILE [--format pdf|rtf|html|gif|bmp|jpg|tiff] [--summary] [--out PATH]"));
+}
+
+// A report that takes longer than a second tells its progress on standard
+// error, a line at most each second when that is no terminal; a quick one
+// says nothing.
+TEST_F(CliTest, ALongReportTellsItsProgress)
+{
+    QByteArray items;
+    for (int i = 0; i < 150; ++i)
+        items += Item("Fan " + QByteArray::number(i), 0, 1, "500", "0.1");
+    const QString big = Write("big.DRLX5KProj", MultiSystem + ProjectHead + items);
+    const CliRun r = Cli({"report", big, "--out", home.filePath("big.pdf")}, {}, 300000);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const int pages = PdfPages(home.filePath("big.pdf"));
+    ASSERT_GT(pages, 150);
+    const QList<QByteArray> lines = r.err.trimmed().split('\n');
+    ASSERT_FALSE(lines.isEmpty());
+    const QRegularExpression line(QStringLiteral(
+        "^dorlix5kz-cli: (preparing the report: system \\d+ of 150|writing the report: page \\d+ of \\d+)$"));
+    for (const QByteArray& l : lines)
+        EXPECT_TRUE(line.match(QString::fromUtf8(l)).hasMatch()) << l.toStdString();
+    EXPECT_EQ(lines.back(), QStringLiteral("dorlix5kz-cli: writing the report: page %1 of %1").arg(pages).toUtf8());
 }
