@@ -170,7 +170,8 @@ int WriteProjectReport(TCliProgram& program, TReportFormat format, bool summary,
     {
         TProgressLine progress;
         program.Report().BuildReportOrder();
-        report = program.Report().PrepareReport(false, [&](int done, int total) {
+        // An RTF report leaves out the framed savings box, as Step 5's export does.
+        report = program.Report().PrepareReport(format == TReportFormat::Rtf, [&](int done, int total) {
             progress.Tell("preparing the report: system", done, total);
             return true;
         });
