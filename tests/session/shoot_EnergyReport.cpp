@@ -3,6 +3,7 @@
 // and prepared-by texts) as PDF files into the folder given, to be turned
 // into page images and looked at. Not part of the test suite.
 #include "EnergyReport.h"
+#include "ExampleReports.h"
 #include "ProgramModel.h"
 #include "ReportWriters.h"
 #include "ScriptedDialogs.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -18,38 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-class TNoFileDialogs : public IFileDialogs {
-public:
-    std::optional<QString> OpenFile(const TFileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(const TFileDialogRequest&) override { return std::nullopt; }
-};
-
-class TNoAppSelect : public IAppSelectDialog {
-public:
-    void Execute(TAppSelectModel&) override {}
-};
-
-// The first n systems of the example plant, written into folder.
-QString PlantOf(const QString& folder, int n)
-{
-    QFile in(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"));
-    if (!in.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray text = in.readAll();
-    qsizetype at = -1;
-    for (int i = 0; i <= n; ++i) {
-        at = text.indexOf("[SYSTEM ITEM START]", at + 1);
-        if (at < 0)
-            break;
-    }
-    const QString path = folder + QStringLiteral("/plant3.DRLX5KProj");
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return {};
-    out.write(at < 0 ? text : text.left(at));
-    return path;
-}
 
 bool Shoot(const QString& project, const QString& pdf, const QString& logo)
 {
@@ -101,6 +69,6 @@ int main(int argc, char** argv)
 
     const bool single = Shoot(QStringLiteral(DORLIX_DATA_DIR "/examples/single-fan.DRLX5KProj"),
                               folder + QStringLiteral("/single-fan.pdf"), QString());
-    const bool plant = Shoot(PlantOf(dir.path(), 3), folder + QStringLiteral("/plant3.pdf"), logoFile);
+    const bool plant = Shoot(ExamplePlantOf(QStringLiteral(DORLIX_DATA_DIR), dir.path(), 3), folder + QStringLiteral("/plant3.pdf"), logoFile);
     return single && plant ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 // the page numbers.
 #include "EnergyReport.h"
 #include "EnergyReportTemplate.h"
+#include "ExampleReports.h"
 #include "ProgramModel.h"
 #include "ScriptedDialogs.h"
 #include "SnapshotOptionsStore.h"
@@ -25,17 +26,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 namespace {
 
 const QString Examples = QStringLiteral(DORLIX_DATA_DIR "/examples/");
-
-class TNoFileDialogs : public IFileDialogs {
-public:
-    std::optional<QString> OpenFile(const TFileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(const TFileDialogRequest&) override { return std::nullopt; }
-};
-
-class TNoAppSelect : public IAppSelectDialog {
-public:
-    void Execute(TAppSelectModel&) override {}
-};
 
 class EnergyReportTest : public ::testing::Test {
 protected:
@@ -61,20 +51,10 @@ protected:
         // A step change makes the prepared-for lines, as the user's way to Step 5 does.
         model->Session().PrepareCalculation();
     }
-    // The example plant cut to its first n systems.
     QString PlantOf(int n)
     {
-        QFile in(Examples + QStringLiteral("plant.DRLX5KProj"));
-        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-        const QByteArray text = in.readAll();
-        const QByteArray start = "[SYSTEM ITEM START]";
-        qsizetype at = 0;
-        for (int i = 0; i <= n && at >= 0; ++i)
-            at = text.indexOf(start, i == 0 ? 0 : at + 1);
-        const QString path = dir.filePath(QStringLiteral("plant%1.DRLX5KProj").arg(n));
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(at < 0 ? text : text.left(at));
+        const QString path = ExamplePlantOf(QStringLiteral(DORLIX_DATA_DIR), dir.path(), n);
+        EXPECT_FALSE(path.isEmpty());
         return path;
     }
     TReportLayout& Layout() { return model->Session().ReportLayout(); }
