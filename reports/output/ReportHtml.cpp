@@ -22,15 +22,17 @@ QString Box(const QRectF& r)
     return QStringLiteral("left:%1;top:%2;width:%3;height:%4;").arg(Px(r.left()), Px(r.top()), Px(r.width()), Px(r.height()));
 }
 
-QString Border(const TReportObject& o)
+// A frame, or the border round a text or picture: on the object's own box.
+QString FrameBlock(const TReportObject& o)
 {
-    return o.Border ? QStringLiteral("outline:%1 solid %2;").arg(Px(o.LineWidth), CssColour(o.Color)) : QString();
+    return QStringLiteral("<div style=\"%1border:%2 solid %3;box-sizing:border-box;\"></div>\n")
+        .arg(Box(o.Rect), Px(o.LineWidth), CssColour(o.Color));
 }
 
 QString TextBlock(const TReportObject& o)
 {
     const char* align = o.Align == TReportAlign::Center ? "center" : o.Align == TReportAlign::Right ? "right" : "left";
-    QString style = Box(o.Rect) +
+    QString style = Box(TextExtent(o)) +
                     QStringLiteral("font-family:'%1',sans-serif;font-size:%2pt;text-align:%3;color:%4;white-space:%5;")
                         .arg(o.Font.Family.toHtmlEscaped(), QString::number(o.Font.PointSize), QLatin1String(align),
                              CssColour(o.Color), QLatin1String(o.WordWrap ? "pre-wrap" : "pre"));
@@ -38,16 +40,19 @@ QString TextBlock(const TReportObject& o)
         style += QStringLiteral("font-weight:bold;");
     if (o.Font.Underline)
         style += QStringLiteral("text-decoration:underline;");
-    return QStringLiteral("<div class=\"t\" style=\"%1%2\">%3</div>\n").arg(style, Border(o), o.Text.toHtmlEscaped());
+    return QStringLiteral("<div class=\"t\" style=\"%1\">%2</div>\n").arg(style, o.Text.toHtmlEscaped()) +
+           (o.Border ? FrameBlock(o) : QString());
 }
 
 QString PictureBlock(const TReportObject& o, const QLocale& locale)
 {
     const QImage image = PictureImage(o, locale);
+    const QString border = o.Border ? FrameBlock(o) : QString();
     if (image.isNull())
-        return QStringLiteral("<div style=\"%1%2\"></div>\n").arg(Box(o.Rect), Border(o));
-    return QStringLiteral("<img style=\"%1%2\" alt=\"%3\" src=\"data:image/png;base64,%4\">\n")
-        .arg(Box(o.Rect), Border(o), o.Name.toHtmlEscaped(), QString::fromLatin1(PngBytes(image).toBase64()));
+        return border;
+    return QStringLiteral("<img style=\"%1\" alt=\"%2\" src=\"data:image/png;base64,%3\">\n")
+               .arg(Box(o.Rect), o.Name.toHtmlEscaped(), QString::fromLatin1(PngBytes(image).toBase64())) +
+           border;
 }
 
 // A line as a thin block turned to its direction.
@@ -58,12 +63,6 @@ QString LineBlock(const TReportObject& o)
                           "transform-origin:0 50%;transform:translateY(-50%) rotate(%6deg);\"></div>\n")
         .arg(Px(line.p1().x()), Px(line.p1().y()), Px(line.length()), Px(o.LineWidth), CssColour(o.Color),
              QString::number(-line.angle(), 'f', 3));
-}
-
-QString FrameBlock(const TReportObject& o)
-{
-    return QStringLiteral("<div style=\"%1border:%2 solid %3;box-sizing:border-box;\"></div>\n")
-        .arg(Box(o.Rect), Px(o.LineWidth), CssColour(o.Color));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -19,10 +20,9 @@ namespace {
 // Text of a report font at its point size on paper whatever the resolution
 // of the device: the painter's units are 1/96 inch, while a font's point
 // size is resolved against the device's own resolution.
-QFont PaintFont(const TReportFont& f, const QPainter& painter)
+QFont PaintFont(const TReportFont& f, double deviceDpi)
 {
     QFont font(f.Family);
-    const double deviceDpi = painter.device() ? painter.device()->logicalDpiY() : ReportUnitsPerInch;
     font.setPointSizeF(f.PointSize * ReportUnitsPerInch / deviceDpi);
     font.setBold(f.Bold);
     font.setUnderline(f.Underline);
@@ -58,15 +58,19 @@ void PaintBorder(QPainter& painter, const TReportObject& o)
     painter.drawRect(o.Rect);
 }
 
+// A text longer than its box is shown whole rather than cut at the box: a
+// figure must never lose its leading digits.
+int TextFlags(const TReportObject& o)
+{
+    return static_cast<int>(Alignment(o.Align) | Qt::AlignTop) | Qt::TextDontClip | (o.WordWrap ? Qt::TextWordWrap : 0);
+}
+
 void PaintText(QPainter& painter, const TReportObject& o)
 {
-    painter.setFont(PaintFont(o.Font, painter));
+    const QPaintDevice* device = painter.device();
+    painter.setFont(PaintFont(o.Font, device ? device->logicalDpiY() : ReportUnitsPerInch));
     painter.setPen(o.Color);
-    // A text longer than its box is shown whole rather than cut at the box:
-    // a figure must never lose its leading digits.
-    const int flags = static_cast<int>(Alignment(o.Align) | Qt::AlignTop) | Qt::TextDontClip |
-                      (o.WordWrap ? Qt::TextWordWrap : 0);
-    painter.drawText(o.Rect, flags, o.Text);
+    painter.drawText(o.Rect, TextFlags(o), o.Text);
     PaintBorder(painter, o);
 }
 
@@ -209,6 +213,20 @@ QImage PictureImage(const TReportObject& picture, const QLocale& locale)
     painter.scale(scale, scale);
     PaintChart(painter, QRectF(QPointF(0, 0), picture.Rect.size()), *picture.Chart, locale);
     return image;
+}
+
+QRectF TextExtent(const TReportObject& text)
+{
+    // Measured on a device of 96 dots per inch, where a report unit is a dot.
+    static const QImage measure = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = static_cast<int>(std::lround(ReportUnitsPerInch / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    const QFontMetricsF metrics(PaintFont(text.Font, ReportUnitsPerInch), &measure);
+    return text.Rect.united(metrics.boundingRect(text.Rect, TextFlags(text), text.Text));
 }
 
 QByteArray PngBytes(const QImage& image)

@@ -34,3 +34,9 @@ QImage RenderPageImage(const TReportPage& page, const QLocale& locale, double dp
 QImage PictureImage(const TReportObject& picture, const QLocale& locale);
 
 QByteArray PngBytes(const QImage& image);
+
+// Where a text object's text lies on the page: its box, grown where the text
+// is longer or has more lines than the box holds (the painter shows such a
+// text whole, reaching past the box on the side its alignment leaves open).
+// Writers that place text in boxes of their own use this box.
+QRectF TextExtent(const TReportObject& text);

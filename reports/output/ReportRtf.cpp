@@ -89,12 +89,17 @@ QByteArray BorderWords(const char* side, const TReportObject& o, const TTables& 
            "\\brdrcf" + QByteArray::number(tables.Colour(o.Color));
 }
 
+QByteArray BoxBorder(const TReportObject& o, const TTables& tables)
+{
+    return BorderWords("t", o, tables) + BorderWords("l", o, tables) + BorderWords("b", o, tables) +
+           BorderWords("r", o, tables);
+}
+
 QByteArray TextParagraph(const TReportObject& o, const TTables& tables)
 {
-    QByteArray out = Placed(o.Rect);
+    QByteArray out = Placed(TextExtent(o));
     if (o.Border)
-        out += BorderWords("t", o, tables) + BorderWords("l", o, tables) + BorderWords("b", o, tables) +
-               BorderWords("r", o, tables);
+        out += BoxBorder(o, tables);
     out += o.Align == TReportAlign::Center ? "\\qc" : o.Align == TReportAlign::Right ? "\\qr" : "\\ql";
     out += "\\f" + QByteArray::number(tables.Font(o.Font.Family)) + "\\fs" +
            QByteArray::number(static_cast<int>(std::lround(o.Font.PointSize * 2))) + "\\cf" +
@@ -130,8 +135,7 @@ QByteArray ShapeParagraph(const TReportObject& o, const TTables& tables)
     QByteArray borders;
     QRectF box = r;
     if (o.Kind == TReportObjectKind::Frame)
-        borders = BorderWords("t", o, tables) + BorderWords("l", o, tables) + BorderWords("b", o, tables) +
-                  BorderWords("r", o, tables);
+        borders = BoxBorder(o, tables);
     else if (r.height() < 0.5) {
         borders = BorderWords("t", o, tables);
         box.setHeight(o.LineWidth);

@@ -202,6 +202,12 @@ void ExpectPagePixels(const QImage& first, const QImage& second, double dpi, int
     EXPECT_EQ(CountNear(second, {0, ChartRect.bottom() + 4, 816, 400}, dpi, BarRed, tolerance), 0) << what;
 }
 
+QByteArray FileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class ReportOutputTest : public testing::Test {
 protected:
     QTemporaryDir dir;
@@ -342,6 +348,15 @@ print('pages', p.pages); print('pictures', ' '.join(p.pngs)); print('\n'.join(p.
     ExpectInOrder(parsed.Out, TextsInOrder);
     EXPECT_TRUE(parsed.Out.contains(QLatin1String("<inside> & its box")));
     EXPECT_FALSE(parsed.Out.contains(QLatin1String("Hidden remark")));
+
+    // The figure wider than its box gets a block that holds it whole, still
+    // ending where the box ends.
+    const QRegularExpressionMatch figure =
+        QRegularExpression(R"re(left:([\d.]+)px;top:200.0px;width:([\d.]+)px;[^"]*">\$ 1,234,567,890 per year<)re")
+            .match(QString::fromUtf8(FileContent(html)));
+    ASSERT_TRUE(figure.hasMatch());
+    EXPECT_LT(figure.captured(1).toDouble(), NarrowFigureRect.left() - 40);
+    EXPECT_NEAR(figure.captured(1).toDouble() + figure.captured(2).toDouble(), NarrowFigureRect.right(), 0.2);
 }
 
 TEST_F(ReportOutputTest, RtfHasTheTextsAndBothPicturesAsPng)
@@ -354,10 +369,16 @@ TEST_F(ReportOutputTest, RtfHasTheTextsAndBothPicturesAsPng)
     EXPECT_TRUE(text.Out.contains(QLatin1String("<inside> & its box"))) << text.Out.toStdString();
     EXPECT_FALSE(text.Out.contains(QLatin1String("Hidden remark")));
 
-    QFile file(rtf);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = FileContent(rtf);
     EXPECT_EQ(bytes.count("\\pngblip"), 2);
+    // The figure wider than its box is placed in a frame that holds it whole
+    // (RTF's frames wrap their text), right-aligned to the box's end.
+    const QRegularExpressionMatch figure =
+        QRegularExpression(R"re(\\posx(\d+)\\posy3000\\absw(\d+)[^ ]*\\qr[^ ]* \$ 1,234,567,890 per year)re")
+            .match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(figure.hasMatch());
+    EXPECT_LT(figure.captured(1).toInt(), NarrowFigureRect.left() * 15 - 600);
+    EXPECT_NEAR(figure.captured(1).toInt() + figure.captured(2).toInt(), NarrowFigureRect.right() * 15, 2);
     EXPECT_EQ(bytes.count("\\sectd"), 2); // a section of its own for each page
 }
 
