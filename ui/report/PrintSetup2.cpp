@@ -15,6 +15,7 @@ TPrinterBox::TPrinterBox(QPrinter& printer, QWidget* parent, std::function<void(
     setWindowTitle(QStringLiteral("Print"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 16, 18, 14);
     auto* text = new QLabel(QStringLiteral("Print Report?"), this);
     text->setObjectName(QStringLiteral("lblPrintReport"));
     QFont font = text->font();
@@ -22,7 +23,7 @@ TPrinterBox::TPrinterBox(QPrinter& printer, QWidget* parent, std::function<void(
     text->setFont(font);
     text->setAlignment(Qt::AlignCenter);
     layout->addWidget(text);
-    layout->addSpacing(8);
+    layout->addSpacing(12);
 
     auto* buttons = new QHBoxLayout;
     const auto button = [&](const QString& caption, const QString& name, const QString& hint) {

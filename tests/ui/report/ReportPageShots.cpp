@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -28,6 +30,16 @@ int main(int argc, char** argv)
         p.Find<QLabel>(name)->show();
     QTest::qWait(50);
     p.container->grab().save(folder + "/report-page-summary-waiting.png");
+
+    // The preview window as "View Enervisor Report" opens it.
+    p.Find<QRadioButton>("Page_R2")->click();
+    QTimer::singleShot(1500, [&] {
+        if (QWidget* preview = QApplication::activeModalWidget()) {
+            preview->grab().save(folder + "/report-preview.png");
+            preview->close();
+        }
+    });
+    p.Find<QPushButton>("lnkViewReport")->click();
 
     QPrinter printer;
     TPrinterBox box(printer);
