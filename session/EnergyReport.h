@@ -48,8 +48,9 @@ public:
     std::optional<TReportDocument> PrepareReport(bool rtfExport = false,
                                                  const std::function<bool(int, int)>& progress = {});
 
-    // The customer block of page 1: the prepared-for lines of the workflow,
-    // one a line.
+    // The customer block of page 1: the prepared-for lines the workflow makes
+    // at every step change, one a line (a caller that changes no step, like
+    // the batch tool, runs the session's PrepareCalculation first).
     QString CustomerBlock() const;
     // Hours of operation of the system shown: H per year (8736 becomes 8760
     // while that feature is on).
