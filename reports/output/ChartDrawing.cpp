@@ -1,6 +1,8 @@
 // Drawing the chart data with Qt Charts (see ChartDrawing.h).
 #include "ChartDrawing.h"
 
+#include "ReportPage.h"
+
 #include <QBarSeries>
 #include <QBarSet>
 #include <QFont>
@@ -308,14 +310,15 @@ void PlaceMarks(QChart& chart)
 
 namespace {
 
-// Every font of the chart sized in pixels of 1/96 inch instead of points. A
-// painter resolves a point size against its own device's resolution (a PDF,
-// a printer, a page image), while the chart was laid out with the screen's;
-// a pixel size scales with the painter's units, so the text keeps its size
-// and its place in the layout.
-void UsePixelFonts(QChart& chart)
+// Every font of the chart in the report's family and sized in pixels of 1/96
+// inch instead of points. A painter resolves a point size against its own
+// device's resolution (a PDF, a printer, a page image), while the chart was
+// laid out with the screen's; a pixel size scales with the painter's units,
+// so the text keeps its size and its place in the layout.
+void UseReportFonts(QChart& chart)
 {
     const auto inPixels = [](QFont font) {
+        font.setFamily(TReportFont{}.Family);
         if (font.pointSizeF() > 0)
             font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0))));
         return font;
@@ -351,7 +354,7 @@ void PaintChart(QPainter& painter, const QRectF& target, const TChartData& data,
     chart->setDropShadowEnabled(false);
     scene.addItem(chart);
     DrawChart(*chart, data, locale);
-    UsePixelFonts(*chart);
+    UseReportFonts(*chart);
     LayOutChart(*chart, target.size());
     scene.render(&painter, target, QRectF(chart->pos(), target.size()));
 }
