@@ -202,7 +202,7 @@ QImage PictureImage(const TReportObject& picture, const QLocale& locale)
 {
     if (!picture.Chart)
         return picture.Image;
-    constexpr double scale = 2;
+    constexpr double scale = ReportImageDpi / ReportUnitsPerInch;
     QImage image((picture.Rect.size() * scale).toSize(), QImage::Format_RGB32);
     const int dotsPerMeter = static_cast<int>(std::lround(scale * ReportUnitsPerInch / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);

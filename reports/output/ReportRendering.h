@@ -30,7 +30,7 @@ bool PaintReportPages(const std::vector<const TReportPage*>& pages, QPagedPaintD
 QImage RenderPageImage(const TReportPage& page, const QLocale& locale, double dpi = ReportImageDpi);
 
 // A picture object as an image of its own: the loaded image as it is, or the
-// chart drawn on white at twice the screen's resolution.
+// chart drawn on white at the resolution of the page images.
 QImage PictureImage(const TReportObject& picture, const QLocale& locale);
 
 QByteArray PngBytes(const QImage& image);

@@ -324,8 +324,8 @@ TEST_F(ReportOutputTest, HtmlIsOnePageBlockPerPageWithEmbeddedPictures)
     EXPECT_EQ(lint.Out, QString()) << lint.Out.toStdString();
 
     // Python's parser reads the page: the texts (unescaped again), the page
-    // blocks and the pictures, each a PNG of the size it is placed at or
-    // larger.
+    // blocks and the pictures as PNG: the logo as it is, the chart drawn at
+    // the page images' 150 dots per inch.
     const char* script = R"(
 import sys, html.parser, base64, struct
 class P(html.parser.HTMLParser):
@@ -344,7 +344,7 @@ print('pages', p.pages); print('pictures', ' '.join(p.pngs)); print('\n'.join(p.
 )";
     const TRun parsed = RunTool("python3", {"-c", script, html});
     ASSERT_EQ(parsed.Exit, 0) << parsed.Out.toStdString();
-    EXPECT_TRUE(parsed.Out.startsWith(QLatin1String("pages 2\npictures 160x80 1472x920\n"))) << parsed.Out.toStdString();
+    EXPECT_TRUE(parsed.Out.startsWith(QLatin1String("pages 2\npictures 160x80 1150x719\n"))) << parsed.Out.toStdString();
     ExpectInOrder(parsed.Out, TextsInOrder);
     EXPECT_TRUE(parsed.Out.contains(QLatin1String("<inside> & its box")));
     EXPECT_FALSE(parsed.Out.contains(QLatin1String("Hidden remark")));
