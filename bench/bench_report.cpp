@@ -1,7 +1,9 @@
 // Speed of the energy report: the full report (summary, system data and all
 // chart pages) of a project of n systems prepared and written as a PDF file,
-// for n from 1 to the 250 of the plant, with the process's peak resident
-// memory. Every iteration checks the page count the report must have.
+// for n from 1 to the 250 of the plant, and in every other export format for
+// 10 systems; with the process's peak resident memory (run one benchmark
+// alone with --benchmark_filter for its own peak). Every iteration checks the
+// page count the report must have.
 #include "BenchPlant.h"
 #include "DriveCatalog.h"
 #include "ProgramModel.h"
@@ -57,9 +59,10 @@ double PeakResidentMb()
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB
 }
 
-void BM_FullReportToPdf(benchmark::State& state)
+void BM_FullReport(benchmark::State& state)
 {
-    const int systems = static_cast<int>(state.range(0));
+    const auto format = static_cast<TReportFormat>(state.range(0));
+    const int systems = static_cast<int>(state.range(1));
     QTemporaryDir dir;
     TSnapshotOptionsStore store{false};
     TUnansweredDialogs dialogs;
@@ -77,7 +80,7 @@ void BM_FullReportToPdf(benchmark::State& state)
     }
     model.Session().PrepareCalculation();
 
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const QString path = dir.filePath(QStringLiteral("report") + ReportFormatSuffix(format));
     int pages = 0;
     for (auto _ : state) {
         const std::optional<TReportDocument> report = model.Report().PrepareReport();
@@ -85,7 +88,7 @@ void BM_FullReportToPdf(benchmark::State& state)
             state.SkipWithError("no report");
             break;
         }
-        const TReportWriteResult written = WriteReport(*report, TReportFormat::Pdf, pdf, QLocale::c());
+        const TReportWriteResult written = WriteReport(*report, format, path, QLocale::c());
         if (!written.Ok()) {
             state.SkipWithError(written.Error.toStdString().c_str());
             break;
@@ -99,10 +102,25 @@ void BM_FullReportToPdf(benchmark::State& state)
         }
     }
     state.counters["pages"] = pages;
-    state.counters["pdf_kB"] = static_cast<double>(QFileInfo(pdf).size()) / 1024.0;
+    state.counters["first_file_kB"] = static_cast<double>(QFileInfo(ReportOutputFiles(format, path, pages).front()).size()) / 1024.0;
     state.counters["peak_rss_MB"] = PeakResidentMb();
 }
-BENCHMARK(BM_FullReportToPdf)->Arg(1)->Arg(10)->Arg(50)->Arg(250)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+constexpr auto Pdf = static_cast<int64_t>(TReportFormat::Pdf);
+BENCHMARK(BM_FullReport)
+    ->ArgNames({"format", "systems"})
+    ->Args({Pdf, 1})
+    ->Args({Pdf, 10})
+    ->Args({Pdf, 50})
+    ->Args({Pdf, 250})
+    ->Args({static_cast<int64_t>(TReportFormat::Rtf), 10})
+    ->Args({static_cast<int64_t>(TReportFormat::Html), 10})
+    ->Args({static_cast<int64_t>(TReportFormat::Gif), 10})
+    ->Args({static_cast<int64_t>(TReportFormat::Bmp), 10})
+    ->Args({static_cast<int64_t>(TReportFormat::Jpeg), 10})
+    ->Args({static_cast<int64_t>(TReportFormat::Tiff), 10})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace
 
