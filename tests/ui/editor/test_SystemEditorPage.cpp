@@ -107,6 +107,7 @@ private slots:
     void labelBoxesAreStoredWhereTheyAreShown();
     void plantSystemIsShownAndUpdateStoresTheEdits();
     void overviewShowsTheSelectedSystem();
+    void hiddenRowsFollowTheFields();
 };
 
 void TestSystemEditorPage::leavingAnEditClampsToTheRangeWithOneBeep_data()
@@ -414,6 +415,60 @@ void TestSystemEditorPage::overviewShowsTheSelectedSystem()
             QCOMPARE(set->at(static_cast<int>(std::lround(point.X))), point.Y);
         QCOMPARE(set->color(), ChartLightBlue);
     }
+}
+
+void TestSystemEditorPage::hiddenRowsFollowTheFields()
+{
+    const auto p = SingleFanOnStep3();
+    QVERIFY(p);
+    TEditorFields& fields = p->model->Fields();
+    // Each row or panel the feature switches may hide, by one control in it.
+    const std::pair<bool TEditorFields::*, const char*> rows[] = {
+        {&TEditorFields::ApplicationTypeRowVisible, "AppType"},
+        {&TEditorFields::FlowControlRowVisible, "FanFlowControl"},
+        {&TEditorFields::MinimumHeadVisible, "A136"},
+        {&TEditorFields::HoursPerDayRowsVisible, "A102"},
+        {&TEditorFields::HoursPerYearRowVisible, "A137"},
+        {&TEditorFields::MotorRebatePanelVisible, "A192"},
+        {&TEditorFields::MotorRebateIntervalVisible, "rdoStp3_EditSyst_UtilMotrPowrRebtIntr_Yrly"},
+        {&TEditorFields::DriveSelectionPanelVisible, "CatNumber"},
+        {&TEditorFields::DemandRebateRowVisible, "A113"},
+        {&TEditorFields::SystemsRowVisible, "A115"},
+        {&TEditorFields::MotorPriceRowVisible, "A195"},
+        {&TEditorFields::DriveMotorEfficiencyRowVisible, "A193"},
+        {&TEditorFields::VoltageRowVisible, "VoltageClass"},
+        {&TEditorFields::FlaRowVisible, "A109"},
+        {&TEditorFields::TimesRewoundRowVisible, "A194"},
+        {&TEditorFields::RpmRowVisible, "A196"},
+        {&TEditorFields::EfficiencyLostPerRewindRowVisible, "A197"},
+        {&TEditorFields::DutyCyclePanelVisible, "A116"},
+        {&TEditorFields::FlowPercentLabelsVisible, "ccbStp3_EditSyst_FlowPercLabl1"},
+        {&TEditorFields::WetBulbColumnVisible, "lblStp3_EditSyst_WetBulbTemp10"},
+    };
+    const auto showAll = [&] {
+        for (const auto& [flag, name] : rows)
+            fields.*flag = true;
+    };
+    showAll();
+    p->editor->Refresh();
+    for (const auto& [flag, name] : rows)
+        QVERIFY2(p->Find<QWidget>(QLatin1String(name))->isVisibleTo(p->editor), name);
+    // One at a time, so a control that follows another row's flag shows.
+    for (const auto& [flag, name] : rows) {
+        showAll();
+        fields.*flag = false;
+        p->editor->Refresh();
+        QVERIFY2(!p->Find<QWidget>(QLatin1String(name))->isVisibleTo(p->editor), name);
+        QVERIFY(p->Find(QStringLiteral("A108"))->isVisibleTo(p->editor));
+    }
+    showAll();
+    // The duty cycle's edits read as text where the switches say so.
+    fields.DutyCyclePanelVisible = true;
+    fields.FlowEditsReadOnly = true;
+    p->editor->Refresh();
+    QVERIFY(p->Find(QStringLiteral("A126"))->isReadOnly());
+    QCOMPARE(p->Find(QStringLiteral("A126"))->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!p->Find(QStringLiteral("A116"))->isReadOnly());
 }
 
 QTEST_MAIN(TestSystemEditorPage)
