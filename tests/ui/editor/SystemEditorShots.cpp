@@ -3,15 +3,17 @@
 // single-fan example (as opened, with a drive found and with none, with a
 // faulty duty cycle) and of
 // the example plant's fan, pump and cooling tower,
-// and the overview's "Main System Data" and "Duty Cycle Data" tabs of a plant
-// system.
+// and the overview's tabs: "Main System Data" and "Duty Cycle Data" of plant
+// systems, a category's systems and the navigation.
 #include "DriveCatalog.h"
 #include "FanForm.h"
 #include "QtSessionDialogs.h"
 #include "SnapshotOptionsStore.h"
 #include "StartUp.h"
+#include "SystemsTreeWidget.h"
 #include "TestProgram.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -89,5 +91,17 @@ int main(int argc, char** argv)
     session.ShowSelectedSystem();
     form.Model().Tree().OverviewTabChanged(stMainSystemData);
     shoot(QStringLiteral("plant-overview-cooling-tower"));
+
+    // The project and a category clicked in the tree: the navigation and
+    // application-type tabs.
+    QAbstractItemView* tree = &form.SystemsTree();
+    const auto clickRow = [&](const QModelIndex& index) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+    };
+    const QModelIndex root = tree->model()->index(0, 0);
+    clickRow(tree->model()->index(1, 0, root));
+    shoot(QStringLiteral("plant-overview-pump-systems"));
+    clickRow(root);
+    shoot(QStringLiteral("plant-overview-navigation"));
     return saved ? 0 : 1;
 }
