@@ -3,6 +3,7 @@
 // the real readers of that format; cancelling; write faults.
 #include "ChartDrawing.h"
 #include "DiskFaults.h"
+#include "GifWriter.h"
 #include "ReportWriters.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -248,6 +251,46 @@ TEST(ReportFormatTest, NamesSuffixesAndTheFilesOfAnExport)
     };
     for (const auto& e : exports)
         EXPECT_EQ(ReportOutputFiles(e.Format, e.Path, e.Pages), e.Files) << e.Path.toStdString();
+}
+
+TEST(GifWriterTest, KeepsTheMostFrequentColoursAndDrawsTheRestInTheNearest)
+{
+    // A first row of 400 colours of one pixel each, then three large areas
+    // of a colour each: more colours than a GIF holds, and the frequent ones
+    // come last.
+    QImage image(400, 60, QImage::Format_RGB32);
+    image.fill(QColor(250, 250, 250));
+    const std::vector<std::pair<QRect, QColor>> areas{{{0, 1, 400, 20}, QColor(21, 180, 255)},
+                                                      {{0, 21, 400, 20}, QColor(255, 0, 0)},
+                                                      {{0, 41, 200, 19}, QColor(0, 160, 0)}};
+    for (const auto& [rect, colour] : areas)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                image.setPixelColor(x, y, colour);
+    for (int x = 0; x < 400; ++x)
+        image.setPixelColor(x, 0, QColor::fromRgb(x % 256, x / 2 % 256, 255 - x % 256));
+
+    QString error;
+    const std::optional<QByteArray> gif = GifBytes(image, error);
+    ASSERT_TRUE(gif) << error.toStdString();
+    QImage read;
+    ASSERT_TRUE(read.loadFromData(*gif, "GIF"));
+    ASSERT_EQ(read.size(), image.size());
+    for (const auto& [rect, colour] : areas)
+        EXPECT_EQ(read.pixelColor(rect.center()), colour);
+    EXPECT_EQ(read.pixelColor(300, 50), QColor(250, 250, 250));
+    int changed = 0;
+    for (int x = 0; x < 400; ++x) {
+        const QColor was = image.pixelColor(x, 0), is = read.pixelColor(x, 0);
+        changed += was != is ? 1 : 0;
+        // The nearest colour kept is never farther than the one area colour
+        // that is always there.
+        const auto distance = [](QColor a, QColor b) {
+            return std::pow(a.red() - b.red(), 2) + std::pow(a.green() - b.green(), 2) + std::pow(a.blue() - b.blue(), 2);
+        };
+        EXPECT_LE(distance(was, is), distance(was, QColor(250, 250, 250))) << x;
+    }
+    EXPECT_GE(changed, 400 + 4 - 256); // at most 256 colours survive
 }
 
 TEST_F(ReportOutputTest, PdfHasLetterPagesWithTextAndVectorCharts)
