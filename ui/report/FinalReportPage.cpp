@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QFont>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -293,7 +294,11 @@ void TFinalReportPage::PrintReport()
 
 void TFinalReportPage::Run(int action)
 {
+    // What an action does to the application's title does not outlast it.
+    const QString title = QGuiApplication::applicationDisplayName();
     m_actions.RunReportAction(action);
+    if (QGuiApplication::applicationDisplayName() != title)
+        QGuiApplication::setApplicationDisplayName(title);
     // Preparing the report shows each system's results in the result cells.
     emit Changed();
 }

@@ -12,6 +12,8 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -43,6 +45,7 @@ private slots:
     void ExportWritesTheFileTheSaveDialogAnswered();
     void PreviewAndPrintHideTheWaitLabels();
     void NoProjectNoReport();
+    void ALongExportCanBeCancelled();
     void PrinterBoxResults();
 };
 
@@ -185,6 +188,48 @@ void TestFinalReportPage::NoProjectNoReport()
     for (const TShownBox& box : p.dialogs.Shown())
         QCOMPARE(box.Text, NoActiveReportProjectText);
     QVERIFY(p.files.Requests().empty());
+}
+
+// A report that takes a while shows its progress; "Cancel" there stops the
+// export with nothing written and nothing said.
+void TestFinalReportPage::ALongExportCanBeCancelled()
+{
+    QByteArray project = "[PROJECT-TYPE]\r\n1\r\n[POWER]\r\nHP\r\n[CURRENCY MODE]\r\n1\r\n[DIMENSION MODE]\r\n0\r\n";
+    for (int i = 0; i < 120; ++i)
+        project += "[SYSTEM ITEM START]\r\nAPP=Fan " + QByteArray::number(i) +
+                   "\r\nATP=0\r\nFLW=1\r\nMHP=500\r\nMEF=95\r\nHPD=24\r\nDPW=7\r\nWPY=52\r\n"
+                   "FTC=100,90,80,70,60,50,40,30,20,10;\r\nDTC=0,3,9,21,23,23,16,5,0,0;\r\nURT=0.1\r\n"
+                   "[SYSTEM ITEM END]\r\n";
+    TReportPageProgram p;
+    const QString file = p.dir.filePath("large.DRLX5KProj");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(project);
+    }
+    QVERIFY(p.model->Session().OpenProjectFile(file, false));
+    QCOMPARE(p.model->Session().SystemCount(), 120);
+    p.container->show();
+
+    bool cancelled = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        auto* progress = p.container->window()->findChild<QProgressDialog*>("ReportProgress");
+        if (!progress)
+            progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        if (progress && progress->isVisible() && !cancelled) {
+            cancelled = true;
+            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        }
+    });
+    poll.start(50);
+    const QString pdf = p.dir.filePath("large.pdf");
+    p.files.QueueAnswer(pdf);
+    QTest::mouseClick(p.Find<QPushButton>("btnExportPDF"), Qt::LeftButton);
+    poll.stop();
+    QVERIFY(cancelled);
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(p.dialogs.Shown().empty());
 }
 
 void TestFinalReportPage::PrinterBoxResults()
