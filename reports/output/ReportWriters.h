@@ -42,11 +42,15 @@ struct TReportWriteResult {
 };
 
 // Told after each page is drawn; answering false cancels the export. A
-// cancelled PDF, HTML or RTF export writes nothing; a cancelled image export
-// keeps the page files it wrote before.
+// cancelled or failed PDF, HTML or RTF export writes nothing and keeps the
+// previous file; an image export writes page by page (a report of hundreds of
+// pages never lies in memory as images), so a cancelled or failed one keeps
+// the page files it wrote before, listed in Files.
 using TReportPageProgress = std::function<bool(int pagesDone, int pageCount)>;
 
-// Writes the visible pages of document to path in format.
+// Writes the visible pages of document to path in format (the files are those
+// of ReportOutputFiles with ReportPageCount); a report without visible pages
+// is an error.
 TReportWriteResult WriteReport(const TReportDocument& document, TReportFormat format, const QString& path,
                                const QLocale& locale, const TReportPageProgress& progress = {});
 
