@@ -472,13 +472,16 @@ TEST_F(ReportOutputTest, AFailedWriteKeepsThePreviousFileAndSaysWhy)
     TReportDocument longer = report;
     longer.Pages.push_back(longer.Pages[1]); // a new file larger than the old
     for (const TestDisk::TWriteFault& f : TestDisk::WriteFaults(*disk, 1024)) {
-        for (const TReportFormat format : {TReportFormat::Pdf, TReportFormat::Html}) {
+        // A one-file format over the previous file, and the first page of
+        // an image export.
+        for (const TReportFormat format : {TReportFormat::Pdf, TReportFormat::Html, TReportFormat::Gif}) {
             TReportWriteResult result;
             {
                 const auto fault = f.Arrange();
                 result = WriteReport(longer, format, path, QLocale::c());
             }
-            EXPECT_EQ(result.Error, QStringLiteral("Cannot write %1: %2").arg(path, QLatin1String(f.Reason))) << f.Name;
+            const QString failed = ReportOutputFiles(format, path, ReportPageCount(longer)).front();
+            EXPECT_EQ(result.Error, QStringLiteral("Cannot write %1: %2").arg(failed, QLatin1String(f.Reason))) << f.Name;
             EXPECT_TRUE(result.Files.isEmpty());
             EXPECT_EQ(TestDisk::FileBytes(path.toStdString()), previous) << f.Name;
             EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "Report.pdf\n") << f.Name;
