@@ -164,14 +164,14 @@ QWidget* TFinalReportPage::BuildActions()
     m_exportSelection->setCurrentIndex(m_actions.ExportSelection());
     connect(m_exportSelection, &QComboBox::currentIndexChanged, this,
             [this](int index) { m_actions.SetExportSelection(index); });
-    exportColumn->addWidget(m_exportSelection);
+    exportColumn->addWidget(m_exportSelection, 0, Qt::AlignLeft);
     auto* formats = new QHBoxLayout;
     formats->setSpacing(4);
     for (int position = 0; position < static_cast<int>(FormatCaptions.size()); ++position) {
         auto* button = new QPushButton(QString::fromLatin1(FormatCaptions[static_cast<std::size_t>(position)]), box);
         button->setObjectName(QStringLiteral("btnExport") + button->text());
         button->setProperty("tag", position);
-        button->setMinimumWidth(44);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         button->setToolTip(ExportSelectionItems()[position]);
         connect(button, &QPushButton::clicked, this, [this, position] {
             m_exportSelection->setCurrentIndex(position);
@@ -181,6 +181,8 @@ QWidget* TFinalReportPage::BuildActions()
     }
     formats->addStretch(1);
     exportColumn->addLayout(formats);
+    // As wide as the format buttons under it, not the whole box.
+    m_exportSelection->setMinimumWidth(formats->sizeHint().width());
     grid->addLayout(exportColumn, row, 1, 1, 2);
     grid->setColumnStretch(2, 1);
     return box;

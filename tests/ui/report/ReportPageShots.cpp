@@ -4,6 +4,7 @@
 // Usage: report_page_shots FOLDER (run under a display, or offscreen).
 #include "PrintSetup2.h"
 #include "ReportPageProgram.h"
+#include "StepPages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,18 @@ int main(int argc, char** argv)
         }
     });
     p.Find<QPushButton>("lnkViewReport")->click();
+
+    // The page where the main window holds it: on Step 5 of the step pages.
+    {
+        TStepPages steps(*p.model);
+        auto* hosted = new TFinalReportPage(*p.model, p.dialogs, p.files, steps.ReportPage(), QLocale::c());
+        hosted->Refresh();
+        steps.resize(1180, 760);
+        steps.Refresh();
+        steps.show();
+        QTest::qWait(100);
+        steps.grab().save(folder + "/report-page-in-step5.png");
+    }
 
     QPrinter printer;
     TPrinterBox box(printer);
