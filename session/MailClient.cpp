@@ -1,11 +1,13 @@
 // Handing a message to the user's mail program (see MailClient.h).
 #include "MailClient.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 QString MapiErrorName(int code)
@@ -50,6 +52,8 @@ QString MailErrorText(int code)
 }
 
 namespace {
+
+constexpr int HandOverWaitMs = 5000;
 
 // "Name <address>", or the address alone when the name adds nothing.
 QString MailBox(const QString& name, const QString& address)
@@ -99,20 +103,28 @@ int SendMapiMail(const TMailMessage& message, ISessionDialogs& dialogs, const QS
     if (program.isEmpty() || !QFileInfo(program).isExecutable())
         return notAvailable();
 
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, MailProgramArguments(message));
-    if (!process.waitForStarted())
+    auto process = std::make_unique<QProcess>();
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(program, MailProgramArguments(message));
+    if (!process->waitForStarted())
         return notAvailable();
-    // The hand-over returns once the compose window is up (or the mail
-    // program is done with it): the mail program's own window is modal to
-    // the user, as the original mail dialog was.
-    process.waitForFinished(-1);
-    const bool crashed = process.exitStatus() != QProcess::NormalExit;
-    if (!crashed && process.exitCode() == 3)
+    // The hand-over usually returns as soon as the compose window is up.
+    // Some mail programs keep it waiting until their window closes: after a
+    // while the message counts as handed over, and the hand-over is left to
+    // end on its own (the application then owns it).
+    if (QCoreApplication* app = QCoreApplication::instance();
+        app && !process->waitForFinished(HandOverWaitMs) && process->state() != QProcess::NotRunning) {
+        QProcess* running = process.release();
+        running->setParent(app);
+        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+        return MailSuccess;
+    }
+    process->waitForFinished(-1);
+    const bool crashed = process->exitStatus() != QProcess::NormalExit;
+    if (!crashed && process->exitCode() == 3)
         return notAvailable();
-    const int result = crashed ? MailResultOfExitCode(-1) : MailResultOfExitCode(process.exitCode());
+    const int result = crashed ? MailResultOfExitCode(-1) : MailResultOfExitCode(process->exitCode());
     if (result > 3)
         dialogs.MessageBox(MailErrorText(result), TSessionMessageKind::Error, {TSessionButton::Ok});
     return result;

@@ -47,6 +47,7 @@ int MailResultOfExitCode(int exitCode);
 // that path). A program that is not there, or that finds no mail program,
 // shows MailNotAvailableText and gives MailUserAbort; a result above 3
 // shows MailErrorText; the others show nothing. Waits until the mail program
-// has handed the message over.
+// has handed the message over; one that still runs after a few seconds (its
+// compose window open) counts as a success and is left running.
 int SendMapiMail(const TMailMessage& message, ISessionDialogs& dialogs,
                  const QString& programName = QStringLiteral("xdg-email"));

@@ -380,16 +380,19 @@ protected:
                      "  if [ \"$prev\" = --attach ]; then head -c 5 \"$a\" > \"$here/attached\"; fi\n"
                      "  prev=$a\n"
                      "done\n"
+                     "sleep \"${STANDIN_SLEEP:-0}\"\n"
                      "exit \"${STANDIN_EXIT:-0}\"\n");
         script.close();
         script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", bin.toLocal8Bit() + ":" + oldPath);
         qunsetenv("STANDIN_EXIT");
+        qunsetenv("STANDIN_SLEEP");
     }
     void TearDown() override
     {
         qputenv("PATH", oldPath);
         qunsetenv("STANDIN_EXIT");
+        qunsetenv("STANDIN_SLEEP");
     }
     QStringList Args() const
     {
@@ -460,6 +463,19 @@ TEST_F(ReportMailTest, TheMailProgramsOutcomeIsToldByItsResultName)
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Shown[0].Text, "E-Mail function [MAPI] is not available.");
     EXPECT_EQ(dialogs.Shown[0].Kind, TSessionMessageKind::Information);
+}
+
+// A mail program that keeps the hand-over waiting while its compose window is
+// open does not hold the program up: after a while the message counts as
+// handed over, and how the mail program ends later is its own affair.
+TEST_F(ReportMailTest, AMailProgramThatKeepsRunningCountsAsHandedOver)
+{
+    OpenExampleAs("single-fan.DRLX5KProj", "single-fan.DRLX5KProj");
+    qputenv("STANDIN_SLEEP", "7");
+    qputenv("STANDIN_EXIT", "4");
+    actions->RunReportAction(raEMail);
+    EXPECT_TRUE(dialogs.Shown.empty());
+    EXPECT_EQ(Args().mid(0, 3), QStringList({"--utf8", "--subject", "Enervisor Report"}));
 }
 
 TEST_F(ReportMailTest, AnAttachmentThatCannotBeWrittenIsToldAndNotSent)
