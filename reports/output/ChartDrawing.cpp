@@ -81,6 +81,19 @@ void SetRange(QValueAxis& axis, const TChartAxis& data, double lowest, double hi
     axis.setTickInterval(step);
 }
 
+// Widens the axis so its data range takes only the part of the plot the data
+// gives it (the flow axis runs from 5 % to 95 % of the width): the bars at
+// either end then show whole instead of being cut in half at the plot's edge.
+// The labels keep their places on the data's steps.
+void PadAxis(QValueAxis& axis, const TChartAxis& data)
+{
+    const double inner = data.EndPercent - data.StartPercent;
+    if (inner <= 0 || (data.StartPercent <= 0 && data.EndPercent >= 100))
+        return;
+    const double span = axis.max() - axis.min();
+    axis.setRange(axis.min() - span * data.StartPercent / inner, axis.max() + span * (100 - data.EndPercent) / inner);
+}
+
 QValueAxis* Axis(QChart& chart, const TChartAxis& data, Qt::Alignment side, double pointSize)
 {
     auto* axis = new QValueAxis;
@@ -281,6 +294,7 @@ void DrawChart(QChart& chart, const TChartData& data, const QLocale& locale)
         DrawBars(chart, data, *bottom, *left);
     else
         DrawLines(chart, data, *bottom, *left);
+    PadAxis(*bottom, data.BottomAxis);
     PlaceMarks(chart);
 }
 

@@ -98,8 +98,13 @@ void TestGraphPages::EachPageDrawsItsChartData()
     // Both bar and payback charts fix the bottom axis; an automatic left
     // axis holds every value, a fixed minimum is kept.
     QVERIFY(!data.BottomAxis.AutomaticMinimum && !data.BottomAxis.AutomaticMaximum);
-    QCOMPARE(bottom->min(), data.BottomAxis.Minimum);
-    QCOMPARE(bottom->max(), data.BottomAxis.Maximum);
+    // The data's range takes the share of the plot the data gives it, its
+    // labels starting at the data's minimum.
+    const double shown = bottom->max() - bottom->min();
+    QVERIFY(shown > 0);
+    QCOMPARE(bottom->tickAnchor(), data.BottomAxis.Minimum);
+    QVERIFY(qAbs((data.BottomAxis.Minimum - bottom->min()) / shown - data.BottomAxis.StartPercent / 100) < 1e-9);
+    QVERIFY(qAbs((data.BottomAxis.Maximum - bottom->min()) / shown - data.BottomAxis.EndPercent / 100) < 1e-9);
     if (!data.LeftAxis.AutomaticMinimum)
         QCOMPARE(left->min(), data.LeftAxis.Minimum);
     for (const TChartSeries& s : data.Series)
@@ -113,6 +118,9 @@ void TestGraphPages::EachPageDrawsItsChartData()
         auto* bars = qobject_cast<QBarSeries*>(series.front());
         QVERIFY(bars);
         QCOMPARE(bars->count(), static_cast<int>(data.Series.size()));
+        // The bars at both ends of the flow axis show whole.
+        QVERIFY(bottom->min() <= data.BottomAxis.Minimum - bars->barWidth() / 2);
+        QVERIFY(bottom->max() >= data.BottomAxis.Maximum + bars->barWidth() / 2);
         for (std::size_t k = 0; k < data.Series.size(); ++k) {
             const TChartSeries& s = data.Series[k];
             QBarSet* set = bars->barSets()[static_cast<int>(k)];
