@@ -162,7 +162,11 @@ bool PaintReportPages(const std::vector<const TReportPage*>& pages, QPagedPaintD
     const int count = static_cast<int>(pages.size());
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
-            device.setPageLayout(PaperLayout(*pages[i]));
+            // A printer refuses a new layout while it prints (and says so on
+            // every page); pages of the same paper need none.
+            const QPageLayout layout = PaperLayout(*pages[i]);
+            if (!device.pageLayout().isEquivalentTo(layout))
+                device.setPageLayout(layout);
             device.newPage();
         }
         painter.save();

@@ -3,6 +3,7 @@
 
 #include "Backstage.h"
 #include "Calcu.h"
+#include "FinalReportPage.h"
 #include "GraphPages.h"
 #include "IntroductionView.h"
 #include "MainMenuView.h"
@@ -65,6 +66,7 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_step4Results = new TStep4Results(*m_model, m_stepPages->Step4Results());
     m_systemCalculation = new TSystemCalculationView(*m_model, m_stepPages->SystemCalculationView());
     m_graphPages = new TGraphPages(*m_model, m_stepPages->GraphCharts());
+    m_reportPage = new TFinalReportPage(*m_model, m_parts.Dialogs, m_parts.FileDialogs, m_stepPages->ReportPage(), locale);
     m_views->addWidget(m_mainMenu);
     m_views->addWidget(m_introduction);
     m_views->addWidget(m_stepPages);
@@ -126,6 +128,8 @@ void TFanForm::ConnectCommands()
         RefreshFromSession();
     });
     connect(m_backstage, &TBackstage::SessionChanged, this, &TFanForm::RefreshFromSession);
+    connect(m_reportPage, &TFinalReportPage::Changed, this, &TFanForm::RefreshFromSession);
+    connect(m_stepPages, &TStepPages::PrintReportRequested, m_reportPage, &TFinalReportPage::PrintReport);
     connect(m_backstage, &TBackstage::ExitRequested, this, &QWidget::close);
     connect(m_backstage, &TBackstage::LinkClicked, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
 
@@ -214,6 +218,7 @@ void TFanForm::RefreshFromSession()
     m_step4Results->Refresh();
     m_systemCalculation->Refresh();
     m_graphPages->Refresh();
+    m_reportPage->Refresh();
 }
 
 bool TFanForm::BackstageVisible() const

@@ -14,6 +14,7 @@
 class QStackedWidget;
 class TBackstage;
 class TCalculatorForm;
+class TFinalReportPage;
 class TGraphPages;
 class TStepPages;
 class TStep4Results;
@@ -96,6 +97,7 @@ private:
     TStep4Results* m_step4Results = nullptr;
     TSystemCalculationView* m_systemCalculation = nullptr;
     TGraphPages* m_graphPages = nullptr;
+    TFinalReportPage* m_reportPage = nullptr;
     TStatusBarView* m_status = nullptr;
     TProjectInfo* m_projectInfo = nullptr;
     TCalculatorForm* m_calculator = nullptr;

@@ -18,6 +18,8 @@
 #include "TreeRows.h"
 
 #include <QAbstractItemView>
+#include <QFileInfo>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -149,6 +151,21 @@ private slots:
         QVERIFY(!w.Shows("pnlGraph"));
         w.Session().SelectPage(Step5);
         w.form->RefreshFromSession();
+        // Step 5's "PDF" writes the report of this project where the save
+        // dialog says, its summary figure the one Step 4 showed.
+        QVERIFY(w.Shows("btnExportPDF"));
+        const QString pdf = w.temp.filePath(QStringLiteral("tower.pdf"));
+        w.files.QueueAnswer(pdf);
+        w.Click("btnExportPDF");
+        QVERIFY(QFileInfo(pdf).isFile());
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY(printed.contains(QStringLiteral("Enervisor Report")));
+        const QString yearly = w.form->Model().Results().Cells.Text(27);
+        QVERIFY(!yearly.isEmpty() && yearly != QStringLiteral("N/A"));
+        QVERIFY2(printed.contains(yearly), qPrintable(yearly));
         // Every step change calculated the project: system 1 holds the editor.
         QCOMPARE(w.Session().SystemCount(), 1);
         QVERIFY(w.dialogs.Shown().empty());
