@@ -6,3 +6,11 @@ if(TARGET dorlix_report_output)
     LIBS dorlix_session Qt6::Widgets)
   target_compile_definitions(test_session_report_actions PRIVATE DORLIX_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
 endif()
+
+# The example plant's report written as PDF and read back with poppler.
+if(TARGET dorlix_report_output)
+  dorlix_add_gtest(test_energy_report_pdf
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_EnergyReportPdf.cpp
+    LIBS dorlix_session Qt6::Widgets)
+  target_compile_definitions(test_energy_report_pdf PRIVATE DORLIX_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+endif()
