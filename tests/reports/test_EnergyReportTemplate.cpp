@@ -4,7 +4,6 @@
 // choices and the [Variable] filling.
 #include "EnergyReportTemplate.h"
 
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -309,12 +308,3 @@ TEST(ReportVariables, PartsInBracketsAreReplaced)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // The template draws its pictures with Qt's painter.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

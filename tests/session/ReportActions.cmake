@@ -3,7 +3,7 @@
 if(TARGET dorlix_report_output)
   dorlix_add_gtest(test_session_report_actions
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ReportActions.cpp
-    LIBS dorlix_session Qt6::Widgets)
+    LIBS dorlix_session dorlix_gtest_qt_main)
   target_compile_definitions(test_session_report_actions PRIVATE DORLIX_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
 endif()
 
@@ -11,6 +11,6 @@ endif()
 if(TARGET dorlix_report_output)
   dorlix_add_gtest(test_energy_report_pdf
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_EnergyReportPdf.cpp
-    LIBS dorlix_session Qt6::Widgets)
+    LIBS dorlix_session dorlix_gtest_qt_main)
   target_compile_definitions(test_energy_report_pdf PRIVATE DORLIX_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
 endif()

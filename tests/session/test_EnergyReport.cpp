@@ -10,7 +10,6 @@
 #include "SnapshotOptionsStore.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -431,12 +430,3 @@ TEST_F(EnergyReportTest, ProgressCanCancelAndNothingWithoutAProject)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // Report pictures and fonts need the GUI side of Qt.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -9,7 +9,6 @@
 #include "ScriptedDialogs.h"
 #include "SnapshotOptionsStore.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -139,12 +138,3 @@ TEST_F(EnergyReportPdfTest, ChartsAreDrawnInTheirSlots)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // Charts are drawn with Qt Charts, which needs the widget side of Qt.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -489,12 +488,3 @@ TEST_F(ReportMailTest, AnAttachmentThatCannotBeWrittenIsToldAndNotSent)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // The report draws its charts with Qt Charts: a widget application without a display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
