@@ -64,6 +64,17 @@ struct CliTest : ::testing::Test {
         r.err = p.readAllStandardError();
         return r;
     }
+    // Standard error without the report's progress lines: how long a report
+    // takes (and so whether it tells its progress) depends on the machine.
+    static QByteArray WithoutProgress(const QByteArray& err)
+    {
+        QByteArray kept;
+        for (const QByteArray& line : err.split('\n'))
+            if (!line.startsWith("dorlix5kz-cli: preparing the report: ")
+                && !line.startsWith("dorlix5kz-cli: writing the report: ") && !line.isEmpty())
+                kept += line + '\n';
+        return kept;
+    }
     QString ConfigHome() const { return home.filePath("config"); }
     QString StoreFolder() const { return home.filePath("config/DORLIX5KZ"); }
     QString Example(const char* name) const { return QStringLiteral(EXAMPLES_DIR "/") + name; }
@@ -679,7 +690,7 @@ TEST_F(CliTest, ReportWritesEveryFormat)
         const CliRun r = Cli({"report", Example("single-fan.DRLX5KProj"), "--format", c.format, "--summary", "--out", out});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(r.out, QFile::encodeName(out) + "\n");
-        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        EXPECT_TRUE(WithoutProgress(r.err).isEmpty()) << r.err.toStdString();
         EXPECT_TRUE(Tool("file", {"-b", out}).contains(c.file)) << Tool("file", {"-b", out}).toStdString();
     }
     EXPECT_EQ(PdfPages(home.filePath("summary.pdf")), 1);
@@ -747,7 +758,7 @@ TEST_F(CliTest, ReportFailuresNameTheirReason)
     for (const auto& c : cases) {
         const CliRun r = Cli(c.args);
         EXPECT_EQ(r.exitCode, 1) << c.args.join(' ').toStdString();
-        EXPECT_EQ(r.err, c.err) << c.args.join(' ').toStdString();
+        EXPECT_EQ(WithoutProgress(r.err), c.err) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"inside"});
