@@ -1,7 +1,40 @@
 // The company-logo dialog's state (see CompanyLogo.h).
 #include "CompanyLogo.h"
 
+#include "WexFileIo.h"
+
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+
+#include <string>
+
+namespace {
+
+constexpr std::size_t PictureFileLimit = std::size_t{64} << 20;
+
+} // namespace
+
+QImage ReadPictureFile(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    std::string bytes;
+    WexFileIo::TReadFailure failure;
+    if (!WexFileIo::ReadRegularFile(QFile::encodeName(path).toStdString(), PictureFileLimit, bytes, failure))
+        return {};
+    QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    // A picture named by its content, whatever its name ends with; photos
+    // upright as they were taken.
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
 
 TCompanyLogoModel::TCompanyLogoModel(ISessionDialogs& dialogs, IFileDialogs& fileDialogs, TPictureBox pictureBox)
     : m_dialogs(dialogs), m_fileDialogs(fileDialogs), m_pictureBox(std::move(pictureBox))

@@ -8,10 +8,18 @@
 #include "FileDialogs.h"
 #include "SessionDialogs.h"
 
+#include <QImage>
 #include <QString>
 
 #include <functional>
 #include <optional>
+
+// A picture file read once, as the user names it: only a regular file of at
+// most 64 MB is read (a FIFO or a device named as a logo would otherwise hang
+// the program or read without end), and the picture is decoded from the bytes
+// read, so nothing swapped in under the name after a check is ever opened.
+// A null image when the file cannot be read or holds no picture.
+QImage ReadPictureFile(const QString& path);
 
 inline const QString InvalidLogoText = QStringLiteral("Invalid graphic format, company logo not loaded.");
 inline const QString LogoFileFilter = QStringLiteral(

@@ -3,14 +3,13 @@
 // and the run that prepares every system's pages.
 #include "EnergyReport.h"
 
+#include "CompanyLogo.h"
 #include "EnergyReportTemplate.h"
 #include "ProgramModel.h"
 #include "ResultCells.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 
 #include <cmath>
 
@@ -391,9 +390,7 @@ std::optional<TReportDocument> TEnergyReport::PrepareReport(bool rtfExport,
     std::vector<TReportPage> pages = EnergyReportTemplate();
     if (TReportObject* logo = pages[SummaryReportPage].Find(QStringLiteral("Company_Logo_Field"))) {
         const QString file = m_program.Globals().Options.LogoFileName;
-        QImage image;
-        if (!file.isEmpty() && QFileInfo(file).isFile())
-            image = QImageReader(file).read();
+        const QImage image = ReadPictureFile(file);
         logo->Image = image;
         logo->Visible = !image.isNull();
     }

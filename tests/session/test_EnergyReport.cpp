@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
@@ -371,8 +373,16 @@ TEST_F(EnergyReportTest, ALogoShowsOnlyWhenItsFileLoads)
     bad.write("\x89PNG\r\n\x1a\n not a picture");
     bad.close();
 
+    // A PNG named as a JPEG is still a picture; a FIFO, a device and a folder
+    // are none and must not hold the report up.
+    const QString misnamed = dir.filePath("logo.jpg");
+    ASSERT_TRUE(QFile::copy(good, misnamed));
+    const QString fifo = dir.filePath("logo.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
     const std::pair<QString, bool> cases[] = {
-        {good, true}, {corrupt, false}, {dir.filePath("missing.png"), false}, {QString(), false}};
+        {good, true},  {misnamed, true},       {corrupt, false},   {dir.filePath("missing.png"), false},
+        {fifo, false}, {"/dev/zero", false},   {dir.path(), false}, {QString(), false}};
     for (const auto& [file, shown] : cases) {
         SCOPED_TRACE(file.toStdString());
         model->Globals().Options.LogoFileName = file;

@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -83,9 +82,7 @@ bool TCLg::LoadPicture(const QString& fileName)
     m_box->clear();
     if (fileName.isEmpty())
         return false;
-    QImageReader reader(fileName);
-    reader.setAutoTransform(true);
-    m_picture = reader.read();
+    m_picture = ReadPictureFile(fileName);
     if (m_picture.isNull())
         return false;
     // Centred, and scaled to the box without bending the logo out of shape.

@@ -30,6 +30,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString Examples = QStringLiteral(DORLIX_DATA_DIR "/examples/");
@@ -259,6 +261,28 @@ private slots:
         });
         QCOMPARE(logo.Execute(notAPicture), std::nullopt);
         QVERIFY(boxEmpty);
+        QVERIFY(logo.Picture().isNull());
+        QCOMPARE(dialogs.Shown(), (std::vector<TShownBox>{{"Invalid graphic format, company logo not loaded.",
+                                                           TSessionMessageKind::Warning, {TSessionButton::Ok}}}));
+    }
+
+    // A FIFO chosen as the logo is no picture: it is warned about at once
+    // instead of the dialog waiting for a writer that never comes.
+    void AFifoChosenAsTheLogoIsWarnedAboutWithoutWaiting()
+    {
+        TQtSessionDialogs dialogs;
+        TQtFileDialogs files;
+        TCLg logo(dialogs, files);
+        const QString fifo = dir.filePath("logo.fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+        files.QueueAnswer(fifo);
+        dialogs.QueueAnswers({TSessionButton::Ok});
+        WhenModal([&](QDialog& d) {
+            Click(d, "btnSelectFile");
+            Click(d, "btnOK");
+        });
+        QCOMPARE(logo.Execute(QString()), std::nullopt);
         QVERIFY(logo.Picture().isNull());
         QCOMPARE(dialogs.Shown(), (std::vector<TShownBox>{{"Invalid graphic format, company logo not loaded.",
                                                            TSessionMessageKind::Warning, {TSessionButton::Ok}}}));
