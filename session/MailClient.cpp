@@ -6,9 +6,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
+#include <vector>
 
 QString MapiErrorName(int code)
 {
@@ -54,6 +56,15 @@ QString MailErrorText(int code)
 namespace {
 
 constexpr int HandOverWaitMs = 5000;
+
+// Hand-overs still running after the wait. Nothing owns them, so that no
+// destructor (a QProcess's kills its program) ends a mail program the user is
+// still writing in; the list itself is never freed for the same reason.
+std::vector<QProcess*>& RunningHandOvers()
+{
+    static auto* running = new std::vector<QProcess*>;
+    return *running;
+}
 
 // "Name <address>", or the address alone when the name adds nothing.
 QString MailBox(const QString& name, const QString& address)
@@ -112,12 +123,17 @@ int SendMapiMail(const TMailMessage& message, ISessionDialogs& dialogs, const QS
     // The hand-over usually returns as soon as the compose window is up.
     // Some mail programs keep it waiting until their window closes: after a
     // while the message counts as handed over, and the hand-over is left to
-    // end on its own (the application then owns it).
-    if (QCoreApplication* app = QCoreApplication::instance();
-        app && !process->waitForFinished(HandOverWaitMs) && process->state() != QProcess::NotRunning) {
+    // end on its own, even after this program has ended (ending it with the
+    // program would throw the user's unsent message away).
+    if (QCoreApplication::instance() && !process->waitForFinished(HandOverWaitMs)
+        && process->state() != QProcess::NotRunning) {
         QProcess* running = process.release();
-        running->setParent(app);
-        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+        RunningHandOvers().push_back(running);
+        QObject::connect(running, &QProcess::finished, running, [running] {
+            std::vector<QProcess*>& all = RunningHandOvers();
+            all.erase(std::remove(all.begin(), all.end(), running), all.end());
+            running->deleteLater();
+        });
         return MailSuccess;
     }
     process->waitForFinished(-1);

@@ -10,8 +10,11 @@
 #include "SnapshotOptionsStore.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -475,6 +478,33 @@ TEST_F(ReportMailTest, AMailProgramThatKeepsRunningCountsAsHandedOver)
     actions->RunReportAction(raEMail);
     EXPECT_TRUE(dialogs.Shown.empty());
     EXPECT_EQ(Args().mid(0, 3), QStringList({"--utf8", "--subject", "Enervisor Report"}));
+}
+
+// A mail program still open when the planner ends goes on: the user's
+// unsent message is not thrown away with the program that handed it over.
+TEST_F(ReportMailTest, AMailProgramStillOpenOutlivesTheProgram)
+{
+    const QString done = dir.filePath("composed");
+    const QString composer = dir.filePath("composer");
+    QFile script(composer);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nsleep 7\n: > '" + QFile::encodeName(done) + "'\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QProcess probe;
+    probe.start(QStringLiteral(MAIL_HANDOVER_PROBE), {composer});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    EXPECT_EQ(probe.exitCode(), 0);
+    // Handed over after the wait, nothing shown, and the program ended
+    // while the mail program was still open.
+    EXPECT_EQ(probe.readAllStandardOutput(), "0 0\n");
+    EXPECT_FALSE(QFileInfo::exists(done));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(done) && waited.elapsed() < 15000)
+        QThread::msleep(100);
+    EXPECT_TRUE(QFileInfo::exists(done));
 }
 
 TEST_F(ReportMailTest, AnAttachmentThatCannotBeWrittenIsToldAndNotSent)
