@@ -61,15 +61,20 @@ struct TEditorProgram : TTestProgram {
             qWarning("no control %s", qPrintable(name));
         return widget;
     }
-    // Clicks into an edit, replaces its text by typing and leaves it with Tab.
-    void TypeAndLeave(const QString& name, const QString& typed) const
+    // Clicks into an edit and replaces its text by typing; the edit.
+    QLineEdit* Retype(const QString& name, const QString& typed) const
     {
         QLineEdit* edit = Find(name);
         edit->setFocus(Qt::MouseFocusReason);
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, typed);
-        QTest::keyClick(edit, Qt::Key_Tab);
+        return edit;
+    }
+    // The same, then leaves the edit with Tab.
+    void TypeAndLeave(const QString& name, const QString& typed) const
+    {
+        QTest::keyClick(Retype(name, typed), Qt::Key_Tab);
     }
     // A check box or radio button is clicked on its box, which is where it
     // takes clicks however wide its row is.

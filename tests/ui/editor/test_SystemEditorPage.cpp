@@ -159,12 +159,7 @@ void TestSystemEditorPage::keyFiltersDropRefusedCharacters()
     QFETCH(QString, kept);
     const auto p = SingleFanOnStep3();
     QVERIFY(p);
-    QLineEdit* edit = p->Find(field);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, typed);
-    QCOMPARE(edit->text(), kept);
+    QCOMPARE(p->Retype(field, typed)->text(), kept);
     // What is typed reaches the fields as it is typed.
     const TEditorFields& fields = p->model->Fields();
     QCOMPARE(field == QLatin1String("SystemIndentification") ? fields.SystemIndentification.Text

@@ -97,12 +97,7 @@ void TestUtilityPage::keyFiltersDropRefusedCharacters()
     QFETCH(QString, kept);
     TProgram p;
     QVERIFY(QTest::qWaitForWindowActive(p.page));
-    QLineEdit* edit = p.Find(field);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, typed);
-    QCOMPARE(edit->text(), kept);
+    QCOMPARE(p.Retype(field, typed)->text(), kept);
     // What is typed reaches the model as it is typed.
     const QString inModel = field == QLatin1String("UtilityName")
                                 ? p.model->Fields().UtilityName.Text
