@@ -7,12 +7,14 @@
 // The motor power alternates between two values, and every iteration checks
 // that the project's total moved.
 #include "BenchPlant.h"
+#include "BenchServices.h"
 #include "ProgramModel.h"
 #include "SnapshotOptionsStore.h"
 #include "Step4Results.h"
 #include "SystemCalculationView.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -30,35 +32,6 @@ constexpr int MotorPowerParameter = 8;
 constexpr int EditedSystem = 125;
 // The project's yearly energy with drives (Step 4's project total).
 constexpr int ProjectDriveEnergyCell = 19;
-
-// Message boxes answered by nobody: one shown during an edit means the edit
-// took a path a user would have had to answer.
-class TUnansweredDialogs : public ISessionDialogs {
-public:
-    int Shown = 0;
-    TSessionButton MessageBox(const QString&, TSessionMessageKind, const TSessionButtons&) override
-    {
-        ++Shown;
-        return TSessionButton::None;
-    }
-    void Beep() override {}
-};
-class TNoFileDialogs : public IFileDialogs {
-public:
-    std::optional<QString> OpenFile(const TFileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(const TFileDialogRequest&) override { return std::nullopt; }
-};
-class TNoAppSelect : public IAppSelectDialog {
-public:
-    void Execute(TAppSelectModel&) override {}
-};
-
-Inv_Array ShippedCatalog()
-{
-    Inv_Array catalog;
-    LoadDriveCatalog(DORLIX_DATA_DIR, catalog);
-    return catalog;
-}
 
 // The program with the plant opened and one of its systems selected in the tree.
 struct TPlantProgram {
@@ -213,16 +186,3 @@ void BM_FieldEditToPaintedStep4(benchmark::State& state)
 BENCHMARK(BM_FieldEditToPaintedStep4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

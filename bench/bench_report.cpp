@@ -5,12 +5,11 @@
 // alone with --benchmark_filter for its own peak). Every iteration checks the
 // page count the report must have.
 #include "BenchPlant.h"
-#include "DriveCatalog.h"
+#include "BenchServices.h"
 #include "ProgramModel.h"
 #include "ReportWriters.h"
 #include "SnapshotOptionsStore.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -21,23 +20,6 @@
 
 namespace {
 
-class TUnansweredDialogs : public ISessionDialogs {
-public:
-    TSessionButton MessageBox(const QString&, TSessionMessageKind, const TSessionButtons&) override
-    {
-        return TSessionButton::None;
-    }
-    void Beep() override {}
-};
-class TNoFileDialogs : public IFileDialogs {
-public:
-    std::optional<QString> OpenFile(const TFileDialogRequest&) override { return std::nullopt; }
-    std::optional<QString> SaveFile(const TFileDialogRequest&) override { return std::nullopt; }
-};
-class TNoAppSelect : public IAppSelectDialog {
-public:
-    void Execute(TAppSelectModel&) override {}
-};
 
 // The plant's first n systems saved as a project of their own.
 QString WritePlantOf(const QTemporaryDir& dir, int n)
@@ -68,9 +50,7 @@ void BM_FullReport(benchmark::State& state)
     TUnansweredDialogs dialogs;
     TNoFileDialogs files;
     TNoAppSelect appSelect;
-    Inv_Array catalog;
-    LoadDriveCatalog(DORLIX_DATA_DIR, catalog);
-    TProgramModel model(QLocale::c(), store, catalog, TProgramServices{dialogs, files, appSelect});
+    TProgramModel model(QLocale::c(), store, ShippedCatalog(), TProgramServices{dialogs, files, appSelect});
     model.Globals().ProgramFolder = dir.path();
     model.Session().FirstDisplay({});
     if (!model.Session().OpenProjectFile(WritePlantOf(dir, systems), false) ||
@@ -123,16 +103,3 @@ BENCHMARK(BM_FullReport)
     ->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
