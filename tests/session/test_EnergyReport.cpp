@@ -1,16 +1,20 @@
 // The energy report over the real program model and the example projects:
 // which pages a layout gives and in what order, every figure against its
 // result cell, hours of operation, rebates, the customer block, the logo and
-// the page numbers.
+// the page numbers; the PDF written from it read back with poppler: its pages,
+// every text on its page, the charts inside their slots.
 #include "EnergyReport.h"
 #include "EnergyReportTemplate.h"
 #include "ExampleReports.h"
 #include "ProgramModel.h"
+#include "ReportWriters.h"
 #include "ScriptedDialogs.h"
 #include "SnapshotOptionsStore.h"
 
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -437,6 +441,111 @@ TEST_F(EnergyReportTest, ProgressCanCancelAndNothingWithoutAProject)
     EXPECT_FALSE(model->Report().PrepareReport(false, cancelAtTwo));
     const int systems = model->Session().SystemCount();
     EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, systems}, {2, systems}}));
+}
+
+// What a program prints, or empty when it fails.
+QString Tool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString WithoutBlanks(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+// The example plant's first three systems' full report written as PDF, to be
+// read back with poppler's tools.
+class EnergyReportPdfTest : public EnergyReportTest {
+protected:
+    TReportDocument document;
+    QString pdf;
+
+    void SetUp() override
+    {
+        EnergyReportTest::SetUp();
+        Open(PlantOf(3));
+        document = Prepare();
+        pdf = dir.filePath(QStringLiteral("plant.pdf"));
+        const TReportWriteResult written = WriteReport(document, TReportFormat::Pdf, pdf, QLocale::c());
+        ASSERT_TRUE(written.Ok()) << written.Error.toStdString();
+    }
+};
+
+TEST_F(EnergyReportPdfTest, EveryTextOfEveryPageIsOnThatPageOfTheFile)
+{
+    // The full report of three systems with every section: the summary, then
+    // system data and three chart pages for each system.
+    ASSERT_EQ(document.Pages.size(), 13u);
+    const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+13\\n")))) << info.toStdString();
+
+    int compared = 0;
+    for (std::size_t i = 0; i < document.Pages.size(); ++i) {
+        const QString number = QString::number(i + 1);
+        const QString page = WithoutBlanks(
+            Tool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf,
+                                              QStringLiteral("-")}));
+        ASSERT_FALSE(page.isEmpty()) << "page " << i + 1;
+        for (const TReportObject& object : document.Pages[i].Objects) {
+            const QString text = WithoutBlanks(object.Text);
+            if (!object.Visible || object.Kind != TReportObjectKind::Text || text.isEmpty())
+                continue;
+            EXPECT_TRUE(page.contains(text)) << "page " << i + 1 << ", " << object.Name.toStdString() << ": "
+                                             << object.Text.toStdString();
+            ++compared;
+        }
+    }
+    // Hundreds of figures and captions, not a handful.
+    EXPECT_GT(compared, 500);
+    // The last system prepared is on screen: its yearly savings is the one
+    // its system-data page printed.
+    const QString yearly = model->Results().Cells.Text(25);
+    EXPECT_NE(yearly, QStringLiteral("N/A"));
+    EXPECT_EQ(document.Pages[9].Find(QStringLiteral("Field_EstimationSingle03"))->Text, yearly);
+}
+
+TEST_F(EnergyReportPdfTest, ChartsAreDrawnInTheirSlots)
+{
+    // Page 3 carries the payback chart (a blue line) over the duty cycle
+    // (light blue bars); the page rendered by poppler shows each colour inside
+    // its slot and nowhere else on the page.
+    const TReportPage& page = document.Pages[2];
+    const TReportObject* payback = page.Find(QStringLiteral("ENERGY_PICTURE1"));
+    const TReportObject* duty = page.Find(QStringLiteral("ENERGY_PICTURE2"));
+    ASSERT_TRUE(payback && duty && payback->Visible && duty->Visible);
+    const QString base = dir.filePath(QStringLiteral("page"));
+    Tool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("48"), QStringLiteral("-f"),
+                                     QStringLiteral("3"), QStringLiteral("-l"), QStringLiteral("3"),
+                                     QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, base});
+    const QImage image(base + QStringLiteral(".png"));
+    ASSERT_FALSE(image.isNull());
+    const double scale = image.width() / page.PaperSize.width();
+    auto inside = [&](const TReportObject& slot, int x, int y) {
+        const QRectF r(slot.Rect.topLeft() * scale, slot.Rect.size() * scale);
+        return r.contains(x + 0.5, y + 0.5);
+    };
+    auto near = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+    };
+    int lineInPayback = 0, barsInDuty = 0, strays = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (near(c, ChartBlue)) {
+                inside(*payback, x, y) ? ++lineInPayback : ++strays;
+            } else if (near(c, ChartLightBlue)) {
+                inside(*duty, x, y) ? ++barsInDuty : ++strays;
+            }
+        }
+    EXPECT_GT(lineInPayback, 50);
+    EXPECT_GT(barsInDuty, 200);
+    EXPECT_EQ(strays, 0);
 }
 
 } // namespace
