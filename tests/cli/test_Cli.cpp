@@ -2,6 +2,7 @@
 // and exit codes; files it must refuse, a settings store it must never write,
 // and saves onto a full disk.
 #include "DiskFaults.h"
+#include "ToolOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -655,21 +656,10 @@ TEST_F(CliTest, CellsListEveryCalculatedSystemsResultTexts)
 
 namespace {
 
-// What a program prints for a file (its standard output), or empty when it
-// cannot run.
-QByteArray Tool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return p.readAllStandardOutput();
-}
-
 int PdfPages(const QString& pdf)
 {
     const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(Tool("pdfinfo", {pdf})));
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(ToolOutput("pdfinfo", {pdf})));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -691,10 +681,10 @@ TEST_F(CliTest, ReportWritesEveryFormat)
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(r.out, QFile::encodeName(out) + "\n");
         EXPECT_TRUE(WithoutProgress(r.err).isEmpty()) << r.err.toStdString();
-        EXPECT_TRUE(Tool("file", {"-b", out}).contains(c.file)) << Tool("file", {"-b", out}).toStdString();
+        EXPECT_TRUE(ToolOutput("file", {"-b", out}).contains(c.file)) << ToolOutput("file", {"-b", out}).toStdString();
     }
     EXPECT_EQ(PdfPages(home.filePath("summary.pdf")), 1);
-    EXPECT_TRUE(Tool("pdftotext", {home.filePath("summary.pdf"), "-"}).contains("Enervisor Report"));
+    EXPECT_TRUE(ToolOutput("pdftotext", {home.filePath("summary.pdf"), "-"}).contains("Enervisor Report"));
 
     // Images of a report of several pages: one file per page.
     const CliRun r = Cli({"report", Example("plant.DRLX5KProj"), "--format", "jpg", "--out", home.filePath("pages/plant.jpg")},

@@ -10,10 +10,10 @@
 #include "ReportWriters.h"
 #include "ScriptedDialogs.h"
 #include "SnapshotOptionsStore.h"
+#include "ToolOutput.h"
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -443,14 +443,9 @@ TEST_F(EnergyReportTest, ProgressCanCancelAndNothingWithoutAProject)
     EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, systems}, {2, systems}}));
 }
 
-// What a program prints, or empty when it fails.
 QString Tool(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return QString::fromUtf8(ToolOutput(program, arguments));
 }
 
 QString WithoutBlanks(QString text)
