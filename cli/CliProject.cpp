@@ -60,16 +60,16 @@ bool TCliProgram::Check(const QByteArray& bytes, std::optional<TProjectFileMessa
     return ReadProjectBytes(bytes, pfmCheck, m_model->Globals(), m_model->Setup(), message, checked);
 }
 
-bool TCliProgram::Load(const QByteArray& bytes, std::optional<TProjectFileMessage>& message,
+bool TCliProgram::Open(const QString& fileName, const QByteArray& bytes, std::optional<TProjectFileMessage>& message,
                        TProjectFileContent& checked)
 {
-    return OpenProjectBytes(bytes, m_model->Globals(), m_model->Setup(), message, checked);
+    // The check pass first, for the reasons the program gives no message for.
+    return Check(bytes, message, checked) && m_model->Session().OpenProjectFromBytes(fileName, bytes, false);
 }
 
 bool TCliProgram::Save(const QString& fileName, std::optional<TProjectFileMessage>& message, std::size_t& replaced)
 {
-    return WriteProjectFile(fileName, ProjectFileDataFromProgram(m_model->Globals()), ProjectFileSystems(m_model->Globals()),
-                            {m_model->Globals().Prm, m_locale}, message, &replaced);
+    return m_model->Session().WriteProjectTo(fileName, message, &replaced);
 }
 
 bool TCliProgram::OpenAndContinue(const QString& fileName, const QByteArray& bytes, TWexDebugLog* valueLog,
@@ -77,20 +77,24 @@ bool TCliProgram::OpenAndContinue(const QString& fileName, const QByteArray& byt
 {
     if (!m_model->Session().OpenProjectFromBytes(fileName, bytes, false))
         return false;
-    // The cells a system's calculation writes, taken as each calculation ends.
+    std::vector<int32_t> calculated;
+    m_model->Session().PrepareCalculation(valueLog, [&](int32_t index) { calculated.push_back(index); });
+    if (!cells)
+        return true;
+    // Each system's cells as the screen shows them when the user selects it
+    // afterwards: calculated again with every system done, so the project
+    // totals among them are the final ones.
     std::bitset<ResultCellHigh + 1> written;
-    if (cells)
-        m_model->Results().Cells.OnCellChanged = [&written](int cell) { written.set(static_cast<std::size_t>(cell)); };
-    m_model->Session().PrepareCalculation(valueLog, [&](int32_t) {
-        if (!cells)
-            return;
+    m_model->Results().Cells.OnCellChanged = [&written](int cell) { written.set(static_cast<std::size_t>(cell)); };
+    for (const int32_t index : calculated) {
+        written.reset();
+        m_model->Editor().Calculate_Single_System(index, 0);
         TCliSystemCells shown;
         for (int cell = 2; cell <= ResultCellHigh; ++cell)
             if (written.test(static_cast<std::size_t>(cell)))
                 shown.emplace_back(cell, m_model->Results().Cells.Text(cell));
         cells->push_back(std::move(shown));
-        written.reset();
-    });
+    }
     m_model->Results().Cells.OnCellChanged = nullptr;
     return true;
 }
@@ -122,7 +126,9 @@ QString RejectionText(const QString& fileName, bool ok, const std::optional<TPro
     // The program opens these as an empty project; the batch tool says what they are.
     if (checked.Headers == 0)
         return QStringLiteral("%1: not a project file").arg(name);
-    if (checked.Systems.empty())
+    // A multi-system project saved before its first system is added is a
+    // project all the same.
+    if (checked.Systems.empty() && checked.Data.Customer.Project_Type != 1)
         return QStringLiteral("%1: the project has no system").arg(name);
     if (!ok)
         return QStringLiteral("%1: its systems cannot be calculated").arg(name);

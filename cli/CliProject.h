@@ -44,10 +44,12 @@ public:
 
     // The check pass over a file's bytes. checked holds what it read.
     bool Check(const QByteArray& bytes, std::optional<TProjectFileMessage>& message, TProjectFileContent& checked);
-    // The reader's check and load passes over a file's bytes, nothing more:
-    // every system as the file holds it.
-    bool Load(const QByteArray& bytes, std::optional<TProjectFileMessage>& message, TProjectFileContent& checked);
-    // The program's Save of the loaded project, in the current layout.
+    // The program's Open over a file's bytes (after the check pass, whose
+    // content checked holds).
+    bool Open(const QString& fileName, const QByteArray& bytes, std::optional<TProjectFileMessage>& message,
+              TProjectFileContent& checked);
+    // The program's Save of the open project, in the current layout: what
+    // the program writes after the user opens the file and saves it.
     // replaced counts characters the file's code page lacks.
     bool Save(const QString& fileName, std::optional<TProjectFileMessage>& message, std::size_t& replaced);
 

@@ -307,7 +307,7 @@ int main(int argc, char* argv[])
     // options the start-up would repair or store stay in memory.
     TCliProgram program(locale, std::make_unique<TSnapshotOptionsStore>(!defaults));
     TProjectFileContent checked;
-    const bool ok = convert ? program.Load(bytes, message, checked) : program.Check(bytes, message, checked);
+    const bool ok = convert ? program.Open(fileName, bytes, message, checked) : program.Check(bytes, message, checked);
     if (const QString rejected = RejectionText(fileName, ok, message, checked); !rejected.isEmpty()) {
         PrintError(rejected);
         return ExitRejected;

@@ -1083,7 +1083,7 @@ QByteArray ProjectFileBytes(const TProjectFileData& d, const std::vector<const T
         w.Key("FPL", PointList([&](int p) { return str(s->GetFlow_PercentLabel(p)); }));
         w.Key("DTC", PointList([&](int p) { return num(s->GetFlow_Time(p)); }));
         w.Key("FLW", num(s->GetFlow_Control()));
-        w.Key("CHU", num(s->GetKw_Kva()));
+        w.Key("CHU", num(c.Kw_Kva));
         w.Key("MEF", w.Decimal(10, s->GetMtr_Eff()));
         w.Key("MEL", w.Decimal(97, s->GetMotor_EfficiencyLostPerRewind()));
         w.Key("MFL", w.Decimal(9, s->GetFla()));

@@ -100,7 +100,9 @@ bool ApplyProjectFile(const TProjectFileContent& content, TVarG5Globals& g, TMul
     g.SetSystemCount(count);
     TWexEnergyProjectAnalysisSettings settings;
     TWexEnergyProjectAnalysis::Clear(settings);
-    bool ok = count > 0;
+    // A multi-system project may have no system yet; a single-system
+    // project is its system.
+    bool ok = count > 0 || d.Customer.Project_Type == 1;
     for (int i = 1; ok && i <= count; ++i) {
         settings.SystemIndex = i;
         ok = g.ProjectAnalysis.Initialize(settings);

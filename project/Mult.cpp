@@ -201,20 +201,29 @@ void TMultipModel::TransferEfficiency(TVarg5EfficiencyType type, TMultTransferMo
             if (!fixedDrive)
                 m_g.Prm.SetPrmEditText(prm, m_g.Prm.FormatPrmValue(
                                                 prm, false, project.GetEfficiency(s->ApplicationIndex1, s->FlowControlIndex, p)));
+            else if (p == 1)
+                m_g.Prm.SetPrmEditText(prm, m_g.Prm.FormatPrmValue(prm, false, m_g.Prm.PrmValue(prm)));
             continue;
         }
+        // The built-in drive curve replaces the drive's efficiency in the
+        // calculation only: parameter 11 keeps the efficiency the user set,
+        // which the project file carries.
+        if (fixedDrive && p > 1)
+            continue;
         double value = 0;
-        if (fixedDrive)
-            value = BuiltInDriveEfficiency(p);
-        else if (mode == TMultTransferMode::FromRegistry)
+        if (mode == TMultTransferMode::FromRegistry)
             value = RegistryNumber(SecEff, FlowPercentName(s->RegistryKeyBase, p), prm);
         else if (mode == TMultTransferMode::FromEdits)
             value = LocalNumber(PrmEditText(prm), 0);
         else
             value = LocalNumber(s->DefaultEditText[static_cast<std::size_t>(p - 1)], 0);
-        project.SetEfficiency(s->ApplicationIndex1, s->FlowControlIndex, p, value);
         m_g.Prm.SetPrmValue(prm, false, static_cast<float>(value));
+        if (!fixedDrive)
+            project.SetEfficiency(s->ApplicationIndex1, s->FlowControlIndex, p, value);
     }
+    if (fixedDrive)
+        for (int p = 1; p <= 10; ++p)
+            project.SetEfficiency(s->ApplicationIndex1, s->FlowControlIndex, p, BuiltInDriveEfficiency(p));
     if (mode == TMultTransferMode::ToEdits)
         return;
     for (int app : {s->ApplicationIndex2, s->ApplicationIndex3}) {

@@ -60,7 +60,15 @@ TProjectSession::TProjectSession(const TProjectSessionParts& parts)
       m_reportLayout(parts.FeatureDisabled),
       m_openFolder(parts.Globals.ProgramFolder), m_saveFolder(parts.Globals.ProgramFolder)
 {
+    // Whoever changes the tree's selection (a click, the Step 4 chooser, a
+    // rebuild after Open), the selected system is calculated.
+    m_tree.SetSelectionFollower([this] { ShowSelectedSystem(); });
     Update_Status();
+}
+
+TProjectSession::~TProjectSession()
+{
+    m_tree.SetSelectionFollower({});
 }
 
 // ---------------------------------------------------------------------------
@@ -177,7 +185,7 @@ void TProjectSession::ResetForm()
         m_editor.AutoSearchDrive();
     } else {
         m_editor.FindDriveByCatalogNumber();
-        m_fields.AutoSearch.Checked = true;
+        m_editor.SwitchAutoSearchOn();
     }
     m_state.FormReady = true;
 }
@@ -192,6 +200,10 @@ void TProjectSession::Update_Status()
 
 bool TProjectSession::AskSaveProject()
 {
+    // What was typed into a single-system project's editor is the project's
+    // system: a value that differs from the stored one is a change to save.
+    if (m_g.ProjectActive && !MultiSystemProject())
+        StoreSingleSystem();
     if (!m_g.ProjectActive || !m_g.ProjectModified)
         return true;
     const TSessionButton answer = m_dialogs.MessageBox(
@@ -257,6 +269,7 @@ bool TProjectSession::NewProject()
         ShowProjectSystem(Step1);
     else
         ResetForm();
+    KeepSingleSystemAsShown();
     Update_Status();
     return true;
 }
@@ -347,8 +360,8 @@ bool TProjectSession::OpenProjectFromBytes(const QString& fileName, const QByteA
         ShowFileMessage(message);
         return false;
     }
-    // A file without systems passes the check but cannot be loaded.
-    if (checked.Systems.empty())
+    // A single-system file without its system passes the check but cannot be loaded.
+    if (checked.Systems.empty() && checked.Data.Customer.Project_Type != 1)
         return false;
 
     if (!CloseCurrentProject())
@@ -380,6 +393,7 @@ bool TProjectSession::OpenProjectFromBytes(const QString& fileName, const QByteA
     if (addToRecent && QFileInfo::exists(fileName))
         m_recent.Add(fileName);
     ShowProjectSystem(Step1);
+    KeepSingleSystemAsShown();
     return true;
 }
 
@@ -393,10 +407,34 @@ bool TProjectSession::CanSave()
         m_dialogs.MessageBox(NoSystemsToSaveText, TSessionMessageKind::Confirmation, {TSessionButton::Ok});
         return false;
     }
+    // The editor's system is written: a duty cycle over 100 % would make a
+    // file the program refuses to open.
+    if (!MultiSystemProject() && !m_editor.ValidateDutyCycle(true))
+        return false;
     return true;
 }
 
-bool TProjectSession::WriteProject(const QString& fileName)
+void TProjectSession::KeepSingleSystemAsShown()
+{
+    if (MultiSystemProject())
+        return;
+    // The editor shows the system with its fields' rounding (a motor of
+    // 900 hp in a kW project shows 671 kW): that is the system as opened, so
+    // only the user's own changes count as changes.
+    m_editor.Update_Record_System(1);
+    m_g.ProjectModified = false;
+}
+
+void TProjectSession::StoreSingleSystem()
+{
+    // A single-system project is the editor's system, also when no step
+    // change has stored it yet (a file without it could not be opened).
+    m_g.SetSystemCount(1);
+    m_editor.Update_Record_System(1);
+}
+
+bool TProjectSession::WriteProjectTo(const QString& fileName, std::optional<TProjectFileMessage>& message,
+                                     std::size_t* replaced)
 {
     // A multi-system project is saved in the order of its tree.
     std::vector<const TWexEnergySystem*> systems;
@@ -404,14 +442,20 @@ bool TProjectSession::WriteProject(const QString& fileName)
         for (const int32_t index : m_tree.BuildReportOrder())
             systems.push_back(m_g.ProjectAnalysis.Items(index));
     } else {
-        // A single-system project is the editor's system, also when no step
-        // change has stored it yet (a file without it could not be opened).
-        m_g.SetSystemCount(1);
-        m_editor.Update_Record_System(1);
+        StoreSingleSystem();
         systems = ProjectFileSystems(m_g);
     }
+    // The utility values are the project's as Step 2 shows them, whatever
+    // the file that was opened held.
+    m_editor.UtilityPageToProject();
+    return WriteProjectFile(fileName, ProjectFileDataFromProgram(m_g), systems, {m_g.Prm, m_g.Locale}, message,
+                            replaced);
+}
+
+bool TProjectSession::WriteProject(const QString& fileName)
+{
     std::optional<TProjectFileMessage> message;
-    if (!WriteProjectFile(fileName, ProjectFileDataFromProgram(m_g), systems, {m_g.Prm, m_g.Locale}, message)) {
+    if (!WriteProjectTo(fileName, message)) {
         ShowFileMessage(message);
         return false;
     }

@@ -80,6 +80,7 @@ enum class TCloseAnswer {
 class TProjectSession {
 public:
     explicit TProjectSession(const TProjectSessionParts& parts);
+    ~TProjectSession();
     TProjectSession(const TProjectSession&) = delete;
     TProjectSession& operator=(const TProjectSession&) = delete;
 
@@ -146,6 +147,12 @@ public:
     // standard input or a file once and opens what it read).
     bool OpenProjectFromBytes(const QString& fileName, const QByteArray& bytes, bool addToRecent);
     bool SaveProject(bool saveAs = false);
+    // Writes the open project as Save does, without its questions and
+    // messages (the batch tool's convert): a single-system project's editor
+    // stored first, the utility values as Step 2 shows them, a multi-system
+    // project's systems in the order of its tree.
+    bool WriteProjectTo(const QString& fileName, std::optional<TProjectFileMessage>& message,
+                        std::size_t* replaced = nullptr);
     // A folder chosen on the backstage "Open" or "Save As" page: the dialog
     // starts there, and its starting folder is put back afterwards.
     bool OpenProjectIn(const QString& folder);
@@ -255,8 +262,9 @@ public:
     bool SystemCalculation();
     bool Step4SystemCalculation();
     // After the tree's selection changed (a click, the keys, the Step 4
-    // chooser): a selected system is calculated, which fills the overview's
-    // values, and the editor follows the application type of the selection.
+    // chooser, a rebuild): a selected system is calculated, which fills the
+    // overview's values, and the editor follows the application type of the
+    // selection. The tree runs it after every change of its selection.
     void ShowSelectedSystem();
     // "&Remove System": the selected system after the question; the systems
     // behind it move one slot down.
@@ -297,6 +305,8 @@ private:
     // The two checks before any save, with their messages.
     bool CanSave();
     bool WriteProject(const QString& fileName);
+    void StoreSingleSystem();
+    void KeepSingleSystemAsShown();
     void ShowFileMessage(const std::optional<TProjectFileMessage>& message);
     void SetDialogFolders(const QString& fileName);
     void ClearCustomerFields();

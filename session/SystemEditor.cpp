@@ -7,6 +7,8 @@
 #include "WexShared.h"
 #include "WexUnitConversion.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -349,6 +351,9 @@ bool TSystemEditor::Transfer_Record_To_System(int recNum)
     set(92, sys->GetUtility_MotorPowerRebate());
     set(4, sys->GetUtility_Rate());
     m_autoSearchChanged = sys->GetAutoSearchChanged();
+    // The drive shown (identification, information, the not-found note) is
+    // the loaded system's, never the one shown before.
+    FindDriveByCatalogNumber();
     return true;
 }
 
@@ -558,12 +563,34 @@ void TSystemEditor::RestoreDutyCycle()
 
 void TSystemEditor::RestoreUtility()
 {
+    const auto texts = [this] {
+        QStringList t{m_f.UtilityName.Text, QString::number(m_f.KvaKw.ItemIndex()),
+                      QString::number(m_f.Incentive01.Checked), QString::number(m_f.Incentive02.Checked)};
+        for (int n : {5, 6, 13, 7, 4})
+            t << m_g.Prm.ReadPrmEditText(n, {});
+        return t;
+    };
+    const QStringList before = texts();
     m_f.Incentive01.Checked = true;
     m_f.Incentive02.Checked = false;
     m_f.KvaKw.SetItemIndex(0);
     m_f.UtilityName.Text.clear();
     for (int n : {5, 6, 13, 7, 4})
         m_g.Prm.ShowPrmDefault(n);
+    if (texts() != before)
+        m_g.ProjectModified = true;
+}
+
+void TSystemEditor::UtilityPageToProject()
+{
+    CustomerInfo_Rec& c = m_g.CustomerInfo;
+    c.Utility_Rate = static_cast<float>(EditNumber(4));
+    c.Alternate_Rate = static_cast<float>(EditNumber(5));
+    c.Demand_Charge = static_cast<float>(EditNumber(6));
+    c.Utility_Rebate = static_cast<float>(EditNumber(7));
+    c.Utility_IncentiveRebateInterval = m_f.Incentive02.Checked ? 0 : 1;
+    c.Utility_Name = m_f.UtilityName.Text;
+    c.Kw_Kva = std::max(m_f.KvaKw.ItemIndex(), 0);
 }
 
 // ---- field events ----
@@ -572,6 +599,33 @@ void TSystemEditor::UtilityNameChanged(const QString& text)
 {
     m_f.UtilityName.Text = text.left(m_f.UtilityName.MaxLength);
     m_g.ProjectModified = true;
+}
+
+void TSystemEditor::KvaKwChanged(int position)
+{
+    if (m_f.KvaKw.ItemIndex() == position)
+        return;
+    m_f.KvaKw.SetItemIndex(position);
+    m_g.ProjectModified = true;
+}
+
+void TSystemEditor::IncentiveIntervalChanged(bool oneTime)
+{
+    if (m_f.Incentive01.Checked == oneTime && m_f.Incentive02.Checked == !oneTime)
+        return;
+    m_f.Incentive01.Checked = oneTime;
+    m_f.Incentive02.Checked = !oneTime;
+    m_g.ProjectModified = true;
+}
+
+void TSystemEditor::ParameterEdited(int n, const QString& text)
+{
+    TPlainPrmEdit* edit = m_f.ParameterEdit(n);
+    if (edit == nullptr || edit->Text() == text)
+        return;
+    edit->SetText(text);
+    if (IsUtilityPageParameter(n))
+        m_g.ProjectModified = true;
 }
 
 void TSystemEditor::EnterField(int n)
@@ -734,19 +788,33 @@ void TSystemEditor::AutoSearchDrive()
     m_g.SelectedDriveIndex = found.SelectedDriveIndex;
     for (const TDrivePopulateValue& v : found.Populate)
         ShowParameter(v.Parameter, SingleToReal(v.Value));
-    if (found.Found && Disabled(11)) {
-        const auto copy = BuildUnits(m_catalog, found.SelectedDriveIndex, m_g.Options.MetricUnits, units);
-        m_f.DriveInformation = copy ? BuildInformation(*copy, m_catalog.SupportedEntries) : QString();
-    }
     m_f.CatNumber.Text = Qs(found.CatalogNumber);
-    m_f.DriveIdentification = m_f.CatNumber.Text;
+    ShowDriveIdentification(found.Found);
     ShowDriveSearchResult(found.Found, false);
 }
 
 void TSystemEditor::FindDriveByCatalogNumber()
 {
     const bool found = ::FindDriveByCatalogNumber(m_catalog, Std(m_f.CatNumber.Text), m_g.SelectedDriveIndex);
+    ShowDriveIdentification(found);
     ShowDriveSearchResult(found, true);
+}
+
+void TSystemEditor::SwitchAutoSearchOn()
+{
+    m_f.AutoSearch.Checked = true;
+    ShowDriveSearchResult(m_g.SelectedDriveIndex >= 0, false);
+}
+
+void TSystemEditor::ShowDriveIdentification(bool found)
+{
+    m_f.DriveIdentification = found ? m_f.CatNumber.Text.trimmed() : QString();
+    m_f.DriveInformation.clear();
+    if (found && Disabled(11)) {
+        const auto copy = BuildUnits(m_catalog, m_g.SelectedDriveIndex, m_g.Options.MetricUnits,
+                                     m_g.ProjectAnalysis.UnitSettings());
+        m_f.DriveInformation = copy ? BuildInformation(*copy, m_catalog.SupportedEntries) : QString();
+    }
 }
 
 void TSystemEditor::ShowDriveSearchResult(bool found, bool uncheck)

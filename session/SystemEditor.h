@@ -86,12 +86,24 @@ public:
     // The application's default duty cycle in the edits, label boxes emptied,
     // validated silently.
     void RestoreDutyCycle();
-    // The utility page's "Restore".
+    // The utility page's "Restore" (the project is changed when any of its
+    // fields was not at its default).
     void RestoreUtility();
+    // The project's utility values as the utility page shows them: the rate,
+    // alternate rate, demand charge and utility rebate converted from their
+    // edits (local numbers, 0 when not a number), the rebate interval, the
+    // utility name and kW/kVA. A save writes these.
+    void UtilityPageToProject();
 
     // ---- field events ----
-    // Typing in a text field of the utility page changes the project.
+    // Every change of a field of the utility page changes the project.
     void UtilityNameChanged(const QString& text);
+    void KvaKwChanged(int position);
+    void IncentiveIntervalChanged(bool oneTime);
+    // Typing into the edit of parameter n.
+    void ParameterEdited(int n, const QString& text);
+    // Parameters with an edit on the utility page.
+    static bool IsUtilityPageParameter(int n) { return n >= 4 && n <= 7; }
     void EnterField(int n);
     void LeaveField(int n);
     void AppTypeChanged(int32_t applicationType, bool byUser);
@@ -121,6 +133,10 @@ public:
     void DriveLookUp();
     void AutoSearchDrive();
     void FindDriveByCatalogNumber();
+    // "Automatic catalog reference" on after a reset, without the click's
+    // motor defaults: the catalog number is then not editable and the
+    // not-found note shows when the last look-up found nothing.
+    void SwitchAutoSearchOn();
     void ShowDriveSearchResult(bool found, bool uncheck);
 
     // ---- texts the report and the results take from the editor ----
@@ -141,6 +157,9 @@ private:
     double EditNumber(int n) const;
     void ShowParameter(int n, double value);
     void ShowApplicationFields(int32_t applicationType);
+    // The drive-information box's identification and information: the drive
+    // found, or nothing.
+    void ShowDriveIdentification(bool found);
     void ApplyFeatureSwitches();
     double MotorPowerHp() const;
     TIdList& FlowControlList(int32_t applicationType);

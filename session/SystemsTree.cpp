@@ -323,6 +323,8 @@ void TSystemsTree::SystemsTreeSelectionChanged()
         ShowCategory(node.Category);
     }
     FillDefinedSystems();
+    if (m_follower)
+        m_follower();
 }
 
 void TSystemsTree::FillDefinedSystems()

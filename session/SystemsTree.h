@@ -19,6 +19,7 @@
 #include "WexTreeView.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 // Page indexes of the Step 3 overview's tabs.
@@ -122,8 +123,11 @@ public:
 
     // Sets CurrentSystemIndex from the selected node and works out Overview
     // and DefinedSystems; a selected application type writes its aggregates
-    // into result cells 0 and 1.
+    // into result cells 0 and 1. Then the follower runs (the workflow
+    // calculates the selected system and the editor follows its type), so
+    // every change of the selection does the same, with or without a screen.
     void SystemsTreeSelectionChanged();
+    void SetSelectionFollower(std::function<void()> follower) { m_follower = std::move(follower); }
     void FillDefinedSystems();
     // The systems in tree order (1-based indexes): a multi-system project's
     // systems with a node, or system 1 alone for a single-system project;
@@ -171,4 +175,5 @@ private:
     TSystemsOverview m_overview;
     TDefinedSystems m_definedSystems;
     std::vector<int32_t> m_reportSystemOrder;
+    std::function<void()> m_follower;
 };

@@ -131,6 +131,7 @@ TProjectFileData SampleData()
     d.Customer.Alternate_Rate = 0.2f;
     d.Customer.Demand_Charge = 8.5f;
     d.Customer.Utility_Rebate = 5000;
+    d.Customer.Kw_Kva = 1; // every item carries the project's kW/kVA
     d.Customer.Utility_IncentiveRebateInterval = 0;
     d.PowerKw = true;
     d.CurrencyMode = 3;
@@ -203,7 +204,8 @@ TEST_F(FileTest, WrittenFileReadsBackEveryValue)
     ASSERT_EQ(content.Systems.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         // What comes back differs from what went in only where the file says so:
-        // labels in upper case, the project's utility values in every item.
+        // labels in upper case, the project's utility values (kW/kVA among
+        // them) in every item.
         TWexEnergySystem expected;
         expected.SetUnitSettings(&units);
         expected.Create();
@@ -214,6 +216,7 @@ TEST_F(FileTest, WrittenFileReadsBackEveryValue)
         expected.SetUtility_Rate(0.125f);
         expected.SetAlternate_Rate(0.2f);
         expected.SetDemand_Charge(8.5f);
+        expected.SetKw_Kva(data.Customer.Kw_Kva);
         bool success = false;
         EXPECT_TRUE(content.Systems[static_cast<std::size_t>(i)]->IsEqual(success, &expected)) << i;
         EXPECT_EQ(content.Systems[static_cast<std::size_t>(i)]->GetApplication_Description(),
@@ -287,6 +290,7 @@ TEST_F(FileTest, RandomProjectsRoundTrip)
             s->SetUtility_Name(data.Customer.Utility_Name.toStdString());
             s->SetAlternate_Rate(data.Customer.Alternate_Rate);
             s->SetDemand_Charge(data.Customer.Demand_Charge);
+            s->SetKw_Kva(data.Customer.Kw_Kva);
             systems.push_back(s.get());
             owned.push_back(std::move(s));
         }

@@ -268,11 +268,17 @@ TEST_F(MultTest, WithFeature9TheDriveCurveIsTheFixedTable)
     m.Load_Opt2();
     SetEdit("VfdE100", "80");
     m.Save_Opt();
+    // The fixed table is the calculation's drive curve; parameter 11 keeps
+    // the efficiency typed (it was the table's 10 % point, 0.0011).
+    EXPECT_FLOAT_EQ(g->Prm.PrmValue(11), 80.0f);
     m.ResetEfficiency();
     for (int app = 1; app <= 3; ++app)
         for (int p = 1; p <= 10; ++p)
             EXPECT_DOUBLE_EQ(Eff(app, 1, p), BuiltInDriveEfficiency(p)) << app << " " << p;
-    EXPECT_EQ(Edit("VfdE100"), "80"); // the drive edit is left alone
+    // The drive's own efficiency is reset like the curves and still shows:
+    // the project file carries it whichever curve the calculation uses.
+    EXPECT_EQ(Edit("VfdE100"), "97.0");
+    EXPECT_FLOAT_EQ(g->Prm.PrmValue(11), 97.0f);
 
     // Without feature 9 the drive takes its stored value at every point.
     features[9] = true;

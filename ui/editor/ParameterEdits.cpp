@@ -99,7 +99,7 @@ QLineEdit* TParameterEdits::Add(int n, QWidget* parent)
     edit->installEventFilter(this);
     // textEdited comes from typing only, never from Refresh's setText.
     connect(edit, &QLineEdit::textEdited, this,
-            [this, n](const QString& text) { m_model.Fields().ParameterEdit(n)->SetText(text); });
+            [this, n](const QString& text) { m_model.Editor().ParameterEdited(n, text); });
     m_edits[n] = edit;
     return edit;
 }

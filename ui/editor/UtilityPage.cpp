@@ -80,7 +80,7 @@ TUtilityPage::TUtilityPage(TProgramModel& model, QWidget* container) : QWidget(c
     connect(m_kvaKw, &QComboBox::activated, this, [this](int index) {
         if (m_refreshing)
             return;
-        m_model.Fields().KvaKw.SetItemIndex(index);
+        m_model.Editor().KvaKwChanged(index);
         emit Changed();
     });
     m_kvaKwRow = Row(QStringLiteral("Demand Charges and Rebates are per:"), m_kvaKw, nullptr, {});
@@ -163,9 +163,7 @@ QWidget* TUtilityPage::BuildRebateInterval()
     const auto choose = [this](bool oneTime) {
         if (m_refreshing)
             return;
-        TEditorFields& fields = m_model.Fields();
-        fields.Incentive01.Checked = oneTime;
-        fields.Incentive02.Checked = !oneTime;
+        m_model.Editor().IncentiveIntervalChanged(oneTime);
         emit Changed();
     };
     connect(m_oneTime, &QRadioButton::clicked, this, [choose] { choose(true); });

@@ -418,10 +418,7 @@ QWidget* TStepPages::BuildStep4()
     m_definedSystems->setMinimumContentsLength(30);
     connect(m_definedSystems, &QComboBox::activated, this,
             [this](int index) {
-                Act([&] {
-                    if (m_model.Tree().DefinedSystemChosen(index))
-                        m_model.Session().ShowSelectedSystem();
-                });
+                Act([&] { m_model.Tree().DefinedSystemChosen(index); });
             });
     definedLayout->addWidget(m_definedSystems, 1);
     definedLayout->addWidget(Button(QStringLiteral("&Edit/View System"), QStringLiteral("btnStp4_Over_EditSyst"),

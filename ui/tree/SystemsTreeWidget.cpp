@@ -130,9 +130,6 @@ void TSystemsTreeWidget::UserSelected()
     const QModelIndexList rows = selectionModel()->selectedIndexes();
     m_systems.Tree().Select(rows.isEmpty() ? NoNode : TWexTreeItemModel::NodeOf(rows.first()));
     m_systems.TreeClick();
-    // The overview follows the chosen system: it is calculated and the
-    // editor takes its application type.
-    m_session.ShowSelectedSystem();
     emit Changed();
 }
 
