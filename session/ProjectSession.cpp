@@ -436,6 +436,9 @@ void TProjectSession::StoreSingleSystem()
 bool TProjectSession::WriteProjectTo(const QString& fileName, std::optional<TProjectFileMessage>& message,
                                      std::size_t* replaced)
 {
+    // A number typed past its range and not yet left would be written as
+    // typed, and the reader refuses it: the file could not be opened again.
+    m_editor.CheckAllRanges();
     // A multi-system project is saved in the order of its tree.
     std::vector<const TWexEnergySystem*> systems;
     if (MultiSystemProject()) {

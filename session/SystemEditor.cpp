@@ -501,6 +501,18 @@ double TSystemEditor::CheckRange(int n)
     return value;
 }
 
+void TSystemEditor::CheckAllRanges()
+{
+    for (int n = 1; n <= PrmCount; ++n) {
+        const TPlainPrmEdit* edit = m_f.ParameterEdit(n);
+        if (edit != nullptr && m_g.Prm.PrmControl(n) == edit && EditorFieldGroup(n) != TEditorFieldGroup::None) {
+            const double value = EditNumber(n);
+            if (value > UpperBound(n) || value < LowerBound(n))
+                CheckRange(n);
+        }
+    }
+}
+
 bool TSystemEditor::ValidateDutyCycle(bool withMessages)
 {
     TFlowPercentArray_Single flow{}, time{};

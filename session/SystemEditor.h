@@ -78,6 +78,10 @@ public:
     // shows the result in the parameter's format; the parameter value is left
     // alone. Returns the number shown.
     double CheckRange(int n);
+    // The range check of every field, as if each were left: a value typed
+    // into a field that still has the focus when the project is saved (a
+    // tool button takes no focus) is clamped before it is stored.
+    void CheckAllRanges();
     double UpperBound(int n) const;
     double LowerBound(int n) const;
     // Duplicate flow percents and the total of the time percents, read from

@@ -38,6 +38,7 @@ public:
     // being shown.
     void QueueAnswers(std::initializer_list<TSessionButton> answers) { m_answers.insert(m_answers.end(), answers); }
     bool AnswersLeft() const { return !m_answers.empty(); }
+    void ClearAnswers() { m_answers.clear(); }
     const std::vector<TShownBox>& Shown() const { return m_shown; }
     void ClearShown() { m_shown.clear(); }
     int Beeps() const { return m_beeps; }

@@ -4,6 +4,7 @@
 int RunStartUpTests(int argc, char** argv);
 int RunFanFormTests(int argc, char** argv);
 int RunWorkflowTests(int argc, char** argv);
+int RunWhatIsTypedTests(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -12,5 +13,6 @@ int main(int argc, char** argv)
     failed += RunStartUpTests(argc, argv);
     failed += RunFanFormTests(argc, argv);
     failed += RunWorkflowTests(argc, argv);
+    failed += RunWhatIsTypedTests(argc, argv);
     return failed == 0 ? 0 : 1;
 }

@@ -5,14 +5,9 @@
 // multi-system project with systems added, removed and dragged; save, close
 // and reopen from the recent list; the setup changing the power unit and
 // currency with the window following.
-#include "AppSelectDialog.h"
 #include "Backstage.h"
-#include "FanForm.h"
 #include "GraphPages.h"
-#include "ModalClicks.h"
-#include "Multip.h"
-#include "QtSessionDialogs.h"
-#include "SnapshotOptionsStore.h"
+#include "ProgramWindow.h"
 #include "StepPages.h"
 #include "SystemsTreeWidget.h"
 #include "TreeRows.h"
@@ -34,63 +29,6 @@
 #include <functional>
 
 namespace {
-
-// The program's window with its real dialogs, over a store of defaults.
-struct TProgramWindow {
-    QTemporaryDir temp;
-    TSnapshotOptionsStore store{false};
-    TQtSessionDialogs dialogs;
-    TQtFileDialogs files;
-    TAppSel2 appSelect;
-    TMultip setup;
-    std::unique_ptr<TFanForm> form;
-
-    TProgramWindow()
-    {
-        TFanFormParts parts{store, dialogs, files, appSelect, &setup};
-        parts.ProgramFolder = temp.path();
-        parts.TempFolder = temp.path();
-        form = std::make_unique<TFanForm>(QLocale::c(), parts);
-        form->show();
-        form->FirstDisplay({});
-    }
-    TProjectSession& Session() { return form->Session(); }
-    template <typename T = QWidget> T& Get(const char* name) const
-    {
-        T* found = form->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return *found;
-    }
-    void Click(const char* name) { QTest::mouseClick(&Get<QAbstractButton>(name), Qt::LeftButton); }
-    QString Caption(const char* name) const { return Get<QAbstractButton>(name).text(); }
-    bool Shows(const char* name) const { return Get(name).isVisible(); }
-};
-
-void ClickIn(QDialog& dialog, const char* name)
-{
-    auto* control = dialog.findChild<QWidget*>(QLatin1String(name));
-    QVERIFY2(control, name);
-    // A button is clicked where its caption is; a picture anywhere.
-    if (auto* button = qobject_cast<QAbstractButton*>(control))
-        button->click();
-    else
-        QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
-}
-
-// "New Project" on the ribbon, a picture and a start button of the
-// application-select dialog, then "&Start Project" of the introduction.
-void NewProject(TProgramWindow& w, const char* picture, const char* start)
-{
-    WhenModal([=](QDialog& d) {
-        ClickIn(d, picture);
-        ClickIn(d, start);
-    });
-    w.Click("rbnNewProject");
-    QVERIFY(w.Shows("ProjectPanel"));
-    w.Click("btnStartProject");
-    QVERIFY(w.Shows("MainPage"));
-}
 
 QStringList Titles(const TSystemsTreeWidget& tree)
 {
