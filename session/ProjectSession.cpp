@@ -883,6 +883,8 @@ bool TProjectSession::RemoveSelectedSystem()
     m_g.SetSystemCount(count - 1);
     m_g.CurrentSystemIndex = std::min(m_g.CurrentSystemIndex, count - 1);
     SetSystemStartupDefaults(*m_g.ProjectAnalysis.Items(count));
+    // Without the mark a removal closed without saving would be lost unasked.
+    m_g.ProjectModified = true;
     m_editor.Calculate_Single_System(m_g.CurrentSystemIndex, 1);
     if (count - 1 == 0) {
         m_tree.CreateSystemsTree();

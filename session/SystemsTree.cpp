@@ -395,8 +395,11 @@ bool TSystemsTree::TreeDragDrop(const TWexTreeModel* source, TWexNodeId target)
 {
     bool success = false;
     m_btvSystems.DragDrop(success, &m_tree, source, target);
-    if (success)
-        SystemsTreeSelectionChanged();
+    if (!success)
+        return false;
+    // The tree order is the order the file writes the systems in.
+    m_g.ProjectModified = true;
+    SystemsTreeSelectionChanged();
     return success;
 }
 

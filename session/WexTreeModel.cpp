@@ -2,6 +2,7 @@
 #include "WexTreeModel.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 const std::vector<TWexNodeId> NoChildren;
@@ -113,11 +114,21 @@ bool TWexTreeModel::Delete(TWexNodeId node)
     const std::vector<TWexNodeId> children = n->Children;
     for (const TWexNodeId child : children)
         Delete(child);
-    std::vector<TWexNodeId>& siblings = SiblingsOf(Find(node)->Parent);
-    siblings.erase(std::find(siblings.begin(), siblings.end(), node));
+    const TWexNodeId parent = Find(node)->Parent;
+    std::vector<TWexNodeId>& siblings = SiblingsOf(parent);
+    const auto at = siblings.erase(std::find(siblings.begin(), siblings.end(), node));
     m_nodes.erase(node);
-    if (m_selected == node)
-        m_selected = NoNode;
+    // As a tree control does: the selection moves to the next sibling, else
+    // the previous one, else the parent, so what is shown always belongs to
+    // a node that is still there.
+    if (m_selected == node) {
+        if (at != siblings.end())
+            m_selected = *at;
+        else if (at != siblings.begin())
+            m_selected = *std::prev(at);
+        else
+            m_selected = parent;
+    }
     Changed();
     return true;
 }

@@ -55,7 +55,8 @@ public:
     TWexNodeId Add(TWexNodeId parent, const QString& text);
     // Adds a node just before sibling, under the same parent.
     TWexNodeId Insert(TWexNodeId sibling, const QString& text);
-    // Deletes the node and everything below it; the selection goes with it.
+    // Deletes the node and everything below it; a selection in it moves to
+    // the next sibling, else the previous one, else the parent.
     bool Delete(TWexNodeId node);
 
     bool Exists(TWexNodeId node) const { return m_nodes.contains(node); }

@@ -1061,7 +1061,12 @@ TEST_F(SystemsTest, RemovingSystem2Of4MovesTheOthersDown)
     EXPECT_TRUE(g->ProjectAnalysis.Items(4)->IsEqual(success, &defaults));
     EXPECT_TRUE(success);
     EXPECT_LE(session->CurrentSystemIndex(), 3);
-    EXPECT_FALSE(session->ProjectModified()); // removing is not a change to save
+    // A removal changes the file: closing asks.
+    EXPECT_TRUE(session->ProjectModified());
+    // The next system is the selected one, and the overview shows it.
+    EXPECT_EQ(session->CurrentSystemIndex(), 2);
+    EXPECT_EQ(tree->Overview().CalculateSystem, 2);
+    EXPECT_EQ(tree->DefinedSystems().Items.size(), 3u);
 
     // Nothing selected: the message, nothing removed.
     dialogs.Shown.clear();

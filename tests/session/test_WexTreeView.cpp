@@ -449,11 +449,17 @@ TEST(TreeModel, OrderIndexesAndDeletion)
     EXPECT_EQ(tree.AtAbsoluteIndex(5), NoNode);
     EXPECT_EQ(tree.Next(y), NoNode);
 
+    // A selection inside a deleted subtree moves as a tree control moves
+    // it: to the next sibling, else the previous one, else the parent.
     tree.Select(x1);
     EXPECT_TRUE(tree.Delete(x));
     EXPECT_FALSE(tree.Exists(x1));
-    EXPECT_EQ(tree.Selected(), NoNode);
+    EXPECT_EQ(tree.Selected(), y);
     EXPECT_EQ(tree.Children(root), (std::vector<TWexNodeId>{w, y}));
+    EXPECT_TRUE(tree.Delete(y));
+    EXPECT_EQ(tree.Selected(), w);
+    EXPECT_TRUE(tree.Delete(w));
+    EXPECT_EQ(tree.Selected(), root);
     // Ids are not reused: the deleted id stays unknown.
     const TWexNodeId z = tree.Add(root, QStringLiteral("z"));
     EXPECT_NE(z, x);

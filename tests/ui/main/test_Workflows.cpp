@@ -144,6 +144,12 @@ private slots:
         QCOMPARE(w.dialogs.Shown().back().Text, QStringLiteral("Delete system?"));
         QCOMPARE(w.Session().SystemCount(), 2);
         QVERIFY(!Titles(tree).contains(QStringLiteral("Fan 2")));
+        // The next system is selected and the overview shows its values,
+        // not the removed one's.
+        w.form->RefreshFromSession();
+        QVERIFY(w.Shows("pnlStp3_ProjMgmt_SystValu"));
+        QCOMPARE(w.form->Model().Results().Cells.Text(91), QStringLiteral("Fan 3"));
+        QCOMPARE(tree.currentIndex().data().toString(), QStringLiteral("Fan 3"));
 
         const TDragOutcome drag = Drag(tree, QStringLiteral("Fan 3"), QStringLiteral("Fan 1"));
         QVERIFY(drag.DropAccepted);
