@@ -12,6 +12,7 @@ namespace {
 
 const QString ProgramSection = QStringLiteral("PROGRAM");
 const QString ProjectPathName = QStringLiteral("PROJECTPATH");
+const QString ProjectNameField = QStringLiteral("ProjectFor");
 
 TSessionMessageKind MessageKind(TProjectFileMessage::TKind kind)
 {
@@ -91,6 +92,10 @@ void TProjectSession::FirstDisplay(const QString& commandLineFile)
         OpenProjectFile(commandLineFile, false);
     Update_Status();
     ResetForm();
+    // The reset built the tree anew: a project opened here shows it whole,
+    // as an open from the menu does.
+    if (m_g.ProjectActive)
+        m_tree.Tree().FullExpand();
     // The main menu lies over the introduction the reset prepared.
     if (m_view == TMainView::Introduction)
         m_view = TMainView::MainMenu;
@@ -122,6 +127,13 @@ void TProjectSession::StartProject()
 {
     m_view = TMainView::StepPages;
     m_page = Step1;
+    RequestFocus(ProjectNameField);
+}
+
+void TProjectSession::RequestFocus(const QString& field)
+{
+    m_focusRequest.Field = field;
+    ++m_focusRequest.Serial;
 }
 
 void TProjectSession::ResetForm()
@@ -153,6 +165,7 @@ void TProjectSession::ResetForm()
     if (!m_g.Options.ShowIntroScreen || m_state.ResumeProject) {
         m_documentationVisible = false;
         m_view = TMainView::StepPages;
+        RequestFocus(ProjectNameField);
     } else {
         ShowIntroduction();
     }

@@ -100,6 +100,13 @@ public:
     bool DocumentationVisible() const { return m_documentationVisible; }
     TabSection Page() const { return m_page; }
     const QString& Caption() const { return m_caption; }
+    // The field the window puts the focus on, asked for once per serial
+    // (the project name when the step pages show a project to fill in).
+    struct TFocusRequest {
+        QString Field;
+        int Serial = 0;
+    };
+    const TFocusRequest& FocusRequest() const { return m_focusRequest; }
     const TStatusTexts& Status() const { return m_status; }
     // Starting folders of the open and the save dialog.
     const QString& OpenFolder() const { return m_openFolder; }
@@ -129,6 +136,8 @@ public:
     void ResetForm();
     // The introduction's "&Start Project".
     void StartProject();
+    // Asks the window to focus a field (the controls' names).
+    void RequestFocus(const QString& field);
     // Recomputes the three status-bar texts.
     void Update_Status();
 
@@ -337,6 +346,7 @@ private:
     bool m_documentationVisible = false;
     TabSection m_page = Step1;
     QString m_caption = ProgramTitle;
+    TFocusRequest m_focusRequest;
     TStatusTexts m_status;
     TStep3View m_step3View = TStep3View::Overview;
     TStep4View m_step4View = TStep4View::Overview;

@@ -219,6 +219,12 @@ void TFanForm::RefreshFromSession()
     m_systemCalculation->Refresh();
     m_graphPages->Refresh();
     m_reportPage->Refresh();
+    const TProjectSession::TFocusRequest& focus = s.FocusRequest();
+    if (focus.Serial != m_focusSerial) {
+        m_focusSerial = focus.Serial;
+        if (auto* field = findChild<QWidget*>(focus.Field); field && field->isVisible())
+            field->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool TFanForm::BackstageVisible() const

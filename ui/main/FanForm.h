@@ -102,4 +102,5 @@ private:
     TProjectInfo* m_projectInfo = nullptr;
     TCalculatorForm* m_calculator = nullptr;
     bool m_firstDisplayDone = false;
+    int m_focusSerial = 0; // the session's last focus request taken
 };

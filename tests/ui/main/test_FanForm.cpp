@@ -8,6 +8,7 @@
 #include "QtSessionDialogs.h"
 #include "Ribbon.h"
 #include "SnapshotOptionsStore.h"
+#include "SystemsTreeWidget.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+
 #include <QtTest>
 
 #include <deque>
@@ -122,6 +124,9 @@ private slots:
         QVERIFY(w.Shows("MainPage"));
         QCOMPARE(w.form->Session().Page(), Step1);
         QCOMPARE(w.form->Session().State().SelectedApplicationType, 1);
+        // The user types the project's name at once.
+        QVERIFY(w.form->focusWidget());
+        QCOMPARE(w.form->focusWidget()->objectName(), QStringLiteral("ProjectFor"));
     }
 
     // The first close request while a project view is shown returns to the
@@ -261,6 +266,23 @@ private slots:
         QCOMPARE(form.Session().Page(), Step1);
         QVERIFY(form.Model().RecentDocuments().Items().empty());
         QVERIFY(dialogs.Shown().empty());
+        QVERIFY(form.focusWidget());
+        QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("ProjectFor"));
+        // Every category of systems is open, as after an open from the menu.
+        const TSystemsTreeWidget& tree = form.SystemsTree();
+        int parents = 0;
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int row = 0; row < tree.model()->rowCount(parent); ++row) {
+                const QModelIndex index = tree.model()->index(row, 0, parent);
+                if (tree.model()->rowCount(index) == 0)
+                    continue;
+                ++parents;
+                QVERIFY2(tree.isExpanded(index), qPrintable(index.data().toString()));
+                walk(index);
+            }
+        };
+        walk({});
+        QVERIFY(parents > 1);
     }
 };
 
