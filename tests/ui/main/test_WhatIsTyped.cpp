@@ -31,6 +31,12 @@ struct TTypedField {
     QString Value;         // text typed, the item picked, or empty for a click
     QString FileText;      // what the file holds for it: "KEY=VALUE" (items) or "[SECTION]\r\nVALUE"
     bool CalculationInput; // the figures change with it
+    // A pump's field is changed in a pump (a new pump project, the plant's
+    // first pump), every other in a fan.
+    bool Pump = false;
+    // Changed first, on the same page: what makes the field shown, or keeps
+    // the duty cycle at 100 %.
+    std::vector<std::pair<const char*, QString>> Before = {};
 };
 constexpr int SetupPage = -1;
 
@@ -67,6 +73,8 @@ QList<TTypedField> ProjectFields()
         {"Cfp02", SetupPage, {}, Section("CARBON FOOTPRINT MODE", "1"), true},
         {"CfpLbs1", SetupPage, "1.234", Section("CFP01", "1.234"), true},
         {"CfpDes", SetupPage, "Biogas", Section("CARBON FOOTPRINT TITLE", "Biogas"), false},
+        {"CfpLbs", SetupPage, "0.777", Section("CFPC1", "0.777"), true, false, {{"Cfp04", {}}}},
+        {"CurrCustom", SetupPage, "CHF", Section("CUSTOM CURRENCY", "CHF"), true, false, {{"Cur004", {}}}},
     };
 }
 
@@ -90,6 +98,16 @@ QList<TTypedField> SystemFields()
         {"VoltageClass", Step3, "4160", "MVL=1", false},
         {"A109", Step3, "95", "MFL=95.0", false},
         {"Peak90", Step3, {}, "PRS=0,1,0,0,0,0,0,0,0,0;", false},
+        {"CatNumber", Step3, "TQX-77", "CAT=TQX-77", false},
+        {"cboStp3_EditSyst_UtilMotrPowrRebt_Unit", Step3, "$/hp", "URP=0", false, false, {{"A192", "40"}}},
+        {"YearSelect2", Step3, {}, "HSL=1", false},
+        {"A137", Step3, "4000", "HPY=4000", true, false, {{"YearSelect2", {}}}},
+        // A time moved from the second point to the first.
+        {"A116", Step3, "3", "DTC=3,0,9,21,23,23,16,5,0,0;", true, false, {{"A117", "0"}}},
+        {"A127", Step3, "95", "FTC=100,95,80,70,60,50,40,30,20,10;", true},
+        {"AppType", Step3, "Pump", "ATP=1", true},
+        {"PumpFlowControl", Step3, "Bypass Valve", "FLW=4", true, true},
+        {"A136", Step3, "25", "MHR=25.0", false, true},
     };
 }
 
@@ -112,11 +130,21 @@ void ShowPage(TProgramWindow& w, int page)
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
 }
 
-// A multi-system project's system 1 in the editor ("&Edit System").
-void EditFirstSystem(TProgramWindow& w)
+// The plant's system of that name (a system whose type changed is written
+// with its new category, so its place in the file moves).
+int SystemNamed(TProgramWindow& w, const std::string& name)
+{
+    for (int i = 1; i <= w.Session().SystemCount(); ++i)
+        if (w.form->Model().Globals().ProjectAnalysis.Items(i)->GetApplication_Description() == name)
+            return i;
+    return 0;
+}
+
+// A multi-system project's system in the editor ("&Edit System").
+void EditSystem(TProgramWindow& w, const std::string& name)
 {
     ShowPage(w, Step3);
-    QVERIFY(w.form->Model().Tree().SelectSystemNode(1));
+    QVERIFY(w.form->Model().Tree().SelectSystemNode(SystemNamed(w, name)));
     w.form->RefreshFromSession();
     w.Click("btnStp3_ProjMgmt_EditSyst");
     QVERIFY(w.Shows("SystemEditorView"));
@@ -187,24 +215,33 @@ void TypeSaveAndReopen(const TTypedField& field, bool multiSystem)
         QVERIFY(QFile::copy(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), file));
         QVERIFY(w.Session().OpenProjectFile(file, false));
     } else {
-        NewProject(w, "imgFan", "BitBtn1");
+        NewProject(w, field.Pump ? "imgPump" : "imgFan", "BitBtn1");
     }
     w.form->RefreshFromSession();
     const QStringList untouched = Figures(w);
+    // In the plant: its first fan or its first pump, named again after the
+    // reopening by what the field made its name.
+    const std::string edited = field.Pump ? "Feed-water pump" : "Boiler ID fan";
+    const std::string reopened =
+        QByteArray(field.Name) == "SystemIndentification" ? field.Value.toStdString() : edited;
 
     // The change.
     QString shown;
     if (field.Page == SetupPage) {
         InSetup(w, [&](QDialog& d) {
+            for (const auto& [name, value] : field.Before)
+                Change(*d.findChild<QWidget*>(QLatin1String(name)), value);
             auto* control = d.findChild<QWidget*>(QLatin1String(field.Name));
             QVERIFY2(control, field.Name);
             shown = Change(*control, field.Value);
         }, true);
     } else {
         if (field.Page == Step3 && multiSystem)
-            EditFirstSystem(w);
+            EditSystem(w, edited);
         else
             ShowPage(w, field.Page);
+        for (const auto& [name, value] : field.Before)
+            Change(w.Get(name), value);
         QWidget& control = w.Get(field.Name);
         QVERIFY2(control.isVisible(), field.Name);
         shown = Change(control, field.Value);
@@ -258,7 +295,7 @@ void TypeSaveAndReopen(const TTypedField& field, bool multiSystem)
         QCOMPARE(again, shown);
     } else {
         if (field.Page == Step3 && multiSystem)
-            EditFirstSystem(w);
+            EditSystem(w, reopened);
         else
             ShowPage(w, field.Page);
         // A number left after typing shows without grouping, one loaded
