@@ -5,8 +5,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cctype>
+#include <csignal>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -36,6 +41,16 @@ mode_t CurrentUmask()
     return 022;
 }
 
+bool InSupplementaryGroup(gid_t group)
+{
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
 std::string FolderOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -44,6 +59,47 @@ std::string FolderOf(const std::string& path)
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
+}
+
+// Whether the user may not write the file by its permission bits. Root may
+// write anything, but a file nobody may write is still one the user made
+// read-only on purpose.
+bool IsReadOnlyForUs(const struct stat& st)
+{
+    const uid_t user = ::geteuid();
+    if (user == 0)
+        return (st.st_mode & 0222) == 0;
+    if (st.st_uid == user)
+        return (st.st_mode & S_IWUSR) == 0;
+    if (st.st_gid == ::getegid() || InSupplementaryGroup(st.st_gid))
+        return (st.st_mode & S_IWGRP) == 0;
+    return (st.st_mode & S_IWOTH) == 0;
+}
+
+// The temporary files of writes that never finished (the process was
+// killed between creating and renaming): ".NAME.XXXXXX" beside NAME, only
+// regular files of this user, only when older than a day, so a write still
+// running in another process is never touched.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& base)
+{
+    const std::string prefix = "." + base + ".";
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()), ::closedir);
+    if (!dir)
+        return;
+    const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name(entry->d_name);
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix))
+            continue;
+        const std::string_view suffix = name.substr(prefix.size());
+        if (!std::all_of(suffix.begin(), suffix.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_mtime < dayAgo)
+            ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+    }
 }
 
 } // namespace
@@ -201,23 +257,38 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (replacing && S_ISLNK(st.st_mode) && options.ReplaceLink) {
         replacing = false; // the new file takes the link's place with the usual mode
     } else if (replacing && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr) {
-            target = resolved;
-            replacing = ::stat(target.c_str(), &st) == 0;
-        } else {
+        if (::stat(path.c_str(), &st) != 0) {
             replacing = false; // a dangling link is replaced by the file
+        } else {
+            // A link to a pipe or a device (/proc/self/fd/1) has no real
+            // path to replace; the checks below refuse it.
+            char resolved[PATH_MAX];
+            if (::realpath(path.c_str(), resolved) != nullptr)
+                target = resolved;
         }
     }
     if (replacing && S_ISDIR(st.st_mode)) {
         reason = ErrnoText(EISDIR);
         return false;
     }
+    // Renaming over a device, a FIFO or a socket would put a regular file in
+    // its place (as root even over /dev/null).
+    if (replacing && !S_ISREG(st.st_mode)) {
+        reason = "not a regular file";
+        return false;
+    }
+    // The rename needs only the folder's permission: without this check a
+    // read-only file would be replaced as if it were not.
+    if (replacing && IsReadOnlyForUs(st)) {
+        reason = ErrnoText(EACCES);
+        return false;
+    }
 
     const std::size_t slash = target.find_last_of('/');
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + base +
-                       ".XXXXXX";
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    RemoveStaleTemporaries(folder, base);
+    std::string temp = folder + "." + base + ".XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     TUniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
@@ -253,6 +324,39 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         return false;
     }
     return true;
+}
+
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::optional<std::string> PrivateFolder(const std::string& base, const std::string& name, std::string& reason)
+{
+    reason.clear();
+    const std::string path = base + "/" + name;
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        reason = ErrnoText(errno);
+        return std::nullopt;
+    }
+    // Opened without following a link, then checked and tightened through
+    // the descriptor, so nothing can be swapped in between.
+    const TUniqueFd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (dir.IsValid() && ::fstat(dir.Get(), &st) == 0 && st.st_uid == ::geteuid()) {
+        if ((st.st_mode & 0777) == 0700 || ::fchmod(dir.Get(), 0700) == 0)
+            return path;
+    }
+    // The name is taken by another user's folder, a link or a file: a fresh
+    // folder of our own instead (what was kept there is not carried over).
+    std::string fresh = path + "-XXXXXX";
+    std::vector<char> buffer(fresh.begin(), fresh.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) == nullptr) {
+        reason = ErrnoText(errno);
+        return std::nullopt;
+    }
+    return std::string(buffer.data());
 }
 
 } // namespace WexFileIo

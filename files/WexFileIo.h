@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -82,8 +83,12 @@ struct TWriteOptions {
 
 // Writes bytes to path atomically (see above). A path that is a symbolic link
 // replaces the file the link points to, so the link stays, unless the options
-// say to replace the link. On failure reason
-// holds the system's text of the failed step.
+// say to replace the link. A target that exists and is not a regular file is
+// refused ("not a regular file", "Is a directory"), as is one the user may not
+// write ("Permission denied"). Temporary files of this pattern that an earlier
+// write left beside the target (killed before it ended) are removed when they
+// are the user's and older than a day. On failure reason holds the system's
+// text of the failed step.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason,
                          const TWriteOptions& options = {});
 
@@ -93,5 +98,17 @@ bool WriteAllFd(int fd, std::string_view bytes);
 
 // Syncs the folder that holds path, so a rename in it survives a crash.
 bool SyncParentFolder(const std::string& path);
+
+// Every program calls this first: a write past the file-size limit then
+// fails with "File too large" like any other write error instead of the
+// signal ending the process (and an unsaved project with it).
+void IgnoreFileSizeSignal();
+
+// The user's private folder base/name for the files a program writes for
+// itself (made 0700, or tightened to it when it is already the user's). When
+// the name is taken by something else (another user's folder, a link), a
+// new folder base/name-XXXXXX is made instead. nullopt with reason when
+// neither can be made.
+std::optional<std::string> PrivateFolder(const std::string& base, const std::string& name, std::string& reason);
 
 } // namespace WexFileIo

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <ctime>
 #include <unistd.h>
 
 using namespace WexFileIo;
@@ -170,6 +171,112 @@ TEST_F(FileIoTest, AWriteThatCannotCompleteKeepsThePreviousFileByteForByte)
     // And with room again the same write goes through.
     ASSERT_TRUE(WriteFileAtomically(path, std::string(50000, 'n'), reason)) << reason;
     EXPECT_EQ(TestDisk::FileBytes(path), std::string(50000, 'n'));
+}
+
+// Targets that exist and are not regular files keep what they are: a
+// device, a FIFO, a link to one, a link to the process's own output; a
+// read-only file stays as it was, as a save over it does on any desktop.
+TEST_F(FileIoTest, ATargetThatIsNotAWritableRegularFileIsRefusedAndKept)
+{
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    ::symlink("fifo", (dir + "/to-fifo").c_str());
+    ::symlink("/dev/null", (dir + "/to-null").c_str());
+    ::symlink("/proc/self/fd/1", (dir + "/to-stdout").c_str());
+    const struct {
+        std::string Path;
+        const char* Reason;
+    } cases[] = {
+        {dir + "/fifo", "not a regular file"},
+        {dir + "/to-fifo", "not a regular file"},
+        {dir + "/to-null", "not a regular file"},
+        {dir + "/to-stdout", "not a regular file"},
+        {"/dev/null", "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(WriteFileAtomically(c.Path, "x", reason)) << c.Path;
+        EXPECT_EQ(reason, c.Reason) << c.Path;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    ASSERT_EQ(::lstat((dir + "/fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::lstat((dir + "/to-stdout").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    const std::string readOnly = Put("kept.dat", "as it was");
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    std::string reason;
+    EXPECT_FALSE(WriteFileAtomically(readOnly, "replaced", reason));
+    EXPECT_EQ(reason, "Permission denied");
+    EXPECT_EQ(TestDisk::FileBytes(readOnly), "as it was");
+    EXPECT_EQ(TestDisk::FolderListing(dir), "fifo\nkept.dat\nto-fifo\nto-null\nto-stdout\n");
+}
+
+// A write killed between its temporary file and the rename leaves
+// ".NAME.XXXXXX"; the next write of NAME removes those older than a day and
+// nothing else: not a young one (a write still running), not another
+// name's, not a link, not another pattern.
+TEST_F(FileIoTest, TheNextWriteRemovesItsOwnStaleTemporaryFiles)
+{
+    const auto age = [&](const std::string& name, int hours) {
+        const std::string path = dir + "/" + name;
+        const timespec times[2] = {{std::time(nullptr) - hours * 3600, 0}, {std::time(nullptr) - hours * 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
+    };
+    Put(".plant.ini.a1B2c3", "killed two days ago");
+    age(".plant.ini.a1B2c3", 48);
+    Put(".plant.ini.Zz9Yy8", "being written now");
+    Put(".other.ini.a1B2c3", "another file's");
+    age(".other.ini.a1B2c3", 48);
+    Put(".plant.ini.a1B2c3d", "not the pattern");
+    age(".plant.ini.a1B2c3d", 48);
+    Put("victim", "v");
+    ::symlink("victim", (dir + "/.plant.ini.L1nk00").c_str());
+    age(".plant.ini.L1nk00", 48);
+
+    Put("plant.ini", "saved");
+    EXPECT_EQ(TestDisk::FolderListing(dir),
+              ".other.ini.a1B2c3\n.plant.ini.L1nk00\n.plant.ini.Zz9Yy8\n.plant.ini.a1B2c3d\nplant.ini\nvictim\n");
+    EXPECT_EQ(TestDisk::FileBytes(dir + "/victim"), "v");
+}
+
+// The folder for a program's own files: made 0700 and found again; a
+// folder left open is closed; a name taken by a link or another's file
+// gives a fresh folder, never the link's target.
+TEST_F(FileIoTest, APrivateFolderIsTheUsersAlone)
+{
+    std::string reason;
+    const std::optional<std::string> made = PrivateFolder(dir, "prog", reason);
+    ASSERT_TRUE(made) << reason;
+    EXPECT_EQ(*made, dir + "/prog");
+    struct stat st {};
+    ASSERT_EQ(::lstat(made->c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(PrivateFolder(dir, "prog", reason), made);
+
+    ASSERT_EQ(::chmod(made->c_str(), 0777), 0);
+    EXPECT_EQ(PrivateFolder(dir, "prog", reason), made);
+    ASSERT_EQ(::stat(made->c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    ASSERT_EQ(::mkdir((dir + "/elsewhere").c_str(), 0777), 0);
+    ::symlink("elsewhere", (dir + "/planted").c_str());
+    const std::optional<std::string> fresh = PrivateFolder(dir, "planted", reason);
+    ASSERT_TRUE(fresh) << reason;
+    EXPECT_NE(*fresh, dir + "/planted");
+    EXPECT_EQ(fresh->rfind(dir + "/planted-", 0), 0u);
+    ASSERT_EQ(::lstat(fresh->c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(TestDisk::FolderListing(dir + "/elsewhere"), "");
+    ASSERT_EQ(::stat((dir + "/elsewhere").c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & 0777, 0700u); // the link's target was not taken over
+
+    EXPECT_FALSE(PrivateFolder(dir + "/no/such", "prog", reason));
+    EXPECT_EQ(reason, "No such file or directory");
 }
 
 } // namespace
