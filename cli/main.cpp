@@ -198,6 +198,7 @@ int WriteProjectReport(TCliProgram& program, TReportFormat format, bool summary,
 
 int main(int argc, char* argv[])
 {
+    WexFileIo::IgnoreFileSizeSignal();
     // The report draws its charts with Qt Charts, which needs a widget
     // application; it never needs a display.
     const bool reportCommand = CommandOf(argc, argv) == "report";

@@ -11,6 +11,7 @@
 #include "ProjectSession.h"
 #include "ReportWriters.h"
 #include "SessionDialogs.h"
+#include "WexProgramEnvironment.h"
 
 #include <QDir>
 #include <QLocale>
@@ -83,8 +84,10 @@ struct TReportActionParts {
     QLocale Locale = QLocale();
     // The mail hand-over program, by name on PATH or by path.
     QString MailProgram = QStringLiteral("xdg-email");
-    // Where the e-mail's PDF is written.
-    QString TempFolder = QDir::tempPath();
+    // Where the e-mail's PDF is written: the program's private folder, as a
+    // shared temporary folder would let another user plant a link at the
+    // report's predictable name or read the report.
+    QString TempFolder = ProgramPrivateFolder();
 };
 
 class TReportActions {

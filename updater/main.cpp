@@ -6,9 +6,11 @@
 #include <QtGlobal>
 
 #include "Mainform.h"
+#include "WexFileIo.h"
 
 int main(int argc, char* argv[])
 {
+    WexFileIo::IgnoreFileSizeSignal();
     // The arguments as the update client passed them, before Qt sees any.
     std::vector<std::string> args(argv + 1, argv + argc);
 

@@ -504,6 +504,40 @@ TEST_F(CliTest, WritesThatCannotCompleteKeepThePreviousFile)
     }
 }
 
+// Under a file-size limit with SIGXFSZ at its default (as a shell's ulimit
+// leaves it), the tool reports "File too large" like any other write error
+// instead of being ended by the signal with a temporary file left behind.
+TEST_F(CliTest, AFileSizeLimitIsAWriteErrorNotTheEnd)
+{
+    const QString out = home.filePath("plant.DRLX5KProj");
+    const QString pdf = home.filePath("plant.pdf");
+    ASSERT_EQ(Cli({"convert", Example("single-fan.DRLX5KProj"), out}).exitCode, 0);
+    const std::optional<std::string> saved = TestDisk::FileBytes(out.toStdString());
+    const QString listing = QString::fromStdString(TestDisk::FolderListing(home.path().toStdString()));
+
+    const auto previous = std::signal(SIGXFSZ, SIG_DFL);
+    const auto limited = [&](const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", ConfigHome());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("/usr/bin/prlimit"), QStringList{QStringLiteral("--fsize=2048"), QStringLiteral(CLI_PROGRAM)} + args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << args.join(' ').toStdString();
+        return CliRun{true, p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    };
+    const CliRun convert = limited({"convert", Example("plant.DRLX5KProj"), out});
+    const CliRun report = limited({"report", Example("plant.DRLX5KProj"), "--out", pdf});
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(convert.exitCode, 1);
+    EXPECT_EQ(convert.err, QStringLiteral("File Error. %1: File too large\n").arg(out).toUtf8());
+    EXPECT_EQ(TestDisk::FileBytes(out.toStdString()), saved);
+    EXPECT_EQ(report.exitCode, 1);
+    EXPECT_TRUE(report.err.contains("File too large")) << report.err.toStdString();
+    EXPECT_EQ(QString::fromStdString(TestDisk::FolderListing(home.path().toStdString())), listing);
+}
+
 // ---------------------------------------------------------------------------
 // calc follows the program: its Open, then "Continue". Each file below is one
 // the program calculates differently from a plain load of its items.

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <deque>
 #include <functional>
 #include <memory>
@@ -505,6 +508,48 @@ TEST_F(ReportMailTest, AMailProgramStillOpenOutlivesTheProgram)
     while (!QFileInfo::exists(done) && waited.elapsed() < 15000)
         QThread::msleep(100);
     EXPECT_TRUE(QFileInfo::exists(done));
+}
+
+// In a shared temporary folder (sticky, open to all) another user can plant
+// a link at the report's predictable name or at the program's folder name;
+// the report goes into the user's private folder only, never through them.
+TEST_F(ReportMailTest, TheReportIsWrittenIntoThePrivateFolderAloneNeverThroughAPlantedLink)
+{
+    const QString shared = dir.filePath("shared");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString notes = dir.filePath("notes.txt");
+    QFile victim(notes);
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly) && victim.write("my notes") == 8);
+    victim.close();
+    const QString attacker = dir.filePath("attacker");
+    ASSERT_TRUE(QDir().mkpath(attacker));
+    ASSERT_TRUE(QFile::link(notes, shared + "/Plant A.pdf"));
+    ASSERT_TRUE(QFile::link(attacker, shared + "/dorlix5kz-" + QString::number(::geteuid())));
+    ASSERT_TRUE(QFile::link(notes, attacker + "/Plant A.pdf"));
+
+    const QString folder = ProgramPrivateFolder(shared);
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(QFileInfo(folder).absolutePath(), shared);
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    // Every report action the program makes writes there by default.
+    EXPECT_EQ(TReportActionParts({model->Session(), model->Report(), dialogs, files, window, window}).TempFolder,
+              ProgramPrivateFolder());
+
+    OpenExampleAs("single-fan.DRLX5KProj", "Plant A.DRLX5KProj");
+    TReportActions mail(TReportActionParts{model->Session(), model->Report(), dialogs, files, window, window,
+                                           QLocale::c(), QStringLiteral("xdg-email"), folder});
+    mail.RunReportAction(raEMail);
+    EXPECT_TRUE(dialogs.Shown.empty());
+    EXPECT_EQ(Args().mid(3, 2), QStringList({"--attach", folder + "/Plant A.pdf"}));
+    EXPECT_EQ(Head(folder + "/Plant A.pdf"), "%PDF-");
+    QFile kept(notes);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "my notes");
 }
 
 TEST_F(ReportMailTest, AnAttachmentThatCannotBeWrittenIsToldAndNotSent)

@@ -361,6 +361,25 @@ TEST_F(RefitterRun, RunsWithoutADisplay)
     EXPECT_TRUE(Restarted());
 }
 
+// Under a file-size limit with SIGXFSZ at its default (as a shell's ulimit
+// leaves it), an install past the limit fails like any other write instead
+// of the signal ending the updater half-way: the run goes on to the restart.
+TEST_F(RefitterRun, AFileSizeLimitFailsTheInstallNotTheRun)
+{
+    const auto previous = std::signal(SIGXFSZ, SIG_DFL);
+    Download("big.bin", std::string(64 * 1024, 'b'));
+    const int code = WaitExit(Spawn({"/usr/bin/prlimit", "--fsize=16384", REFITTER_TESTKEY_PROGRAM,
+                                     std::to_string(EndedProcess()), "L", restartProgram.string(), " ",
+                                     download.string(), "big.bin"},
+                                    env, app));
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(fs::exists(app / "big.bin"));
+    const std::string log = ReadText(docs / "WUPDATE.LOG");
+    EXPECT_NE(log.find("File too large"), std::string::npos) << log;
+    EXPECT_TRUE(Restarted());
+}
+
 TEST_F(RefitterRun, AFailedRestartIsLoggedAsSuch)
 {
     ASSERT_EQ(Refitter({std::to_string(EndedProcess()), "L", (bin / "missing").string(), " ", download.string()}), 0);

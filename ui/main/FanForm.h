@@ -39,7 +39,7 @@ struct TFanFormParts {
     ISetupDialog* SetupDialog = nullptr;
     Inv_Array Catalog{};
     QString ProgramFolder{};
-    QString TempFolder{}; // the recent-documents file lives here
+    QString TempFolder{}; // the recent-documents file lives here: the program's private folder
 };
 
 class TFanForm : public QMainWindow {

@@ -11,6 +11,8 @@
 #include "RegOptionsStore.h"
 #include "StartUp.h"
 #include "WexEnergyFeatures.h"
+#include "WexFileIo.h"
+#include "WexProgramEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +21,7 @@
 
 int main(int argc, char** argv)
 {
+    WexFileIo::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     FeatureSwitches();
     QApplication::setApplicationName(QStringLiteral("DORLIX5KZ"));
@@ -48,7 +51,7 @@ int main(int argc, char** argv)
     TFanFormParts parts{store, dialogs, fileDialogs, appSelect, &setup};
     parts.Catalog = std::move(catalog);
     parts.ProgramFolder = programFolder;
-    parts.TempFolder = QDir::tempPath();
+    parts.TempFolder = ProgramPrivateFolder();
     TFanForm form(QLocale::system(), std::move(parts));
     dialogs.SetParent(&form);
     fileDialogs.SetParent(&form);

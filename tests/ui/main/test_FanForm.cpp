@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 
 #include <QtTest>
 
+#include <csignal>
 #include <deque>
 #include <functional>
 
@@ -247,6 +249,30 @@ private slots:
 
     // Opening a project file named on the command line goes straight to
     // Step 1 and names the file in the caption; it is not put in the recent list.
+    // The program started as a shell with a file-size limit starts it
+    // (SIGXFSZ at its default): writing its settings fails with "File too
+    // large" instead of the signal ending the program, and with it the
+    // user's unsaved work.
+    void TheProgramOutlivesAFileSizeLimit()
+    {
+        QTemporaryDir home;
+        const auto previous = std::signal(SIGXFSZ, SIG_DFL);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("TMPDIR"), home.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("DORLIX5KZ_QUIT_WHEN_READY"), QStringLiteral("1"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral("/usr/bin/prlimit"), {QStringLiteral("--fsize=1"), QStringLiteral(DORLIX_PROGRAM)});
+        const bool ended = program.waitForFinished(60000);
+        std::signal(SIGXFSZ, previous);
+        QVERIFY(ended);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+    }
+
     void CommandLineProjectOpensOnStep1()
     {
         QTemporaryDir temp;
