@@ -538,6 +538,35 @@ TEST_F(CliTest, AFileSizeLimitIsAWriteErrorNotTheEnd)
     EXPECT_EQ(QString::fromStdString(TestDisk::FolderListing(home.path().toStdString())), listing);
 }
 
+// A target that is not a regular file the user may write keeps what it is:
+// convert refuses it with the reason and exits 1.
+TEST_F(CliTest, ConvertRefusesTargetsThatAreNotWritableRegularFiles)
+{
+    const QString fifo = home.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString toStdout = home.filePath("to-stdout");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/fd/1"), toStdout));
+    const QString readOnly = Write("kept.DRLX5KProj", "as it was");
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    const struct {
+        QString Target;
+        const char* Reason;
+    } cases[] = {{fifo, "not a regular file"},
+                 {toStdout, "not a regular file"},
+                 {QStringLiteral("/dev/null"), "not a regular file"},
+                 {readOnly, "Permission denied"}};
+    for (const auto& c : cases) {
+        const CliRun r = Cli({"convert", Example("single-fan.DRLX5KProj"), c.Target});
+        EXPECT_EQ(r.exitCode, 1) << c.Target.toStdString();
+        EXPECT_EQ(r.err, QStringLiteral("File Error. %1: %2\n").arg(c.Target, QLatin1String(c.Reason)).toUtf8());
+    }
+    EXPECT_TRUE(QFileInfo(toStdout).isSymLink());
+    EXPECT_EQ(TestDisk::FileBytes(readOnly.toStdString()), "as it was");
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
 // ---------------------------------------------------------------------------
 // calc follows the program: its Open, then "Continue". Each file below is one
 // the program calculates differently from a plain load of its items.
