@@ -1,5 +1,6 @@
 // The session's message boxes, beep and file dialogs on Qt Widgets.
 #include "QtSessionDialogs.h"
+#include "StatusTexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,7 +60,7 @@ QString MessageBoxTitle(TSessionMessageKind kind)
     case TSessionMessageKind::Confirmation: return QStringLiteral("Confirm");
     case TSessionMessageKind::Plain: break;
     }
-    return QApplication::applicationDisplayName();
+    return ProgramTitle;
 }
 
 TSessionButton TQtSessionDialogs::MessageBox(const QString& text, TSessionMessageKind kind,

@@ -25,7 +25,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     FeatureSwitches();
     QApplication::setApplicationName(QStringLiteral("DORLIX5KZ"));
-    QApplication::setApplicationDisplayName(ProgramTitle);
+    // No application display name: the window system would append it to
+    // every title, which already names the program ("Torveld Enervisor -
+    // Medium Voltage: plant.DRLX5KProj — Torveld Enervisor - Medium Voltage"),
+    // and cut a small message box's title to "Inf...age".
     // Task bars match the window with the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("dorlix5kz"));
 
