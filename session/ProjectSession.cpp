@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <utility>
 
@@ -13,6 +14,15 @@ namespace {
 const QString ProgramSection = QStringLiteral("PROGRAM");
 const QString ProjectPathName = QStringLiteral("PROJECTPATH");
 const QString ProjectNameField = QStringLiteral("ProjectFor");
+
+// Where the file dialogs start before any folder was used: the user's
+// Documents folder, else home. The program's own folder is read-only once
+// installed, so a project could not even be saved there.
+QString UserStartFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
 
 TSessionMessageKind MessageKind(TProjectFileMessage::TKind kind)
 {
@@ -59,7 +69,7 @@ TProjectSession::TProjectSession(const TProjectSessionParts& parts)
       m_fileDialogs(parts.FileDialogs), m_appSelectDialog(parts.AppSelectDialog), m_featureDisabled(parts.FeatureDisabled),
       m_setupDialog(parts.SetupDialog), m_appSelect(m_state, m_g.CustomerInfo.Project_Type, parts.FeatureDisabled),
       m_reportLayout(parts.FeatureDisabled),
-      m_openFolder(parts.Globals.ProgramFolder), m_saveFolder(parts.Globals.ProgramFolder)
+      m_openFolder(UserStartFolder()), m_saveFolder(m_openFolder)
 {
     // Whoever changes the tree's selection (a click, the Step 4 chooser, a
     // rebuild after Open), the selected system is calculated.
@@ -77,9 +87,9 @@ TProjectSession::~TProjectSession()
 
 void TProjectSession::LoadProjectPath()
 {
-    QString folder = m_store.ReadString(ProgramSection, ProjectPathName, m_g.ProgramFolder);
-    if (!QFileInfo(folder).isDir())
-        folder = m_g.ProgramFolder;
+    QString folder = m_store.ReadString(ProgramSection, ProjectPathName, QString());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = UserStartFolder();
     m_openFolder = folder;
     m_saveFolder = folder;
 }

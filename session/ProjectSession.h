@@ -114,7 +114,8 @@ public:
     TAppSelectModel& AppSelect() { return m_appSelect; }
 
     // The main window's first display: both dialogs start in the folder last
-    // used for opening (the program folder when that is gone).
+    // used for opening (the user's Documents folder, else home, when there is
+    // none or it is gone).
     void LoadProjectPath();
     // The main window's first display: the dialogs' folder, the user's
     // options, a project named on the command line (an existing file, not

@@ -315,8 +315,10 @@ TEST_F(SessionTest, ReportLayoutReadByTheResetAndStoredAtClose)
     EXPECT_EQ(session->Page(), Step1);
 }
 
-// A saved folder that is gone starts the dialogs in the program folder.
-TEST_F(SessionTest, DialogsStartInTheFolderLastUsed)
+// The dialogs start in the folder last used; when there is none or it is
+// gone, in the user's Documents folder, else home: never in the program's
+// folder, which is read-only once installed.
+TEST_F(SessionTest, DialogsStartInTheFolderLastUsedElseTheUsersDocuments)
 {
     const QString sub = Path("projects");
     ASSERT_TRUE(QDir().mkpath(sub));
@@ -324,9 +326,25 @@ TEST_F(SessionTest, DialogsStartInTheFolderLastUsed)
     session->LoadProjectPath();
     EXPECT_EQ(session->OpenFolder(), sub);
     EXPECT_EQ(session->SaveFolder(), sub);
+
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(Path("user")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path("user/.config")));
+    ASSERT_TRUE(QDir().mkpath(Path("user")));
     store.WriteString("PROGRAM", "PROJECTPATH", Path("gone"));
     session->LoadProjectPath();
-    EXPECT_EQ(session->OpenFolder(), dir.path());
+    const QString withoutDocuments = session->OpenFolder();
+    ASSERT_TRUE(QDir().mkpath(Path("user/Documents")));
+    store.WriteString("PROGRAM", "PROJECTPATH", "");
+    session->LoadProjectPath();
+    const QString withDocuments = session->SaveFolder();
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", config);
+    if (config.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(withoutDocuments, Path("user"));
+    EXPECT_EQ(withDocuments, Path("user/Documents"));
 }
 
 
@@ -573,10 +591,11 @@ TEST_F(SessionTest, TheModifiedFlagAcrossOpenEditAndSave)
 {
     const QString single = Example("single-fan.DRLX5KProj");
     files.OpenAnswers = {single};
+    const QString startFolder = session->OpenFolder();
     ASSERT_TRUE(session->OpenProject());
     EXPECT_EQ(files.OpenRequests, (std::vector<TFileDialogRequest>{
                                       {"Open Torveld Enervisor - Medium Voltage File",
-                                       "Enervisor File (*.DRLX5KProj)|*.DRLX5KProj|", dir.path(), {}}}));
+                                       "Enervisor File (*.DRLX5KProj)|*.DRLX5KProj|", startFolder, {}}}));
     EXPECT_EQ(RecentDocuments(), QStringList{single});
     EXPECT_TRUE(dialogs.Shown.empty());
     EXPECT_FALSE(session->ProjectModified());
@@ -1419,9 +1438,10 @@ TEST_F(SessionTest, ARecentFolderStartsTheDialogOnce)
     const QString plant = Example("plant.DRLX5KProj");
     QFile::copy(plant, sub + "/copy.DRLX5KProj");
     files.OpenAnswers = {sub + "/copy.DRLX5KProj"};
+    const QString startFolder = session->OpenFolder();
     ASSERT_TRUE(session->OpenProjectIn(sub));
     EXPECT_EQ(files.OpenRequests.at(0).InitialFolder, sub);
-    EXPECT_EQ(session->OpenFolder(), dir.path());
+    EXPECT_EQ(session->OpenFolder(), startFolder);
 
     EXPECT_EQ(session->SaveFolder(), sub); // the open set both
 

@@ -155,7 +155,8 @@ private slots:
 
         w.dialogs.QueueAnswers({TSessionButton::No});
         QVERIFY(w.RequestClose());
-        QCOMPARE(w.store.ReadString("PROGRAM", "PROJECTPATH", "unset"), w.temp.path());
+        QCOMPARE(w.store.ReadString("PROGRAM", "PROJECTPATH", "unset"), w.form->Session().OpenFolder());
+        QVERIFY(w.form->Session().OpenFolder() != w.temp.path()); // not the program's folder
     }
 
     // Closing from the main menu while the editor's duty cycle does not total
