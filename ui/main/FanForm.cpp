@@ -24,7 +24,10 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -83,6 +86,10 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     resize(1180, 820);
 
     ConnectCommands();
+    // Enter presses the focused button, as Space does (outside a dialog a
+    // button answers Enter only when it is an auto-default one).
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
     RefreshFromSession();
 }
 
@@ -113,6 +120,14 @@ void TFanForm::ConnectCommands()
     connect(m_ribbon, &TRibbon::ProjectInformationClicked, this, &TFanForm::ShowProjectInformation);
     connect(m_ribbon, &TRibbon::QuickOpenClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
     connect(m_ribbon, &TRibbon::QuickSaveClicked, this, [this, &s] { Run([&] { s.SaveProject(); }); });
+    // The keys a Linux desktop user expects, on every view of the window
+    // (the ribbon's buttons are hidden over the step pages).
+    const auto shortcut = [this](QKeySequence::StandardKey key, auto command) {
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [this, command] { Run(command); });
+    };
+    shortcut(QKeySequence::New, [&s] { s.NewProject(); });
+    shortcut(QKeySequence::Open, [&s] { s.OpenProject(); });
+    shortcut(QKeySequence::Save, [&s] { s.SaveProject(); });
     connect(m_ribbon, &TRibbon::FileClicked, this, [this] {
         if (BackstageVisible())
             m_backstage->CloseBackstage();

@@ -91,14 +91,17 @@ TRibbon::TRibbon(QWidget* parent) : QWidget(parent)
     auto* quickRow = new QHBoxLayout(quick);
     quickRow->setContentsMargins(4, 2, 4, 2);
     quickRow->setSpacing(2);
+    // Icons only: an Alt letter on them would be invisible and take the
+    // letter of a visible button ("&Start Project"); Ctrl+O and Ctrl+S are
+    // their keys.
     QToolButton* quickOpen =
-        CommandButton(QStringLiteral("qaOpenProject"), QStringLiteral("&Open Project"), QStringLiteral("qa-open-project"),
+        CommandButton(QStringLiteral("qaOpenProject"), QStringLiteral("Open Project"), QStringLiteral("qa-open-project"),
                       16, Qt::ToolButtonIconOnly, quick);
     QToolButton* quickSave =
-        CommandButton(QStringLiteral("qaSaveProject"), QStringLiteral("&Save Project"), QStringLiteral("qa-save-project"),
+        CommandButton(QStringLiteral("qaSaveProject"), QStringLiteral("Save Project"), QStringLiteral("qa-save-project"),
                       16, Qt::ToolButtonIconOnly, quick);
-    quickOpen->setToolTip(QStringLiteral("Open Project"));
-    quickSave->setToolTip(QStringLiteral("Save Project"));
+    quickOpen->setToolTip(QStringLiteral("Open Project (Ctrl+O)"));
+    quickSave->setToolTip(QStringLiteral("Save Project (Ctrl+S)"));
     quickRow->addWidget(quickOpen);
     quickRow->addWidget(quickSave);
     quickRow->addStretch(1);

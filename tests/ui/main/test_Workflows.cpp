@@ -113,6 +113,45 @@ private slots:
         QCOMPARE(w.Get<QAbstractButton>("StatusPanel3").text(), QStringLiteral("Active"));
     }
 
+    // The keys of a Linux desktop: Ctrl+N starts a project, Enter presses the
+    // focused button, Ctrl+S saves and Ctrl+O opens from the step pages too.
+    void KeyboardShortcutsAndEnter()
+    {
+        TProgramWindow w;
+        w.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        WhenModal([](QDialog& d) {
+            ClickIn(d, "imgFan");
+            ClickIn(d, "BitBtn1");
+        });
+        QTest::keyClick(w.form.get(), Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(w.Shows("ProjectPanel"));
+        // The window has the focus again after the dialog, as for a user.
+        w.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        auto& start = w.Get<QPushButton>("btnStartProject");
+        start.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&start, Qt::Key_Return);
+        QVERIFY(w.Shows("MainPage"));
+        QCOMPARE(w.Session().Page(), Step1);
+        auto& forward = w.Get<QPushButton>("btnContinue");
+        forward.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&forward, Qt::Key_Enter);
+        QCOMPARE(w.Session().Page(), Step2);
+
+        const QString file = w.temp.filePath(QStringLiteral("keys.DRLX5KProj"));
+        w.files.QueueAnswer(file);
+        w.dialogs.QueueAnswers({TSessionButton::Ok});
+        QTest::keyClick(w.form.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(w.dialogs.Shown().back().Text, QStringLiteral("Project Saved."));
+        QVERIFY(QFileInfo(file).isFile());
+
+        w.files.QueueAnswer(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"));
+        QTest::keyClick(w.form.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(w.Session().SystemCount(), 5);
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("Torveld Enervisor - Medium Voltage: plant.DRLX5KProj"));
+    }
+
     // A multi-system project: three systems added on Step 3, the second
     // removed, the last dragged before the first; the tree and the report
     // order follow, and the project counts as modified.
