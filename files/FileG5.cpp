@@ -902,6 +902,19 @@ bool ParseProjectBytes(const QByteArray& bytes, const TProjectFileContext& conte
     return ok;
 }
 
+QString ProjectFileNothingToOpen(const TProjectFileContent& checked)
+{
+    // The reader ignores whatever is not a section, so a file in no known
+    // layout passes as an empty project; say what it is instead.
+    if (checked.Headers == 0)
+        return QStringLiteral("not a project file");
+    // A multi-system project saved before its first system is added is a
+    // project all the same.
+    if (checked.Systems.empty() && checked.Data.Customer.Project_Type != 1)
+        return QStringLiteral("the project has no system");
+    return {};
+}
+
 namespace {
 
 bool ReadOutcome(bool ok, const std::string& read, const WexFileIo::TReadFailure& failure, QByteArray& bytes,
