@@ -517,8 +517,12 @@ bool Parser::DecimalKey(const char* field, QStringView value, int prm, bool chec
         return true;
     const double v = Number(value);
     // Every decimal in a system is a price, a rate, a power, a current, an
-    // efficiency or a count: none of them has a meaning below zero.
-    if (checks && (v < 0 || v > m_ctx.Prm.PrmMaximum(prm)))
+    // efficiency or a count: none of them has a meaning below zero. The
+    // maximum is a float (21638.2 is held as 21638.199...): the value is
+    // compared as the system will hold it, so the maximum itself reads back.
+    const float max = m_ctx.Prm.PrmMaximum(prm);
+    const bool aboveMax = v > max && (v >= std::numeric_limits<float>::max() || static_cast<float>(v) > max);
+    if (checks && (v < 0 || aboveMax))
         return Fail(field);
     apply(v);
     Counted();

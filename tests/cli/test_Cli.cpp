@@ -235,7 +235,7 @@ TEST_F(CliTest, NoAcceptedFileGivesAnEndlessOrUndefinedFigure)
     const QByteArray largest = ProjectHead + MultiSystem +
                                "[CFP01]\n3\n[CFP02]\n3\n[CFP03]\n3\n[CFPC1]\n3\n[DRIVE EFFICIENCY]\n100\n"
                                "[SYSTEM ITEM START]\nAPP=Largest\nATP=0\nFLW=1\nINC=1000000\nDME=1\nSPR=5000000\n"
-                               "MHR=1000\nMEF=100\nMEL=5\nMFL=21638\nMNR=10\nMHP=10000\nMPR=1000000\nMRM=3600\n"
+                               "MHR=1000\nMEF=100\nMEL=5\nMFL=21638.2\nMNR=10\nMHP=10000\nMPR=1000000\nMRM=3600\n"
                                "NSY=250\nDPW=7\nHPD=24\nHPY=8760\nWPY=52\nART=1\nDCH=100\nDMR=999\nURB=99999\n"
                                "UMR=50000\nURT=1\nCHU=1\nFTC=100,100,100,100,100,100,100,100,100,100;\n"
                                "DTC=10,10,10,10,10,10,10,10,10,10;\n[SYSTEM ITEM END]\n";

@@ -339,6 +339,7 @@ TEST_F(FileTest, RejectedLines)
         {Item("ATP=3"), {}, "Application Type Error: Line 10."},
         {Item("FLW=5"), {}, "Flow Type Error: Line 10."},
         {Item("MHP=10000.5"), {}, "Motor: Power Error: Line 10."},
+        {Item("MFL=21638.3"), {}, "Motor: FLA Error: Line 10."},
         {Item("HPD=0"), {}, "Hours per Day Error: Line 10."},
         {Item("HPD=25"), {}, "Hours per Day Error: Line 10."},
         {Item("MRM=4000"), {}, "Motor: RPM Error: Line 10."},
@@ -434,13 +435,14 @@ TEST_F(FileTest, AcceptedEdgeValues)
     allFeatures = true;
     TProjectFileContent content;
     std::optional<TProjectFileMessage> message;
-    ASSERT_TRUE(Parse(Project(Item("DTC=10,20,30,40,0,0,0,0,0,0;\nFPL=,,,,,,,,,;\nURP=x2\nMHP=\nAPP="),
+    ASSERT_TRUE(Parse(Project(Item("DTC=10,20,30,40,0,0,0,0,0,0;\nFPL=,,,,,,,,,;\nURP=x2\nMHP=\nAPP=\nMFL=21638.2"),
                               "[CFP01]\n3\n[POWER]\nKWH\n[PROJECT-TYPE]\n1\n"),
                       content, message));
     const TWexEnergySystem& s = *content.Systems.at(0);
     EXPECT_EQ(s.GetFlow_Time(4), 40);
     EXPECT_EQ(s.GetFlow_PercentLabel(7), "");
     EXPECT_EQ(s.GetUtility_MotorPowerRebatePer(), 0);
+    EXPECT_EQ(s.GetFla(), 21638.2f); // the maximum, which a float holds a little below 21638.2
     EXPECT_EQ(content.Data.Co2[pfcCoal], 3.0);
     EXPECT_FALSE(content.Data.PowerKw); // "KWH" is ignored; the first POWER line counts
     EXPECT_EQ(content.Data.Customer.Project_Type, 1);
