@@ -63,8 +63,10 @@ bool TCliProgram::Check(const QByteArray& bytes, std::optional<TProjectFileMessa
 bool TCliProgram::Open(const QString& fileName, const QByteArray& bytes, std::optional<TProjectFileMessage>& message,
                        TProjectFileContent& checked)
 {
-    // The check pass first, for the reasons the program gives no message for.
-    return Check(bytes, message, checked) && m_model->Session().OpenProjectFromBytes(fileName, bytes, false);
+    // The check pass first, for the reasons the program gives no message
+    // for; a file with nothing to open is told once, by RejectionText.
+    return Check(bytes, message, checked) && ProjectFileNothingToOpen(checked).isEmpty() &&
+           m_model->Session().OpenProjectFromBytes(fileName, bytes, false);
 }
 
 bool TCliProgram::Save(const QString& fileName, std::optional<TProjectFileMessage>& message, std::size_t& replaced)
@@ -123,13 +125,8 @@ QString RejectionText(const QString& fileName, bool ok, const std::optional<TPro
     }
     if (!checked.Rejection.isEmpty())
         return QStringLiteral("%1: %2").arg(name, checked.Rejection);
-    // The program opens these as an empty project; the batch tool says what they are.
-    if (checked.Headers == 0)
-        return QStringLiteral("%1: not a project file").arg(name);
-    // A multi-system project saved before its first system is added is a
-    // project all the same.
-    if (checked.Systems.empty() && checked.Data.Customer.Project_Type != 1)
-        return QStringLiteral("%1: the project has no system").arg(name);
+    if (const QString nothing = ProjectFileNothingToOpen(checked); !nothing.isEmpty())
+        return QStringLiteral("%1: %2").arg(name, nothing);
     if (!ok)
         return QStringLiteral("%1: its systems cannot be calculated").arg(name);
     return {};

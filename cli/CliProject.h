@@ -81,10 +81,10 @@ private:
 // At most ProjectFileMaxBytes either way.
 bool ReadProjectInput(const QString& fileName, QByteArray& bytes, std::optional<TProjectFileMessage>& message);
 
-// What the batch tool says of a file it cannot use, beyond the program's
-// messages: the file name and the reason where the program says only
-// "File Error." or nothing, "not a project file" for a file without a single
-// section, and a project without a system. Empty when the file can be used.
+// What the batch tool says of a file it cannot use, on one line: a fault on
+// a line as the program words it, else the file name and the reason, also
+// where the program says nothing (more systems than it holds). Empty when the
+// file can be used.
 QString RejectionText(const QString& fileName, bool ok, const std::optional<TProjectFileMessage>& message,
                       const TProjectFileContent& checked);
 

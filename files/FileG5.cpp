@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 namespace {
@@ -382,7 +383,8 @@ bool Parser::SectionLine(const QString& raw, QStringView trimmed, QStringView up
     }
     const auto co2 = [&](int index) {
         const double v = Number(upper);
-        if (v > 3.0)
+        // A plant does not take CO2 out of the air by burning fuel.
+        if (v < 0 || v > 3.0)
             return Fail("CFP Ratio");
         SetCo2(index, v);
         return true;
@@ -432,9 +434,13 @@ bool Parser::SectionLine(const QString& raw, QStringView trimmed, QStringView up
     case Section::Cfp02: return co2(pfcNaturalGas);
     case Section::Cfp03: return co2(pfcOil);
     case Section::Cfpc1: return co2(pfcCustom);
-    case Section::DriveEfficiency:
-        Found(m_data.DriveEfficiency, m_data.Seen.DriveEfficiency, Number(upper));
+    case Section::DriveEfficiency: {
+        const double v = Number(upper);
+        if (v < 0) // a drive that gives back more than it takes
+            return Fail("Drive Efficiency");
+        Found(m_data.DriveEfficiency, m_data.Seen.DriveEfficiency, v);
         return true;
+    }
     case Section::ProjectType: {
         bool ok = upper[0].isDigit();
         const int32_t type = Integer(upper, -1);
@@ -457,10 +463,15 @@ bool Parser::SectionLine(const QString& raw, QStringView trimmed, QStringView up
         ok = ok && values.size() == 10;
         for (int i = 0; ok && i < 9; ++i)
             ok = !values[i].isEmpty();
+        std::array<double, 10> factors{};
+        for (int i = 0; ok && i < 10; ++i) {
+            factors[static_cast<std::size_t>(i)] = Number(values[i]);
+            // A negative share of the full-flow power would count energy as made.
+            ok = factors[static_cast<std::size_t>(i)] >= 0;
+        }
         if (!ok)
             return Fail(TableErrorField(table));
-        for (int i = 0; i < 10; ++i)
-            m_data.Efficiency[static_cast<std::size_t>(table)][static_cast<std::size_t>(i)] = Number(values[i]);
+        m_data.Efficiency[static_cast<std::size_t>(table)] = factors;
         m_data.Seen.Efficiency[static_cast<std::size_t>(table)] = true;
         return true;
     }
@@ -505,7 +516,13 @@ bool Parser::DecimalKey(const char* field, QStringView value, int prm, bool chec
     if (value.trimmed().isEmpty())
         return true;
     const double v = Number(value);
-    if (checks && v > m_ctx.Prm.PrmMaximum(prm))
+    // Every decimal in a system is a price, a rate, a power, a current, an
+    // efficiency or a count: none of them has a meaning below zero. The
+    // maximum is a float (21638.2 is held as 21638.199...): the value is
+    // compared as the system will hold it, so the maximum itself reads back.
+    const float max = m_ctx.Prm.PrmMaximum(prm);
+    const bool aboveMax = v > max && (v >= std::numeric_limits<float>::max() || static_cast<float>(v) > max);
+    if (checks && (v < 0 || aboveMax))
         return Fail(field);
     apply(v);
     Counted();
@@ -758,6 +775,13 @@ bool Parser::DataEnergySaverLine(QStringView u)
         if (!(ch.isDigit() || ch == u'-' || ch == u'.'))
             return Fail("Data Energy Saver");
     const int item = u.sliced(1, 3).toInt();
+    // The items are hours, days, rates, powers, efficiencies, prices, shares
+    // of time and CO2 factors: a negative one has no meaning, and an integer
+    // item would wrap round to an enormous value. They skip their keys'
+    // ranges, but one the program's numbers cannot hold would be infinite.
+    if (const double number = Number(value);
+        item != 75 && (number < 0 || number > std::numeric_limits<float>::max()))
+        return Fail("Data Energy Saver");
 
     const auto asKey = [&](const char16_t* key) { return ApplyKey(key, value, value, false); };
     const auto co2 = [&](int index) {
@@ -900,6 +924,19 @@ bool ParseProjectBytes(const QByteArray& bytes, const TProjectFileContext& conte
     if (!ok)
         content.Systems.clear();
     return ok;
+}
+
+QString ProjectFileNothingToOpen(const TProjectFileContent& checked)
+{
+    // The reader ignores whatever is not a section, so a file in no known
+    // layout passes as an empty project; say what it is instead.
+    if (checked.Headers == 0)
+        return QStringLiteral("not a project file");
+    // A multi-system project saved before its first system is added is a
+    // project all the same.
+    if (checked.Systems.empty() && checked.Data.Customer.Project_Type != 1)
+        return QStringLiteral("the project has no system");
+    return {};
 }
 
 namespace {

@@ -86,13 +86,18 @@ struct TProjectFileContent {
 struct TProjectFileMessage {
     enum TKind { Warning, Error, Question } Kind = Error;
     QString Text;
-    // Why the file could not be read or written, in the system's words ("No
-    // such file or directory", "not a regular file", "No space left on
-    // device"); empty for messages about the content. The program's box shows
-    // Text alone.
+    // Why the file could not be used, beside Text and with the file named:
+    // in the system's words ("No such file or directory", "not a regular
+    // file", "No space left on device") or in the reader's ("not a project
+    // file"). Empty for a fault on a line, whose Text names the line.
     QString Reason;
     bool operator==(const TProjectFileMessage&) const = default;
 };
+
+// Why a file that passed the check holds nothing to open: not a single
+// section (an empty file, random bytes, text in another encoding), or a
+// single-system project without its system. Empty when it can be opened.
+QString ProjectFileNothingToOpen(const TProjectFileContent& checked);
 
 // What the reader needs from the program: the parameter table (ranges and
 // decimals), the feature switches, the values a read starts from, and the

@@ -320,12 +320,15 @@ bool TProjectSession::SaveProjectAsIn(const QString& folder)
     return saved;
 }
 
-void TProjectSession::ShowFileMessage(const std::optional<TProjectFileMessage>& message)
+void TProjectSession::ShowFileMessage(const std::optional<TProjectFileMessage>& message, const QString& fileName)
 {
     if (!message)
         return;
-    // The reason the system gives goes on a line of its own below the message.
-    const QString text = message->Reason.isEmpty() ? message->Text : message->Text + QStringLiteral("\n") + message->Reason;
+    // "File Error." alone says neither which file nor why: the file and the
+    // reason go on a line of their own below the message.
+    const QString text = message->Reason.isEmpty()
+                             ? message->Text
+                             : QStringLiteral("%1\n%2: %3").arg(message->Text, fileName, message->Reason);
     m_dialogs.MessageBox(text, MessageKind(message->Kind), {TSessionButton::Ok});
 }
 
@@ -369,7 +372,7 @@ bool TProjectSession::OpenProjectFile(const QString& fileName, bool addToRecent)
     QByteArray bytes;
     std::optional<TProjectFileMessage> message;
     if (!ReadProjectFileBytes(fileName, bytes, message)) {
-        ShowFileMessage(message);
+        ShowFileMessage(message, fileName);
         return false;
     }
     return OpenProjectFromBytes(fileName, bytes, addToRecent);
@@ -380,12 +383,13 @@ bool TProjectSession::OpenProjectFromBytes(const QString& fileName, const QByteA
     std::optional<TProjectFileMessage> message;
     TProjectFileContent checked;
     if (!ReadProjectBytes(bytes, pfmCheck, m_g, m_setup, message, checked, m_featureDisabled)) {
-        ShowFileMessage(message);
+        ShowFileMessage(message, fileName);
         return false;
     }
-    // A single-system file without its system passes the check but cannot be loaded.
-    if (checked.Systems.empty() && checked.Data.Customer.Project_Type != 1)
+    if (const QString nothing = ProjectFileNothingToOpen(checked); !nothing.isEmpty()) {
+        ShowFileMessage(TProjectFileMessage{TProjectFileMessage::Error, CannotOpenFileText, nothing}, fileName);
         return false;
+    }
 
     if (!CloseCurrentProject())
         return false;
@@ -394,7 +398,7 @@ bool TProjectSession::OpenProjectFromBytes(const QString& fileName, const QByteA
     message.reset();
     if (!ReadProjectBytes(bytes, pfmLoad, m_g, m_setup, message, loaded, m_featureDisabled)) {
         m_setup.Load_Opt2();
-        ShowFileMessage(message);
+        ShowFileMessage(message, fileName);
         return false;
     }
 
@@ -482,7 +486,7 @@ bool TProjectSession::WriteProject(const QString& fileName)
 {
     std::optional<TProjectFileMessage> message;
     if (!WriteProjectTo(fileName, message)) {
-        ShowFileMessage(message);
+        ShowFileMessage(message, fileName);
         return false;
     }
     return true;

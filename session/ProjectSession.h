@@ -48,6 +48,7 @@ struct TProjectSessionParts {
 // Messages of the workflow.
 inline const QString SaveActiveProjectText = QStringLiteral("Save active project?");
 inline const QString FileDoesNotExistText = QStringLiteral("File does not exist.");
+inline const QString CannotOpenFileText = QStringLiteral("The file cannot be opened.");
 inline const QString NoActiveProjectText = QStringLiteral(
     "There is currently no project active. Start a new project by clicking on the \"New Project\" button.");
 inline const QString NoSystemsToSaveText = QStringLiteral("This project does not contain any systems.");
@@ -317,7 +318,7 @@ private:
     bool WriteProject(const QString& fileName);
     void StoreSingleSystem();
     void KeepSingleSystemAsShown();
-    void ShowFileMessage(const std::optional<TProjectFileMessage>& message);
+    void ShowFileMessage(const std::optional<TProjectFileMessage>& message, const QString& fileName);
     void SetDialogFolders(const QString& fileName);
     void ClearCustomerFields();
     void CopyLoadedProjectToFields();

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <random>
 #include <sys/file.h>
@@ -223,6 +224,91 @@ TEST_F(CliTest, RefusedFilesNameTheirRealReason)
         }
     }
     EXPECT_FALSE(QFile::exists(out));
+}
+
+// Whatever file the reader accepts, from every value at its largest to every
+// value at zero, gives figures: no "INF" or "NAN" in the report and no null in
+// the JSON but the payback time of a case that never pays back. A negative
+// value, however large, is refused on its line instead of reaching them.
+TEST_F(CliTest, NoAcceptedFileGivesAnEndlessOrUndefinedFigure)
+{
+    const QByteArray largest = ProjectHead + MultiSystem +
+                               "[CFP01]\n3\n[CFP02]\n3\n[CFP03]\n3\n[CFPC1]\n3\n[DRIVE EFFICIENCY]\n100\n"
+                               "[SYSTEM ITEM START]\nAPP=Largest\nATP=0\nFLW=1\nINC=1000000\nDME=1\nSPR=5000000\n"
+                               "MHR=1000\nMEF=100\nMEL=5\nMFL=21638.2\nMNR=10\nMHP=10000\nMPR=1000000\nMRM=3600\n"
+                               "NSY=250\nDPW=7\nHPD=24\nHPY=8760\nWPY=52\nART=1\nDCH=100\nDMR=999\nURB=99999\n"
+                               "UMR=50000\nURT=1\nCHU=1\nFTC=100,100,100,100,100,100,100,100,100,100;\n"
+                               "DTC=10,10,10,10,10,10,10,10,10,10;\n[SYSTEM ITEM END]\n";
+    const QByteArray zero =
+        QString::fromLatin1(largest)
+            .replace(QRegularExpression(QStringLiteral("(INC|SPR|MHR|MEL|MFL|MNR|MPR|ART|DCH|DMR|URB|UMR|URT)=[0-9.]+")),
+                     QStringLiteral("\\1=0"))
+            .replace(QStringLiteral("\n3\n"), QStringLiteral("\n0\n"))
+            .toLatin1();
+    // largest with one line replaced, and the message that names that line.
+    const auto with = [&](const QByteArray& from, const QByteArray& to, const char* field) {
+        const qsizetype at = largest.indexOf(from);
+        EXPECT_GE(at, 0) << from.toStdString();
+        const QByteArray line = QByteArray::number(largest.left(at).count('\n') + 1);
+        return std::pair{QByteArray(largest).replace(from, to), field + QByteArray(" Error: Line ") + line + ".\n"};
+    };
+    const auto [co2, co2Refused] = with("3\n[CFP02]", "-1e308\n[CFP02]", "CFP Ratio");
+    const auto [rate, rateRefused] = with("URT=1", "URT=-1e308", "Utility Rate");
+    const auto [power, powerRefused] = with("MHP=10000", "MHP=-10000", "Motor: Power");
+    const struct {
+        const char* name;
+        QByteArray text;
+        QByteArray refused; // standard error of a refused file, else empty
+    } cases[] = {
+        {"largest", largest, {}},
+        {"zero", zero, {}},
+        {"negative-co2", co2, co2Refused},
+        {"negative-rate", rate, rateRefused},
+        {"negative-power", power, powerRefused},
+        // The oldest layout skips the keys' ranges: a rate the program cannot hold.
+        {"oldest-layout", "[POWER]\nHP\n[CURRENCY MODE]\n1\n[DATA ENERGY SAVER]\nP004=A1-00=" + QByteArray(39, '9') + "\n",
+         "Data Energy Saver Error: Line 6.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = Write(QStringLiteral("%1.DRLX5KProj").arg(c.name), c.text);
+        const CliRun calc = Cli({"calc", file, "--json"});
+        const QString html = home.filePath(QStringLiteral("%1.html").arg(c.name));
+        const CliRun report = Cli({"report", file, "--format", "html", "--out", html});
+        if (!c.refused.isEmpty()) {
+            EXPECT_EQ(calc.exitCode, 1);
+            EXPECT_EQ(calc.err, c.refused);
+            EXPECT_EQ(report.exitCode, 1);
+            EXPECT_EQ(WithoutProgress(report.err), c.refused);
+            EXPECT_FALSE(QFile::exists(html));
+            continue;
+        }
+        ASSERT_EQ(calc.exitCode, 0) << calc.err.toStdString();
+        EXPECT_FALSE(QString::fromUtf8(calc.out).contains(QRegularExpression(QStringLiteral("(?i)\\b(inf|nan)"))));
+        QStringList nulls;
+        const std::function<void(const QJsonValue&, const QString&)> walk = [&](const QJsonValue& v, const QString& at) {
+            if (v.isNull())
+                nulls << at;
+            const QJsonObject o = v.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it)
+                walk(it.value(), at + "." + it.key());
+            const QJsonArray a = v.toArray();
+            for (qsizetype i = 0; i < a.size(); ++i)
+                walk(a.at(i), QStringLiteral("%1[%2]").arg(at).arg(i));
+        };
+        walk(JsonOf(calc), {});
+        for (const QString& at : nulls)
+            EXPECT_TRUE(at.endsWith(".PaybackTime")) << at.toStdString();
+
+        ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
+        QFile f(html);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_GT(text.size(), 1000);
+        const QRegularExpressionMatch endless =
+            QRegularExpression(QStringLiteral(">[^<]*\\b(INF|NAN|inf|nan)\\b[^<]*<")).match(text);
+        EXPECT_FALSE(endless.hasMatch()) << endless.captured().toStdString();
+    }
 }
 
 // The file is read once: a FIFO with a writer behind it is refused, not read

@@ -339,6 +339,7 @@ TEST_F(FileTest, RejectedLines)
         {Item("ATP=3"), {}, "Application Type Error: Line 10."},
         {Item("FLW=5"), {}, "Flow Type Error: Line 10."},
         {Item("MHP=10000.5"), {}, "Motor: Power Error: Line 10."},
+        {Item("MFL=21638.3"), {}, "Motor: FLA Error: Line 10."},
         {Item("HPD=0"), {}, "Hours per Day Error: Line 10."},
         {Item("HPD=25"), {}, "Hours per Day Error: Line 10."},
         {Item("MRM=4000"), {}, "Motor: RPM Error: Line 10."},
@@ -365,18 +366,83 @@ TEST_F(FileTest, RejectedLines)
     }
 }
 
+// A price, rate, power, efficiency or CO2 factor below zero has no meaning:
+// each is refused on its line with its key's message, however large.
+TEST_F(FileTest, NegativeValuesAreRefused)
+{
+    allFeatures = true;
+    const struct {
+        const char* key; // an item key, or a section header in brackets
+        const char* field;
+    } keys[] = {
+        {"INC", "Drive Installation Cost"}, {"DME", "Drive: Motor Efficiency"}, {"SPR", "Drive: Price"},
+        {"MHR", "Minimum Head"}, {"MEF", "Motor Efficiency"}, {"MEL", "Motor Efficiency Lost Per Rewind"},
+        {"MFL", "Motor: FLA"}, {"MNR", "Number of Times Rewound"}, {"MHP", "Motor: Power"},
+        {"MPR", "Motor Price"}, {"ART", "Utility Alternate Rate"}, {"DCH", "Demand Charge"},
+        {"DMR", "Demand Charge Rebate"}, {"URB", "Incentive Rebate"}, {"UMR", "Motor Power Rebate"},
+        {"URT", "Utility Rate"},
+        {"[CFP01]", "CFP Ratio"}, {"[CFP02]", "CFP Ratio"}, {"[CFP03]", "CFP Ratio"}, {"[CFPC1]", "CFP Ratio"},
+        {"[DRIVE EFFICIENCY]", "Drive Efficiency"},
+    };
+    for (const auto& k : keys) {
+        for (const char* value : {"-1", "-0.001", "-1e308", "-3.4e38", "-1e-300"}) {
+            const QString key = QLatin1String(k.key);
+            const QString text = key.startsWith(u'[') ? Project({}, key + "\n" + value + "\n")
+                                                      : Project(Item(key + "=" + value));
+            SCOPED_TRACE(text.toStdString());
+            const auto message = ErrorOf(text);
+            ASSERT_TRUE(message);
+            EXPECT_EQ(message->Text, QStringLiteral("%1 Error: Line 10.").arg(QLatin1String(k.field)));
+        }
+    }
+    // The efficiency tables, a negative factor at any flow point.
+    for (const auto& [table, field] : {std::pair{"OUTLET DAMPER", "Outlet Damper"}, std::pair{"INLET VANE", "Inlet Vane"},
+                                       std::pair{"THROTTLING VALVE", "Throttling Valve"},
+                                       std::pair{"CUSTOM1", "Custom 1"}, std::pair{"CUSTOM2", "Custom 2"}}) {
+        const auto message =
+            ErrorOf(Project({}, QStringLiteral("[%1 EFFICIENCY]\n1,0.9,0.8,0.7,-0.6,0.5,0.4,0.3,0.2,0.1\n").arg(table)));
+        ASSERT_TRUE(message) << table;
+        EXPECT_EQ(message->Text, QStringLiteral("%1 Efficiency Error: Line 10.").arg(field));
+    }
+    // The oldest layout's items: hours (which would wrap round), rates, CO2,
+    // and a rate too large for the program's numbers (it has no range check).
+    const QString tooLarge = QStringLiteral("P004=A1-00=") + QString(39, u'9');
+    for (const QString& line : {QStringLiteral("P001=A1-00=-1"), QStringLiteral("P004=A1-00=-0.1"),
+                                QStringLiteral("P013=A1-00=-5"), QStringLiteral("P030=A1-00=-1"),
+                                QStringLiteral("P076=A1-00=-1"), tooLarge}) {
+        const auto message = ErrorOf(Project({}, QStringLiteral("[DATA ENERGY SAVER]\n%1\n").arg(line)));
+        ASSERT_TRUE(message) << line.toStdString();
+        EXPECT_EQ(message->Text, QStringLiteral("Data Energy Saver Error: Line 10."));
+    }
+
+    // Zero is a value (no rebate, no CO2), and what is not a decimal number
+    // at all ("nan", "inf", a number beyond any range) reads as 0.
+    for (const char* value : {"0", "-0", "nan", "-inf", "inf", "1e999", "-1e999"}) {
+        TProjectFileContent content;
+        std::optional<TProjectFileMessage> message;
+        ASSERT_TRUE(Parse(Project(Item(QStringLiteral("URT=%1\nSPR=%1").arg(value)),
+                                  QStringLiteral("[CFP01]\n%1\n").arg(value)),
+                          content, message))
+            << value;
+        EXPECT_EQ(content.Data.Co2[pfcCoal], 0.0) << value;
+        EXPECT_EQ(content.Systems.at(0)->GetUtility_Rate(), 0.0f) << value;
+        EXPECT_EQ(content.Systems.at(0)->GetDrive_Sell_Price(), 0.0f) << value;
+    }
+}
+
 TEST_F(FileTest, AcceptedEdgeValues)
 {
     allFeatures = true;
     TProjectFileContent content;
     std::optional<TProjectFileMessage> message;
-    ASSERT_TRUE(Parse(Project(Item("DTC=10,20,30,40,0,0,0,0,0,0;\nFPL=,,,,,,,,,;\nURP=x2\nMHP=\nAPP="),
+    ASSERT_TRUE(Parse(Project(Item("DTC=10,20,30,40,0,0,0,0,0,0;\nFPL=,,,,,,,,,;\nURP=x2\nMHP=\nAPP=\nMFL=21638.2"),
                               "[CFP01]\n3\n[POWER]\nKWH\n[PROJECT-TYPE]\n1\n"),
                       content, message));
     const TWexEnergySystem& s = *content.Systems.at(0);
     EXPECT_EQ(s.GetFlow_Time(4), 40);
     EXPECT_EQ(s.GetFlow_PercentLabel(7), "");
     EXPECT_EQ(s.GetUtility_MotorPowerRebatePer(), 0);
+    EXPECT_EQ(s.GetFla(), 21638.2f); // the maximum, which a float holds a little below 21638.2
     EXPECT_EQ(content.Data.Co2[pfcCoal], 3.0);
     EXPECT_FALSE(content.Data.PowerKw); // "KWH" is ignored; the first POWER line counts
     EXPECT_EQ(content.Data.Customer.Project_Type, 1);

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <sys/stat.h>
 
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -476,7 +477,10 @@ TEST_F(SessionTest, AFailedSaveIsReportedAndKeepsThePreviousFile)
 
     for (const TestDisk::TWriteFault& f : TestDisk::WriteFaults(*disk, previous->size())) {
         SCOPED_TRACE(f.Name);
-        const TShownMessage failed = Box(QStringLiteral("File Error.\n") + f.Reason, TSessionMessageKind::Warning);
+        const auto failed = [&](const QString& to) {
+            return Box(QStringLiteral("File Error.\n%1: %2").arg(to, QString::fromStdString(f.Reason)),
+                       TSessionMessageKind::Warning);
+        };
         {
             const auto fault = f.Arrange();
             EXPECT_FALSE(session->SaveProject());
@@ -487,7 +491,8 @@ TEST_F(SessionTest, AFailedSaveIsReportedAndKeepsThePreviousFile)
             EXPECT_FALSE(session->CloseProject());
             EXPECT_TRUE(session->ProjectActive());
         }
-        EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{failed, failed, SaveQuestion, failed}));
+        EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{failed(file), failed(onDisk + "/new.DRLX5KProj"),
+                                                              SaveQuestion, failed(file)}));
         dialogs.Shown.clear();
         EXPECT_EQ(TestDisk::FileBytes(file.toStdString()), previous);
         EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "plant.DRLX5KProj\n");
@@ -538,18 +543,51 @@ TEST_F(SessionTest, AFileThatCannotBeOpenedChangesNothingInTheOpenProject)
     Write(noSystems, single.left(single.indexOf("[SYSTEM ITEM START]")));
     const QString unclosed = Path("unclosed.DRLX5KProj");
     Write(unclosed, single.left(single.indexOf("[SYSTEM ITEM END]")));
+    const QString empty = Path("nothing.DRLX5KProj");
+    Write(empty, {});
+    const QString random = Path("random.DRLX5KProj");
+    {
+        std::mt19937 rng(7);
+        QByteArray noise(4096, '\0');
+        for (char& ch : noise)
+            ch = static_cast<char>(rng());
+        Write(random, noise);
+    }
+    const QString utf16 = Path("utf16.DRLX5KProj");
+    {
+        const QString text = QString::fromLatin1(single);
+        Write(utf16, QByteArray("\xff\xfe", 2) +
+                         QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+    }
+    // More systems than a project holds: refused without a word.
+    const QString many = Path("many.DRLX5KProj");
+    {
+        const qsizetype start = single.indexOf("[SYSTEM ITEM START]");
+        Write(many, single.left(start) + single.mid(start).repeated(251));
+    }
+    const auto fileError = [](const QString& file, const char* reason) {
+        return Box(QStringLiteral("File Error.\n%1: %2").arg(file, QLatin1String(reason)), TSessionMessageKind::Warning);
+    };
+    const auto cannotOpen = [](const QString& file, const char* reason) {
+        return Box(QStringLiteral("The file cannot be opened.\n%1: %2").arg(file, QLatin1String(reason)),
+                   TSessionMessageKind::Error);
+    };
 
     const struct {
         QString file;
         std::vector<TShownMessage> shown;
     } cases[] = {
         {Path("missing.DRLX5KProj"), {Box(FileDoesNotExistText, TSessionMessageKind::Error)}},
-        {dir.path(), {Box("File Error.\nIs a directory", TSessionMessageKind::Warning)}},
-        {fifo, {Box("File Error.\nnot a regular file", TSessionMessageKind::Warning)}},
-        {"/dev/null", {Box("File Error.\nnot a regular file", TSessionMessageKind::Warning)}},
+        {dir.path(), {fileError(dir.path(), "Is a directory")}},
+        {fifo, {fileError(fifo, "not a regular file")}},
+        {"/dev/null", {fileError("/dev/null", "not a regular file")}},
         {badLine, {Box(QStringLiteral("Flow Time Error: Line %1.").arg(badLineNumber), TSessionMessageKind::Error)}},
         {unclosed, {Box("Error: Item not closed.", TSessionMessageKind::Confirmation)}},
-        {noSystems, {}},
+        {noSystems, {cannotOpen(noSystems, "the project has no system")}},
+        {empty, {cannotOpen(empty, "not a project file")}},
+        {random, {cannotOpen(random, "not a project file")}},
+        {utf16, {cannotOpen(utf16, "not a project file")}},
+        {many, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
