@@ -269,7 +269,7 @@ void TRecentDocumentsController::LoadSection(TBackstageGalleryModel& list, const
 
 void TRecentDocumentsController::LoadFromIniFile(const QString& AFileName)
 {
-    const TWexIniFile ini(AFileName);
+    const TWexIniFile ini(AFileName, MaxFileBytes, TWexIniFile::TOversized::Replace);
     LoadSection(FRecentDocuments, ini, QLatin1String(DocumentsSection));
     LoadSection(FRecentPaths, ini, QLatin1String(PathsSection));
 }
@@ -293,7 +293,7 @@ void TRecentDocumentsController::SaveSection(const TBackstageGalleryModel& list,
 
 bool TRecentDocumentsController::SaveToIniFile(const QString& AFileName) const
 {
-    TWexIniFile ini(AFileName);
+    TWexIniFile ini(AFileName, MaxFileBytes, TWexIniFile::TOversized::Replace);
     SaveSection(FRecentDocuments, ini, QLatin1String(DocumentsSection));
     SaveSection(FRecentPaths, ini, QLatin1String(PathsSection));
     // The list lives in the temporary folder, which other users may share: a

@@ -82,6 +82,11 @@ public:
     static constexpr const char* FileName = "DRLDX5KZ_Recent.ini";
     static constexpr const char* DocumentsSection = "RecentDocuments";
     static constexpr const char* PathsSection = "RecentPaths";
+    // The list file at its largest: two lists of 19 entries, each path at
+    // most the 4096 bytes Linux allows, come to about 160 KB. A larger file
+    // was not written by this program: it reads as no list (in a few
+    // milliseconds, whatever its size) and the next save replaces it.
+    static constexpr qint64 MaxFileBytes = 256 * 1024;
 
     TRecentDocumentsController(TBackstageGalleryModel& ARecentDocuments, TBackstageGalleryModel& ACurrentFolder,
                                TBackstageGalleryModel& ARecentPaths);
@@ -91,10 +96,11 @@ public:
 
     // Puts the file into the documents list and its folder into the folders list.
     void Add(const QString& AFileName);
-    // Reads both lists; a missing or unreadable file gives empty lists.
+    // Reads both lists; a missing, unreadable or oversized file gives empty lists.
     void LoadFromIniFile(const QString& AFileName);
-    // Writes both lists, keeping whatever else the file holds; false when the
-    // file could not be written (the previous file then stays as it was).
+    // Writes both lists, keeping whatever else the file holds (an oversized
+    // file is replaced); false when the file could not be written (the
+    // previous file then stays as it was).
     bool SaveToIniFile(const QString& AFileName) const;
     void SetCurrentFileName(const QString& AFileName);
     void SetLinks(TBackstageInfo& info) const;

@@ -4,8 +4,10 @@
 #include "WexShared.h"
 
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -13,6 +15,20 @@ namespace {
 bool SameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The first line of a name wins: later ones never enter the index.
+template <typename Key>
+void KeepFirst(QHash<Key, std::size_t>& hash, const Key& key, std::size_t line)
+{
+    if (!hash.contains(key))
+        hash.insert(key, line);
+}
+
+// A name as the index keys it: names compare trimmed and without regard to case.
+QString Folded(const QString& name)
+{
+    return name.trimmed().toCaseFolded();
 }
 
 bool HasLineBreak(const QString& s)
@@ -65,12 +81,13 @@ QString Unquote(const QString& value)
 
 } // namespace
 
-TWexIniFile::TWexIniFile(QString fileName)
+TWexIniFile::TWexIniFile(QString fileName, qint64 maxBytes, TOversized oversized)
     : m_fileName(std::move(fileName))
 {
     std::string bytes;
     WexFileIo::TReadFailure failure;
-    if (WexFileIo::ReadRegularFile(QFile::encodeName(m_fileName).toStdString(), MaxFileSize, bytes, failure)) {
+    if (WexFileIo::ReadRegularFile(QFile::encodeName(m_fileName).toStdString(),
+                                   static_cast<std::size_t>(std::max<qint64>(maxBytes, 0)), bytes, failure)) {
         Parse(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
         return;
     }
@@ -78,7 +95,8 @@ TWexIniFile::TWexIniFile(QString fileName)
     // save may create; anything else that cannot be read is never replaced.
     const bool missing = failure.Error == WexFileIo::TReadError::OsError
                          && (failure.Errno == ENOENT || failure.Errno == ENOTDIR);
-    if (!missing) {
+    const bool replaceable = failure.Error == WexFileIo::TReadError::TooLarge && oversized == TOversized::Replace;
+    if (!missing && !replaceable) {
         m_readable = false;
         m_readError = QString::fromStdString(failure.Reason());
     }
@@ -95,6 +113,7 @@ TWexIniFile TWexIniFile::FromBytes(QString fileName, QByteArrayView bytes)
 void TWexIniFile::Parse(QByteArrayView bytes)
 {
     m_lines.clear();
+    m_index.reset();
     const qsizetype firstBreak = bytes.indexOf('\n');
     m_crlf = firstBreak > 0 && bytes.at(firstBreak - 1) == '\r';
 
@@ -124,31 +143,62 @@ void TWexIniFile::Parse(QByteArrayView bytes)
     }
 }
 
+const TWexIniFile::TIndex& TWexIniFile::Index() const
+{
+    if (m_index)
+        return *m_index;
+    TIndex index;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const TLine& line = m_lines[i];
+        if (line.Kind == TLineKind::Section) {
+            KeepFirst(index.FirstSection, Folded(line.Name), index.SectionLines.size());
+            index.SectionLines.push_back(i);
+        } else if (line.Kind == TLineKind::Key && !index.SectionLines.empty()) {
+            // Lines before the first section are never read as keys.
+            KeepFirst(index.FirstKey, {index.SectionLines.size() - 1, Folded(line.Name)}, i);
+        }
+    }
+    return m_index.emplace(std::move(index));
+}
+
+void TWexIniFile::Inserted(std::size_t at, std::optional<std::size_t> section)
+{
+    if (!m_index)
+        return;
+    TIndex& index = *m_index;
+    const TLine& line = m_lines[at];
+    if (!section) {
+        KeepFirst(index.FirstSection, Folded(line.Name), index.SectionLines.size());
+        index.SectionLines.push_back(at);
+        return;
+    }
+    // Every line at or below the new one moved down by one.
+    for (std::size_t s = *section + 1; s < index.SectionLines.size(); ++s)
+        ++index.SectionLines[s];
+    for (auto it = index.FirstKey.begin(); it != index.FirstKey.end(); ++it)
+        if (it.value() >= at)
+            ++it.value();
+    KeepFirst(index.FirstKey, {*section, Folded(line.Name)}, at);
+}
+
 std::optional<std::size_t> TWexIniFile::FindSection(const QString& section) const
 {
-    const QString name = section.trimmed();
-    for (std::size_t i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i].Kind == TLineKind::Section && SameName(m_lines[i].Name, name))
-            return i;
-    return std::nullopt;
+    const TIndex& index = Index();
+    const auto it = index.FirstSection.constFind(Folded(section));
+    return it == index.FirstSection.cend() ? std::nullopt : std::optional<std::size_t>(it.value());
 }
 
-std::size_t TWexIniFile::SectionEnd(std::size_t sectionLine) const
+std::size_t TWexIniFile::SectionEnd(std::size_t section) const
 {
-    std::size_t i = sectionLine + 1;
-    while (i < m_lines.size() && m_lines[i].Kind != TLineKind::Section)
-        ++i;
-    return i;
+    const TIndex& index = Index();
+    return section + 1 < index.SectionLines.size() ? index.SectionLines[section + 1] : m_lines.size();
 }
 
-std::optional<std::size_t> TWexIniFile::FindKey(std::size_t sectionLine, const QString& key) const
+std::optional<std::size_t> TWexIniFile::FindKey(std::size_t section, const QString& key) const
 {
-    const QString name = key.trimmed();
-    const std::size_t end = SectionEnd(sectionLine);
-    for (std::size_t i = sectionLine + 1; i < end; ++i)
-        if (m_lines[i].Kind == TLineKind::Key && SameName(m_lines[i].Name, name))
-            return i;
-    return std::nullopt;
+    const TIndex& index = Index();
+    const auto it = index.FirstKey.constFind({section, Folded(key)});
+    return it == index.FirstKey.cend() ? std::nullopt : std::optional<std::size_t>(it.value());
 }
 
 QString TWexIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
@@ -188,9 +238,12 @@ bool TWexIniFile::ValueExists(const QString& section, const QString& key) const
 QStringList TWexIniFile::ReadSections() const
 {
     QStringList names;
+    QSet<QString> seen;
     for (const TLine& line : m_lines)
-        if (line.Kind == TLineKind::Section && !names.contains(line.Name, Qt::CaseInsensitive))
+        if (line.Kind == TLineKind::Section && !seen.contains(Folded(line.Name))) {
+            seen.insert(Folded(line.Name));
             names.push_back(line.Name);
+        }
     return names;
 }
 
@@ -200,10 +253,13 @@ QStringList TWexIniFile::ReadSection(const QString& section) const
     const auto s = FindSection(section);
     if (!s)
         return keys;
+    QSet<QString> seen;
     const std::size_t end = SectionEnd(*s);
-    for (std::size_t i = *s + 1; i < end; ++i)
-        if (m_lines[i].Kind == TLineKind::Key && !keys.contains(m_lines[i].Name, Qt::CaseInsensitive))
+    for (std::size_t i = Index().SectionLines[*s] + 1; i < end; ++i)
+        if (m_lines[i].Kind == TLineKind::Key && !seen.contains(Folded(m_lines[i].Name))) {
+            seen.insert(Folded(m_lines[i].Name));
             keys.push_back(m_lines[i].Name);
+        }
     return keys;
 }
 
@@ -229,7 +285,9 @@ bool TWexIniFile::WriteString(const QString& section, const QString& key, const 
         header.Name = sectionName;
         header.Text = u'[' + sectionName + u']';
         m_lines.push_back(std::move(header));
+        Inserted(m_lines.size() - 1, std::nullopt);
         m_lines.push_back(std::move(line));
+        Inserted(m_lines.size() - 1, Index().SectionLines.size() - 1);
         return true;
     }
     if (const auto k = FindKey(*s, keyName)) {
@@ -239,10 +297,12 @@ bool TWexIniFile::WriteString(const QString& section, const QString& key, const 
         return true;
     }
     // After the section's last non-blank line, so blank lines between sections stay where they are.
+    const std::size_t headerLine = Index().SectionLines[*s];
     std::size_t at = SectionEnd(*s);
-    while (at > *s + 1 && m_lines[at - 1].Text.trimmed().isEmpty())
+    while (at > headerLine + 1 && m_lines[at - 1].Text.trimmed().isEmpty())
         --at;
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    Inserted(at, *s);
     return true;
 }
 
@@ -258,11 +318,14 @@ bool TWexIniFile::WriteBool(const QString& section, const QString& key, bool val
 
 void TWexIniFile::EraseSection(const QString& section)
 {
-    while (const auto s = FindSection(section)) {
-        const std::size_t end = SectionEnd(*s);
-        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*s),
-                      m_lines.begin() + static_cast<std::ptrdiff_t>(end));
-    }
+    const QString name = section.trimmed();
+    bool inSection = false;
+    std::erase_if(m_lines, [&](const TLine& line) {
+        if (line.Kind == TLineKind::Section)
+            inSection = SameName(line.Name, name);
+        return inSection;
+    });
+    m_index.reset();
 }
 
 void TWexIniFile::DeleteKey(const QString& section, const QString& key)
@@ -275,6 +338,7 @@ void TWexIniFile::DeleteKey(const QString& section, const QString& key)
             inSection = SameName(line.Name, sectionName);
         return inSection && line.Kind == TLineKind::Key && SameName(line.Name, keyName);
     });
+    m_index.reset();
 }
 
 QByteArray TWexIniFile::ToBytes() const

@@ -30,7 +30,10 @@
 // written file keeps the line end of the file it was read from (LF when new).
 //
 // Reading opens the file once and reads only a regular file: a FIFO, a device
-// or a folder reads as unreadable at once, never blocking or running away.
+// or a folder reads as unreadable at once, never blocking or running away; a
+// file over the reader's size limit is never read past that limit. The first
+// look-up indexes the sections and keys, so reading a thousand keys costs one
+// pass over the file, not a thousand.
 // Saving is atomic: the text goes to a temporary file in the same folder that
 // then replaces the file, so a failed save (a full disk, a write error) leaves
 // the previous file byte for byte.
@@ -43,25 +46,34 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TWexIniFile {
 public:
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+
+    // What becomes of a file larger than the reader's limit: it is unreadable
+    // like a folder in its place, or, for a file whose content the program
+    // alone makes and can make again (the recent list), it reads as absent and
+    // a save replaces it.
+    enum class TOversized { Unreadable, Replace };
+
     // Reads the file. A missing file gives an empty object; an unreadable one
-    // (no permission, a folder, a FIFO, a device, larger than MaxFileSize) gives
+    // (no permission, a folder, a FIFO, a device, larger than maxBytes) gives
     // an empty object that refuses UpdateFile, so the file it could not read is
     // never replaced.
-    explicit TWexIniFile(QString fileName);
+    explicit TWexIniFile(QString fileName, qint64 maxBytes = MaxFileSize,
+                         TOversized oversized = TOversized::Unreadable);
 
     // Parses bytes that the caller read itself (same encoding rules).
     static TWexIniFile FromBytes(QString fileName, QByteArrayView bytes);
-
-    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 
     const QString& FileName() const { return m_fileName; }
     // False when the file existed but could not be read (see the constructor);
@@ -110,12 +122,27 @@ private:
         QString Value; // key value, trimmed, quotes kept
     };
 
-    std::optional<std::size_t> FindSection(const QString& section) const;
-    std::optional<std::size_t> FindKey(std::size_t sectionLine, const QString& key) const;
-    std::size_t SectionEnd(std::size_t sectionLine) const;
+    // Where sections and keys are, built once on the first look-up so a read
+    // of many keys costs one pass over the file, not one pass per key.
+    // Sections are numbered in file order; a key belongs to its section's
+    // number, which stays when lines are inserted above it.
+    struct TIndex {
+        QHash<QString, std::size_t> FirstSection;                          // folded name -> number
+        std::vector<std::size_t> SectionLines;                             // number -> header line
+        QHash<std::pair<std::size_t, QString>, std::size_t> FirstKey;      // (number, folded name) -> line
+    };
+    const TIndex& Index() const;
+    // Keeps the index right after a line was inserted at `at` inside section
+    // `section` (a key) or appended as a new section.
+    void Inserted(std::size_t at, std::optional<std::size_t> section);
+
+    std::optional<std::size_t> FindSection(const QString& section) const; // its number
+    std::optional<std::size_t> FindKey(std::size_t section, const QString& key) const; // the key's line
+    std::size_t SectionEnd(std::size_t section) const; // the line after its last
 
     QString m_fileName;
     std::vector<TLine> m_lines;
+    mutable std::optional<TIndex> m_index; // dropped when lines are removed
     bool m_crlf = false;
     bool m_readable = true;
     QString m_readError;

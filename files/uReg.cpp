@@ -191,7 +191,7 @@ TRegistryContent TRegistryContent::Load(const QString& fileName)
     TRegistryContent content;
     std::string bytes;
     WexFileIo::TReadFailure failure;
-    if (!WexFileIo::ReadRegularFile(LocalPath(fileName), TWexIniFile::MaxFileSize, bytes, failure)) {
+    if (!WexFileIo::ReadRegularFile(LocalPath(fileName), MaxFileSize, bytes, failure)) {
         const bool missing = failure.Error == WexFileIo::TReadError::OsError
                              && (failure.Errno == ENOENT || failure.Errno == ENOTDIR);
         content.m_state = missing ? TState::Missing : TState::Unreadable;

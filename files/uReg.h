@@ -76,6 +76,12 @@ class TRegistryContent {
 public:
     enum class TState { Missing, Good, Damaged, Unreadable };
 
+    // The store holds about a hundred short values (memo texts of 240
+    // characters, file names, the proxy settings): a few KB. A file beyond
+    // this was not written by the program and reads as unreadable, after
+    // reading no more than this.
+    static constexpr qint64 MaxFileSize = 1024 * 1024;
+
     // Reads the file once (never blocking on a FIFO, never reading a device).
     static TRegistryContent Load(const QString& fileName);
 

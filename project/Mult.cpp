@@ -354,6 +354,7 @@ bool TMultipModel::Load_Opt()
         LoadUnits();
     }
     ActivePage = pgPreferences;
+    m_shownTexts = StoredTexts(true);
     return m_store.EndUpdate();
 }
 
@@ -368,6 +369,7 @@ bool TMultipModel::Load_Opt2()
     LoadPowerUnit();
     LoadReportLayout();
     LoadUnits();
+    m_shownTexts = StoredTexts(true);
     return m_store.EndUpdate();
 }
 
@@ -376,48 +378,26 @@ bool TMultipModel::Load_Opt2()
 void TMultipModel::SaveCarbonFootprint()
 {
     TWexEnergyProjectAnalysis& project = m_g.ProjectAnalysis;
-    const bool writeStore = !m_g.ProjectSettingsMode;
     for (int i = 0; i < 4; ++i) {
         const int prm = FirstCarbonPrm + i;
-        const QString text = PrmEditText(prm);
-        const double v = LocalNumber(text, ProjectFactor(project, i));
+        const double v = LocalNumber(PrmEditText(prm), ProjectFactor(project, i));
         SetProjectFactor(project, i, v);
         m_g.Prm.SetPrmValue(prm, false, static_cast<float>(v));
-        if (writeStore)
-            m_store.WriteString(SecCarbon, CarbonValues[i], StoredNumberText(text));
     }
-    const int selection = CheckedIndex(Cfp, 0);
-    project.SetCarbon_Foot_Print_Selection(selection);
-    if (writeStore)
-        m_store.WriteInteger(SecCarbon, QStringLiteral("CFP"), selection);
+    project.SetCarbon_Foot_Print_Selection(CheckedIndex(Cfp, 0));
     m_g.Options.CarbonFootprintTitle = CfpDes.Text;
-    if (writeStore)
-        m_store.WriteString(SecCarbon, QStringLiteral("CFPDES"), CfpDes.Text);
 }
 
 void TMultipModel::SaveCurrency()
 {
     m_g.Options.CustomCurrency = CurrCustom.Text;
     m_g.Options.CurrencyMode = CheckedIndex(Cur, 1);
-    if (!m_g.ProjectSettingsMode) {
-        m_store.WriteString(SecProgram, QStringLiteral("CC"), CurrCustom.Text);
-        m_store.WriteInteger(SecProgram, QStringLiteral("CS"), m_g.Options.CurrencyMode);
-    }
     UpdateCurrency();
 }
 
 void TMultipModel::SaveEfficiency()
 {
-    const bool writeStore = !m_g.ProjectSettingsMode;
     TransferAll(AllCurves, TMultTransferMode::FromEdits);
-    if (writeStore) {
-        for (TVarg5EfficiencyType t : AllCurves) {
-            const auto s = EfficiencySettings(t);
-            for (int p = 1; p <= 10; ++p)
-                m_store.WriteString(SecEff, FlowPercentName(s->RegistryKeyBase, p),
-                                    StoredNumberText(PrmEditText(s->PrmIndex[static_cast<std::size_t>(p - 1)])));
-        }
-    }
     TProgramOptions& o = m_g.Options;
     o.Custom1Selected = Custom1Selected;
     o.Custom2Selected = Custom2Selected;
@@ -426,15 +406,6 @@ void TMultipModel::SaveEfficiency()
     o.ValveSelected = ValveSelected;
     o.Custom1Title = CustomTitle1.Text;
     o.Custom2Title = CustomTitle2.Text;
-    if (writeStore) {
-        m_store.WriteBoolean(SecEff, QStringLiteral("CUSTOM1"), Custom1Selected);
-        m_store.WriteBoolean(SecEff, QStringLiteral("CUSTOM2"), Custom2Selected);
-        m_store.WriteBoolean(SecEff, QStringLiteral("DAMPER"), DamperSelected);
-        m_store.WriteBoolean(SecEff, QStringLiteral("INLETVANE"), InletVaneSelected);
-        m_store.WriteBoolean(SecEff, QStringLiteral("VALVE"), ValveSelected);
-        m_store.WriteString(SecEff, QStringLiteral("CUSTOM1TITLE"), CustomTitle1.Text);
-        m_store.WriteString(SecEff, QStringLiteral("CUSTOM2TITLE"), CustomTitle2.Text);
-    }
     if (m_main) {
         m_main->SetFlowControlItemName(2, GetEfficiencyName(vetCustom1, 1));
         m_main->SetFlowControlItemName(3, GetEfficiencyName(vetCustom2, 1));
@@ -447,39 +418,68 @@ void TMultipModel::SavePreferences()
     o.ReportCustomerBlock = L1.Checked;
     o.ShowIntroScreen = L2.Checked;
     o.AutoPowerUnit = L4.Checked;
-    m_store.WriteBoolean(SecProgram, QStringLiteral("L1"), L1.Checked);
-    m_store.WriteBoolean(SecProgram, QStringLiteral("L2"), L2.Checked);
-    if (!Disabled(30)) {
+    if (!Disabled(30))
         m_g.ProjectAnalysis.SetL3s(L3.Checked);
-        m_store.WriteBoolean(SecProgram, QStringLiteral("L3"), L3.Checked);
-    }
-    m_store.WriteBoolean(SecProgram, QStringLiteral("L4"), L4.Checked);
 }
 
 void TMultipModel::SavePowerUnit()
 {
     m_g.ProjectAnalysis.SetPower_Kw_Selected(Kw);
-    if (!m_g.ProjectSettingsMode)
-        m_store.WriteBoolean(SecProgram, QStringLiteral("PS"), Kw);
     UpdatePower();
 }
 
 void TMultipModel::SaveReportLayout()
 {
-    m_store.WriteString(SecUser, QStringLiteral("PREP"), PrBy.Text);
-    m_store.WriteString(SecUser, QStringLiteral("CPINFO"), CompanyInfo.Text);
-    if (!Disabled(33)) {
-        m_store.WriteString(SecCustomRep, QStringLiteral("LOGOFN"), LogoFileN.Text);
+    if (!Disabled(33))
         m_g.Options.LogoFileName = LogoFileN.Text;
-    }
 }
 
 void TMultipModel::SaveUnits()
 {
     m_g.Options.MetricUnits = Metric;
-    if (!m_g.ProjectSettingsMode)
-        m_store.WriteBoolean(SecProgram, QStringLiteral("DS"), Metric);
     UpdateUnits();
+}
+
+TMultipModel::TStoredTexts TMultipModel::StoredTexts(bool withResultOptions) const
+{
+    TStoredTexts texts;
+    const auto put = [&](const QString& section, const QString& name, QString text) {
+        texts[{section, name}] = std::move(text);
+    };
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    if (withResultOptions) {
+        for (int i = 0; i < 4; ++i)
+            put(SecCarbon, CarbonValues[i], StoredNumberText(PrmEditText(FirstCarbonPrm + i)));
+        put(SecCarbon, QStringLiteral("CFP"), QString::number(CheckedIndex(Cfp, 0)));
+        put(SecCarbon, QStringLiteral("CFPDES"), CfpDes.Text);
+        put(SecProgram, QStringLiteral("CC"), CurrCustom.Text);
+        put(SecProgram, QStringLiteral("CS"), QString::number(CheckedIndex(Cur, 1)));
+        for (TVarg5EfficiencyType t : AllCurves) {
+            const auto s = EfficiencySettings(t);
+            for (int p = 1; p <= 10; ++p)
+                put(SecEff, FlowPercentName(s->RegistryKeyBase, p),
+                    StoredNumberText(PrmEditText(s->PrmIndex[static_cast<std::size_t>(p - 1)])));
+        }
+        put(SecEff, QStringLiteral("CUSTOM1"), flag(Custom1Selected));
+        put(SecEff, QStringLiteral("CUSTOM2"), flag(Custom2Selected));
+        put(SecEff, QStringLiteral("DAMPER"), flag(DamperSelected));
+        put(SecEff, QStringLiteral("INLETVANE"), flag(InletVaneSelected));
+        put(SecEff, QStringLiteral("VALVE"), flag(ValveSelected));
+        put(SecEff, QStringLiteral("CUSTOM1TITLE"), CustomTitle1.Text);
+        put(SecEff, QStringLiteral("CUSTOM2TITLE"), CustomTitle2.Text);
+        put(SecProgram, QStringLiteral("PS"), flag(Kw));
+        put(SecProgram, QStringLiteral("DS"), flag(Metric));
+    }
+    put(SecProgram, QStringLiteral("L1"), flag(L1.Checked));
+    put(SecProgram, QStringLiteral("L2"), flag(L2.Checked));
+    if (!Disabled(30))
+        put(SecProgram, QStringLiteral("L3"), flag(L3.Checked));
+    put(SecProgram, QStringLiteral("L4"), flag(L4.Checked));
+    put(SecUser, QStringLiteral("PREP"), PrBy.Text);
+    put(SecUser, QStringLiteral("CPINFO"), CompanyInfo.Text);
+    if (!Disabled(33))
+        put(SecCustomRep, QStringLiteral("LOGOFN"), LogoFileN.Text);
+    return texts;
 }
 
 bool TMultipModel::Save_Opt()
@@ -502,9 +502,10 @@ bool TMultipModel::Save_Opt()
                         project.GetPower_Kw_Selected()};
     };
     const TShaping before = shaping();
+    // While a project is active the options that shape results are the
+    // project's: the store keeps its own.
+    const TStoredTexts texts = StoredTexts(!m_g.ProjectSettingsMode);
 
-    // One save of the store for the whole dialog.
-    m_store.BeginUpdate();
     SaveCarbonFootprint();
     SaveCurrency();
     SaveEfficiency();
@@ -512,7 +513,22 @@ bool TMultipModel::Save_Opt()
     SavePowerUnit();
     SaveReportLayout();
     SaveUnits();
+
+    // Another program may have saved its own options since this dialog was
+    // loaded: only what was changed here goes into the store, so a value the
+    // user left alone never undoes the other program's. The store applies
+    // the batch to the file as it is now, in one save.
+    m_store.BeginUpdate();
+    for (const auto& [key, text] : texts) {
+        const auto shown = m_shownTexts.find(key);
+        if (shown == m_shownTexts.end() || shown->second != text)
+            m_store.WriteString(key.first, key.second, text);
+    }
     const bool saved = m_store.EndUpdate();
+    // A failed save keeps the old texts, so the next save tries these again.
+    if (saved)
+        for (const auto& [key, text] : texts)
+            m_shownTexts[key] = text;
 
     if (!(shaping() == before))
         m_g.ProjectModified = true;

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 
 // The main window's labels and lists that the options feed.
 class IMultMainWindow {
@@ -79,6 +80,8 @@ public:
     // repairs unreadable stored numbers) and answers whether that save
     // succeeded: the options are applied to the program either way, so a false
     // from Save_Opt means only that the store keeps its previous values.
+    // Save_Opt writes only the values changed since the last load or save, so
+    // it never undoes what another program stored meanwhile.
     bool Load_Opt();
     bool Load_Opt2();
     bool Save_Opt();
@@ -154,6 +157,10 @@ private:
     void SavePowerUnit();
     void SaveReportLayout();
     void SaveUnits();
+    // The store's values as this dialog writes them, by section and name; the
+    // options that shape results only when asked for.
+    using TStoredTexts = std::map<std::pair<QString, QString>, QString>;
+    TStoredTexts StoredTexts(bool withResultOptions) const;
     void TransferAll(std::initializer_list<TVarg5EfficiencyType> types, TMultTransferMode mode);
     QString PrmEditText(int n) const;
     double LocalNumber(const QString& text, double defaultValue) const;
@@ -164,4 +171,7 @@ private:
     TFeatureQuery m_featureDisabled;
     std::function<void()> m_beep;
     std::map<QString, TPlainPrmEdit> m_prmEdits;
+    // The texts as the dialog showed them after the last load or save: a save
+    // writes only those that differ.
+    TStoredTexts m_shownTexts;
 };

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -188,6 +189,76 @@ TEST_F(RecentDocumentsTest, AListThatCannotBeSavedOrReadLosesNothing)
     controller.Add("/c/three.DRLX5KProj");
     EXPECT_FALSE(controller.SaveToIniFile(fifo));
     EXPECT_FALSE(QFileInfo(fifo).isFile());
+}
+
+// A list file the program did not write (megabytes of lines, a count of
+// entries it does not hold) reads as no list and the next save replaces it;
+// a device or a folder in its place reads as no list and stays.
+TEST_F(RecentDocumentsTest, AnOversizedListFileReadsAsNoneAndIsReplaced)
+{
+    constexpr qint64 SixteenMB = 16 * 1024 * 1024;
+    const auto filled = [](QByteArray head, const QByteArray& line, qint64 size) {
+        head.reserve(size);
+        while (head.size() + line.size() <= size)
+            head += line;
+        return head;
+    };
+    struct Case {
+        const char* what;
+        QByteArray text;
+        qint64 size; // made sparse up to this size when larger than the text
+    };
+    const Case cases[] = {
+        {"a count of 1000 and none of its keys",
+         filled("[RecentDocuments]\nCount=1000\n[RecentPaths]\nCount=1000\n", "; filler\n", SixteenMB), SixteenMB},
+        {"16 MB of a=b lines", filled({}, "a=b\n", SixteenMB), SixteenMB},
+        {"a list over 16 MB", "[RecentDocuments]\nCount=1\n0=/old/x.DRLX5KProj\n", SixteenMB + 1},
+        {"just over the list's limit", "[RecentDocuments]\nCount=1\n0=/old/x.DRLX5KProj\n",
+         TRecentDocumentsController::MaxFileBytes + 1},
+    };
+    for (const Case& c : cases) {
+        PutIni(c.text);
+        if (c.size > c.text.size()) {
+            ASSERT_TRUE(QFile::resize(IniPath(), c.size)) << c.what;
+        }
+        controller.Add("/before/load.DRLX5KProj");
+        controller.LoadFromIniFile(IniPath());
+        EXPECT_EQ(documents.rowCount(), 0) << c.what;
+        EXPECT_EQ(paths.rowCount(), 0) << c.what;
+
+        controller.Add("/new/one.DRLX5KProj");
+        ASSERT_TRUE(controller.SaveToIniFile(IniPath())) << c.what;
+        TBackstageGalleryModel d2, c2, p2;
+        TRecentDocumentsController reloaded(d2, c2, p2);
+        reloaded.LoadFromIniFile(IniPath());
+        EXPECT_EQ(Hints(d2), QStringList{"/new/one.DRLX5KProj"}) << c.what;
+        EXPECT_EQ(Hints(p2), QStringList{"/new"}) << c.what;
+        EXPECT_LT(QFileInfo(IniPath()).size(), 1024) << c.what;
+    }
+
+    // The longest lists the program writes are well inside the limit.
+    for (int i = 0; i < TRecentDocumentsController::MaxItems; ++i) {
+        const QString folder = u'/' + QString(2000, QChar(u'a' + i)) + u'/' + QString(2000, u'f');
+        controller.Add(folder + u'/' + QString(90, u'p'));
+    }
+    ASSERT_TRUE(controller.SaveToIniFile(IniPath()));
+    ASSERT_GT(QFileInfo(IniPath()).size(), 150 * 1024);
+    TBackstageGalleryModel d3, c3, p3;
+    TRecentDocumentsController longest(d3, c3, p3);
+    longest.LoadFromIniFile(IniPath());
+    EXPECT_EQ(Hints(d3), Hints(documents));
+    EXPECT_EQ(Hints(p3), Hints(paths));
+
+    // Not a file: no list, and nothing is put in its place.
+    const QString folder = dir.filePath("folder.ini");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& path : {QStringLiteral("/dev/zero"), folder}) {
+        controller.LoadFromIniFile(path);
+        EXPECT_EQ(documents.rowCount(), 0) << path.toStdString();
+        controller.Add("/c/three.DRLX5KProj");
+        EXPECT_FALSE(controller.SaveToIniFile(path)) << path.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 TEST_F(RecentDocumentsTest, ALinkInTheListsPlaceIsReplacedNotWrittenThrough)

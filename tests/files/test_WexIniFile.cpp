@@ -105,6 +105,12 @@ TEST_F(IniFileTest, WritingKeepsEveryOtherLineAsItWas)
     EXPECT_TRUE(ini.WriteInteger("RECENTDOCUMENTS", "count", 2));       // in place, spelling kept
     EXPECT_TRUE(ini.WriteBool("RecentDocuments", "0Pinned", true));     // end of its section
     EXPECT_TRUE(ini.WriteString("Extra", "Name", " spaced value "));    // new section at the end
+    // Reads after writes that moved the later sections down find them where they are now.
+    EXPECT_EQ(ini.ReadInteger("RECENTPATHS", "Count", -1), 0);
+    EXPECT_TRUE(ini.WriteString("RecentPaths", "0", "/home/a"));
+    EXPECT_EQ(ini.ReadString("recentdocuments", "0"), "/home/a/x.DRLX5KProj");
+    EXPECT_EQ(ini.ReadSection("RecentPaths"), (QStringList{"Count", "0"}));
+    EXPECT_EQ(ini.ReadString("Extra", "Name"), "spaced value");
     ASSERT_TRUE(ini.UpdateFile());
     EXPECT_EQ(ReadBytes(Path()), QByteArray("; written by hand\r\n"
                                             "[RecentDocuments]\r\n"
@@ -114,6 +120,7 @@ TEST_F(IniFileTest, WritingKeepsEveryOtherLineAsItWas)
                                             "\r\n"
                                             "[recentpaths]\r\n"
                                             "Count=0\r\n"
+                                            "0=/home/a\r\n"
                                             "[Extra]\r\n"
                                             "Name= spaced value \r\n"));
     const TWexIniFile reread(Path());

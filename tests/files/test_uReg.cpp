@@ -217,9 +217,9 @@ TEST_F(RegistryTest, AStoreThatIsNoRegularFileReadsAsDefaultsAtOnceAndIsNeverRep
          [&] { return QFileInfo(Store()).symLinkTarget() == "/dev/zero"; }},
         {"too big", [&] {
              PutStore("[SOFTWARE\\TORVELD\\DORLIX5K\\SETUP\\PROGRAM]\nCC=\"kr\"\n");
-             ASSERT_TRUE(QFile::resize(Store(), TWexIniFile::MaxFileSize + 1));
+             ASSERT_TRUE(QFile::resize(Store(), TRegistryContent::MaxFileSize + 1));
          },
-         [&] { return QFileInfo(Store()).size() == TWexIniFile::MaxFileSize + 1; }},
+         [&] { return QFileInfo(Store()).size() == TRegistryContent::MaxFileSize + 1; }},
     };
     for (const Case& c : cases) {
         QDir(config.filePath("DORLIX5KZ")).removeRecursively();

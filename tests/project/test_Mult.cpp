@@ -214,9 +214,7 @@ TEST_F(MultTest, SavingWithoutAProjectWritesTheStore)
     StoreTest::TFolderEvents replaced(config.filePath("DORLIX5KZ"), IN_MOVED_TO);
     EXPECT_TRUE(m.Save_Opt());
     EXPECT_FALSE(g->ProjectModified); // nothing changed
-    EXPECT_EQ(replaced.Count("registry.ini"), 1); // every option stored, in one save
-    EXPECT_TRUE(m.Save_Opt());
-    EXPECT_EQ(replaced.Count("registry.ini"), 0); // the store holds them all already
+    EXPECT_EQ(replaced.Count("registry.ini"), 0); // nothing changed in the dialog: nothing to store
 
     SetEdit("CfpLbs", "1.234,5");
     SetEdit("VaE50", "0,7");
@@ -257,6 +255,69 @@ TEST_F(MultTest, SavingWithoutAProjectWritesTheStore)
     EXPECT_FALSE(m.Save_Opt());
     EXPECT_EQ(g->CurrencySymbol, QString::fromUtf8("€"));
     EXPECT_EQ(reg.ReadInteger("PROGRAM", "CS", -1), 3);
+}
+
+// Two programs with the setup dialog open at once, each over its own view of
+// the one store file: every OK stores what was changed in its own dialog and
+// leaves alone what the other program stored since.
+TEST_F(MultTest, TwoProgramsSavingTheDialogKeepEachOthersChanges)
+{
+    TMultipModel& first = Model();
+    TVarG5Globals otherGlobals(QLocale::c());
+    ASSERT_TRUE(otherGlobals.Created());
+    TRegOptionsStore otherStore;
+    TMultipModel second(otherGlobals, otherStore);
+    ASSERT_EQ(otherGlobals.Prm.Setup(), std::nullopt);
+    reg.WriteString("USER", "PREP", "Old preparer");
+    reg.WriteString("USER", "CPINFO", "Old address");
+    first.Load_Opt2();
+    second.Load_Opt2();
+
+    first.PrBy.Text = "A. Engineer";
+    SetEdit("DE100", "0.9");
+    first.Cur = {false, false, true, false};
+    ASSERT_TRUE(first.Save_Opt());
+    second.CompanyInfo.Text = "Main Street 1";
+    second.L4.Checked = true;
+    ASSERT_TRUE(second.Save_Opt());
+
+    EXPECT_EQ(reg.ReadString("USER", "PREP", ""), "A. Engineer");
+    EXPECT_EQ(reg.ReadString("EFF", "DE100", ""), "0.9");
+    EXPECT_EQ(reg.ReadInteger("PROGRAM", "CS", -1), 2);
+    EXPECT_EQ(reg.ReadString("USER", "CPINFO", ""), "Main Street 1");
+    EXPECT_EQ(reg.ReadString("PROGRAM", "L4", ""), "1");
+
+    // The first program saves again with only its own earlier change in the
+    // dialog: the address and the box the second program stored stay.
+    first.L2.Checked = false;
+    ASSERT_TRUE(first.Save_Opt());
+    EXPECT_EQ(reg.ReadString("USER", "CPINFO", ""), "Main Street 1");
+    EXPECT_EQ(reg.ReadString("PROGRAM", "L4", ""), "1");
+    EXPECT_EQ(reg.ReadString("PROGRAM", "L2", ""), "0");
+    EXPECT_EQ(reg.ReadString("USER", "PREP", ""), "A. Engineer");
+}
+
+// A value another program stores while the dialog is open survives an OK
+// that did not touch it, in both modes of the dialog; a value the dialog did
+// change is the dialog's.
+TEST_F(MultTest, AnUnchangedFieldNeverOverwritesAnotherProgramsValue)
+{
+    for (const bool projectActive : {false, true}) {
+        reg.WriteString("USER", "PREP", "Before");
+        reg.WriteString("EFF", "IVE50", "0.5000");
+        TMultipModel& m = Model();
+        m.Load_Opt2();
+        g->ProjectSettingsMode = projectActive;
+        reg.WriteString("USER", "PREP", "Other program");
+        reg.WriteString("EFF", "IVE50", "0.6000");
+        reg.WriteString("USER", "CPINFO", "Other address");
+        const QString mine = projectActive ? "Mine, in a project" : "Mine";
+        m.CompanyInfo.Text = mine;
+        EXPECT_TRUE(m.Save_Opt());
+        EXPECT_EQ(reg.ReadString("USER", "PREP", ""), "Other program") << projectActive;
+        EXPECT_EQ(reg.ReadString("EFF", "IVE50", ""), "0.6000") << projectActive;
+        EXPECT_EQ(reg.ReadString("USER", "CPINFO", ""), mine) << projectActive;
+    }
 }
 
 TEST_F(MultTest, WithFeature9TheDriveCurveIsTheFixedTable)

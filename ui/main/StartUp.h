@@ -27,7 +27,10 @@ QString ProgramDataFolder(const QString& programDir, const QString& buildDataDir
 
 // The skin file's style sheet: "Torveld.bsk" in the program folder, read as
 // UTF-8 text. Nothing when there is no such file or it cannot be read (the
-// program's own look stays).
+// program's own look stays). A declaration whose url() names anything but a
+// regular file inside the program folder (a FIFO, a device, a file elsewhere,
+// a missing one) is left out, so the style sheet never opens it; the urls
+// kept are made absolute.
 std::optional<QString> SkinStyleSheet(const QString& programFolder);
 
 // The program's own clean, light look; a skin's style sheet goes over it.

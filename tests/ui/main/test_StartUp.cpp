@@ -4,6 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,9 +57,90 @@ private slots:
         QVERIFY(QFile::remove(skin));
         QFile file(skin);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("QPushButton { color: #123456; } /* Jürgen */");
+        file.write("QPushButton { color: #123456; font-family: \"Jürgen Sans\"; } /* a comment */");
         file.close();
-        QCOMPARE(SkinStyleSheet(dir.path()), QStringLiteral("QPushButton { color: #123456; } /* Jürgen */"));
+        QCOMPARE(SkinStyleSheet(dir.path()),
+                 QStringLiteral("QPushButton { color: #123456; font-family: \"Jürgen Sans\"; }\n"));
+    }
+
+    // A skin's url() reaches the style sheet only for a regular file inside
+    // the program folder: a FIFO (opening it would wait for a writer for
+    // ever), a device (read without end), a file elsewhere, a link leading
+    // out, a missing file, a resource and an escaped "url" are left out with
+    // their declarations. Widgets styled by the rest show and paint at once.
+    void SkinUrls()
+    {
+        QTemporaryDir dir, elsewhere;
+        QVERIFY(dir.isValid() && elsewhere.isValid());
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+        QCOMPARE(mkfifo(QFile::encodeName(dir.filePath("wait.png")).constData(), 0600), 0);
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(dir.filePath("ok.png")));
+        QVERIFY(image.save(elsewhere.filePath("outside.png")));
+        QVERIFY(QFile::link(elsewhere.filePath("outside.png"), dir.filePath("link.png")));
+        QFile file(dir.filePath("Torveld.bsk"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("@import url(/dev/zero);\n"
+                   "QPushButton#fifo { color: #010203; background-image: url(" + QFile::encodeName(dir.filePath("wait.png")) + "); }\n"
+                   "QPushButton#device { border-image: url(\"/dev/zero\") 1 1 1 1; color: #040506 }\n"
+                   "QPushButton#outside { image: url(" + QFile::encodeName(elsewhere.filePath("outside.png")) + "); }\n"
+                   "QPushButton#link { image: url('link.png') }\n"
+                   "QPushButton#up { image: url(../" + QFile::encodeName(QFileInfo(elsewhere.path()).fileName()) + "/outside.png); }\n"
+                   "QPushButton#missing { image: url(none.png); }\n"
+                   "QPushButton#resource { image: url(:/pictures/logo.png); }\n"
+                   "QPushButton#escaped { image: u\\72 l(wait.png); color: #070809; }\n"
+                   "QPushButton#ok { image: URL( ok.png ); }\n");
+        file.close();
+        const auto skin = SkinStyleSheet(dir.path());
+        QVERIFY(skin);
+        QCOMPARE(*skin, "QPushButton#fifo { color: #010203; }\n"
+                        "QPushButton#device { color: #040506; }\n"
+                        "QPushButton#escaped { color: #070809; }\n"
+                        "QPushButton#ok { image: url(\"" + folder + "/ok.png\"); }\n");
+
+        ApplyProgramLook(*qApp, skin);
+        QWidget window;
+        QHBoxLayout layout(&window);
+        for (const char* name : {"fifo", "device", "outside", "link", "up", "missing", "resource", "escaped", "ok"}) {
+            auto* button = new QPushButton(QString::fromLatin1(name), &window);
+            button->setObjectName(QString::fromLatin1(name));
+            layout.addWidget(button);
+        }
+        window.show();
+        QVERIFY(!window.grab().isNull()); // paints every button, loading what the sheet names
+        QCOMPARE(window.findChild<QPushButton*>("device")->palette().color(QPalette::ButtonText), QColor(0x040506));
+        ApplyProgramLook(*qApp, std::nullopt);
+    }
+
+    // A skin that repeats itself is read once into the declarations that
+    // count, the last of each property for each selector, in their order in
+    // the file, so a megabyte of rules costs Qt no more than the few it
+    // says; what the skin shows stays the same.
+    void SkinRepeatingItself()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QByteArray sheet;
+        for (int i = 0; sheet.size() < 1000 * 1024; ++i)
+            sheet += "QWidget { color: #" + QByteArray::number(0x100000 + i, 16)
+                     + "; }\n* { border: 1px solid gray }\nQPushButton:hover { background: #" + QByteArray::number(0x100000 + i, 16)
+                     + "; color: blue; }\n";
+        sheet += "QLabel { color: #00aa00 } QWidget { background: white } QLabel { color: #0000aa; }\n";
+        QFile file(dir.filePath("Torveld.bsk"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(sheet);
+        file.close();
+        const int last = 0x100000 + sheet.count("QWidget { color") - 1;
+        const QString lastColour = QString::number(last, 16);
+        const auto skin = SkinStyleSheet(dir.path());
+        QVERIFY(skin);
+        QCOMPARE(*skin,
+                 "QWidget { color: #" + lastColour + "; }\n"
+                 "* { border: 1px solid gray; }\n"
+                 "QPushButton:hover { background: #" + lastColour + "; color: blue; }\n"
+                 "QWidget { background: white; }\n"
+                 "QLabel { color: #0000aa; }\n");
     }
 
     void DataFolder()
