@@ -184,7 +184,8 @@ int WriteProjectReport(TCliProgram& program, TReportFormat format, bool summary,
             return true;
         });
     }
-    DiscardUnfinishedExport(written);
+    // A failed export put none of its files in place (WriteReport): the
+    // previous files are as they were.
     if (!written.Ok()) {
         PrintError(QStringLiteral("dorlix5kz-cli: ") + written.Error);
         return ExitRejected;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace WexFileIo {
@@ -247,9 +248,39 @@ bool SyncParentFolder(const std::string& path)
     return ::fsync(dir.Get()) == 0 || errno == EINVAL || errno == EROFS;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason,
-                         const TWriteOptions& options)
+TStagedFile::TStagedFile(TStagedFile&& other) noexcept
+    : m_target(std::move(other.m_target)), m_temp(std::move(other.m_temp))
 {
+    other.m_target.clear();
+    other.m_temp.clear();
+}
+
+TStagedFile& TStagedFile::operator=(TStagedFile&& other) noexcept
+{
+    if (this != &other) {
+        Reset();
+        m_target = std::move(other.m_target);
+        m_temp = std::move(other.m_temp);
+        other.m_target.clear();
+        other.m_temp.clear();
+    }
+    return *this;
+}
+
+TStagedFile::~TStagedFile() { Reset(); }
+
+void TStagedFile::Reset()
+{
+    if (!m_temp.empty())
+        ::unlink(m_temp.c_str());
+    m_temp.clear();
+    m_target.clear();
+}
+
+bool StageFile(const std::string& path, std::string_view bytes, TStagedFile& staged, std::string& reason,
+               const TWriteOptions& options)
+{
+    staged.Reset();
     reason.clear();
     std::string target = path;
     struct stat st {};
@@ -316,14 +347,49 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         return fail(errno);
     if (::close(fd.Release()) != 0)
         return fail(errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-        return fail(errno);
-    if (!SyncParentFolder(target)) {
-        // The new file is in place; only its durability across a crash is in doubt.
-        reason = ErrnoText(errno);
-        return false;
-    }
+    staged.m_target = std::move(target);
+    staged.m_temp = std::move(temp);
     return true;
+}
+
+bool CommitStagedFiles(std::vector<TStagedFile>& files, std::size_t& committed, std::string& reason)
+{
+    reason.clear();
+    committed = 0;
+    for (TStagedFile& file : files) {
+        if (::rename(file.m_temp.c_str(), file.m_target.c_str()) != 0) {
+            reason = ErrnoText(errno);
+            for (TStagedFile& rest : files)
+                rest.Reset(); // the committed ones hold no temporary file any more
+            return false;
+        }
+        file.m_temp.clear(); // in place: nothing to remove any more
+        ++committed;
+    }
+    // Each folder once (the files of an export share theirs).
+    std::vector<std::string> synced;
+    bool ok = true;
+    for (TStagedFile& file : files) {
+        const std::string folder = FolderOf(file.m_target);
+        if (ok && std::find(synced.begin(), synced.end(), folder) == synced.end()) {
+            synced.push_back(folder);
+            if (!SyncParentFolder(file.m_target)) {
+                // The new files are in place; only their durability across a crash is in doubt.
+                reason = ErrnoText(errno);
+                ok = false;
+            }
+        }
+        file.m_target.clear();
+    }
+    return ok;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason,
+                         const TWriteOptions& options)
+{
+    std::vector<TStagedFile> staged(1);
+    std::size_t committed = 0;
+    return StageFile(path, bytes, staged.front(), reason, options) && CommitStagedFiles(staged, committed, reason);
 }
 
 void IgnoreFileSizeSignal()

@@ -11,7 +11,9 @@
 // the target, every write, the sync and the close are checked, and only then is
 // the temporary file renamed over the target and the folder synced. A full disk,
 // a file-size limit or any other write error leaves the previous file byte for
-// byte and no temporary file behind.
+// byte and no temporary file behind. Files that belong together are all
+// written to temporary files first and renamed over their targets only when
+// every one is written (StageFile, CommitStagedFiles).
 //
 // Standard C++ and POSIX only, so the updater and the catalog reader use it too.
 #pragma once
@@ -22,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 namespace WexFileIo {
 
@@ -91,6 +94,52 @@ struct TWriteOptions {
 // text of the failed step.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason,
                          const TWriteOptions& options = {});
+
+// The first half of an atomic write, for files that must be replaced together
+// (the pages of an image export): the new bytes written, synced and closed in
+// a temporary file beside the target, the target itself untouched. The
+// temporary file is removed when the object is destroyed or reset without
+// having been put in place by CommitStagedFiles.
+class TStagedFile {
+public:
+    TStagedFile() = default;
+    TStagedFile(TStagedFile&& other) noexcept;
+    TStagedFile& operator=(TStagedFile&& other) noexcept;
+    TStagedFile(const TStagedFile&) = delete;
+    TStagedFile& operator=(const TStagedFile&) = delete;
+    ~TStagedFile();
+
+    // The file the temporary file replaces (a link's target when the link is
+    // followed) and the temporary file's own name; empty when nothing is staged.
+    const std::string& Target() const { return m_target; }
+    const std::string& TempPath() const { return m_temp; }
+    bool IsStaged() const { return !m_temp.empty(); }
+    // Removes the temporary file.
+    void Reset();
+
+private:
+    friend bool StageFile(const std::string&, std::string_view, TStagedFile&, std::string&, const TWriteOptions&);
+    friend bool CommitStagedFiles(std::vector<TStagedFile>&, std::size_t&, std::string&);
+    std::string m_target;
+    std::string m_temp;
+};
+
+// Writes bytes for path into a temporary file as WriteFileAtomically does
+// (links, permission bits and the checks of every step alike) and leaves it
+// staged; the target is not touched. On failure nothing is left behind and
+// reason holds the system's text of the failed step.
+bool StageFile(const std::string& path, std::string_view bytes, TStagedFile& staged, std::string& reason,
+               const TWriteOptions& options = {});
+
+// Renames the staged files over their targets in order, then syncs their
+// folders. Call it only when every file is staged: the renames are the only
+// step left, but N renames are not one atomic step. When a rename fails the
+// files before it are in place (committed counts them), that one and the rest
+// are removed unrenamed and their targets keep their previous bytes; reason
+// then holds the system's text. A failed folder sync after all renames is a
+// failure too (every file is in place; only its durability across a crash is
+// in doubt).
+bool CommitStagedFiles(std::vector<TStagedFile>& files, std::size_t& committed, std::string& reason);
 
 // Writes every byte to an open descriptor, retrying short writes and
 // interruptions; false with errno set on the first failure.

@@ -4,7 +4,6 @@
 #include "MailClient.h"
 #include "VarG5.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <array>
@@ -54,14 +53,6 @@ QString ReportProjectName(const QString& projectFileName)
     if (projectFileName.isEmpty())
         return NewProjectName;
     return QFileInfo(projectFileName).completeBaseName();
-}
-
-void DiscardUnfinishedExport(const TReportWriteResult& result)
-{
-    if (result.Ok())
-        return;
-    for (const QString& file : result.Files)
-        QFile::remove(file);
 }
 
 const QStringList& ExportSelectionItems()
@@ -223,8 +214,9 @@ void TReportActions::Export()
             TSessionButton::Yes)
             return;
     }
+    // A cancelled or failed export put none of its files in place
+    // (WriteReport): the previous files are as they were.
     const TReportWriteResult written = Write(*report, format, path);
-    DiscardUnfinishedExport(written);
     if (written.Cancelled)
         return;
     if (!written.Error.isEmpty()) {

@@ -34,10 +34,6 @@ QString ReportErrorText(int action);
 // name, or "Enervisor Project" before the project was saved.
 QString ReportProjectName(const QString& projectFileName);
 
-// An export that did not end well leaves none of its files: a cancelled or
-// failed image export removes the pages it wrote before it stopped.
-void DiscardUnfinishedExport(const TReportWriteResult& result);
-
 // The export selector's items, by position (the format's number).
 const QStringList& ExportSelectionItems();
 

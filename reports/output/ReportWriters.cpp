@@ -12,8 +12,10 @@
 #include <QImageWriter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,12 +94,24 @@ std::optional<QByteArray> ImageBytes(const QImage& image, TReportFormat format, 
     return bytes;
 }
 
+// The pages of an image export, each written to a temporary file beside its
+// page file as soon as it is drawn (so only one page lies in memory as an
+// image), and all of them put in place only when every page is written: a
+// failed or cancelled export keeps every file of the previous one.
 TReportWriteResult WriteImages(const std::vector<const TReportPage*>& pages, TReportFormat format,
                                const QString& path, const QLocale& locale, const TReportPageProgress& progress)
 {
     TReportWriteResult result;
     const int count = static_cast<int>(pages.size());
     const QStringList files = ReportOutputFiles(format, path, count);
+    // The page files of a report of several pages are names the program made
+    // from the one the user chose: a symbolic link found at such a name is
+    // replaced by the page, never followed into a file the user did not name.
+    // A one-page report writes the very file the user chose, link or not.
+    WexFileIo::TWriteOptions options;
+    options.ReplaceLink = count > 1;
+    // Removed again, whatever ends the export early, unless put in place.
+    std::vector<WexFileIo::TStagedFile> staged(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         QString reason;
         const std::optional<QByteArray> bytes = ImageBytes(RenderPageImage(*pages[i], locale), format, reason);
@@ -105,15 +119,26 @@ TReportWriteResult WriteImages(const std::vector<const TReportPage*>& pages, TRe
             result.Error = WriteError(files[i], reason);
             return result;
         }
-        result.Error = WriteBytes(files[i], *bytes);
-        if (!result.Error.isEmpty())
+        std::string why;
+        if (!WexFileIo::StageFile(QFile::encodeName(files[i]).toStdString(),
+                                  std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                                  staged[static_cast<std::size_t>(i)], why, options)) {
+            result.Error = WriteError(files[i], QString::fromStdString(why));
             return result;
-        result.Files << files[i];
+        }
         if (progress && !progress(i + 1, count)) {
             result.Cancelled = true;
             return result;
         }
     }
+    // Every page is written and synced: only the renames are left.
+    std::size_t committed = 0;
+    std::string why;
+    const bool ok = WexFileIo::CommitStagedFiles(staged, committed, why);
+    result.Files = files.mid(0, static_cast<qsizetype>(committed));
+    if (!ok)
+        result.Error = WriteError(files[static_cast<qsizetype>(std::min<std::size_t>(committed, count - 1))],
+                                  QString::fromStdString(why));
     return result;
 }
 

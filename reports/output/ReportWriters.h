@@ -41,16 +41,35 @@ struct TReportWriteResult {
     bool Ok() const { return Error.isEmpty() && !Cancelled; }
 };
 
-// Told after each page is drawn; answering false cancels the export. A
-// cancelled or failed PDF, HTML or RTF export writes nothing and keeps the
-// previous file; an image export writes page by page (a report of hundreds of
-// pages never lies in memory as images), so a cancelled or failed one keeps
-// the page files it wrote before, listed in Files.
+// Told after each page is drawn; answering false cancels the export.
 using TReportPageProgress = std::function<bool(int pagesDone, int pageCount)>;
 
 // Writes the visible pages of document to path in format (the files are those
 // of ReportOutputFiles with ReportPageCount); a report without visible pages
 // is an error.
+//
+// A cancelled or failed export writes nothing: every file of the previous
+// export stays byte for byte and no temporary file is left. An image export
+// writes each page to a temporary file beside its page file as soon as it is
+// drawn (a report of hundreds of pages never lies in memory as images), and
+// renames them over the page files only when every page is written and
+// synced. Those renames are the one step that is not atomic as a whole: if
+// one of them fails (rarely: an I/O error, a folder that cannot grow on a
+// full disk, a folder put at a page's name meanwhile), the pages before it
+// are new (listed in Files), it and the rest old. A program killed while
+// writing leaves its hidden temporary files (".NAME_2.EXT.XXXXXX"), as every
+// atomic write does.
+//
+// Page files of an earlier export beyond this export's page count (its
+// "_22" when this one has 21 pages, or every "_N" when this one is a single
+// file) are left as they are: nothing records which files an earlier export
+// wrote, so the program cannot tell them from files of the user's own, and
+// they are not among the files the overwrite question names.
+//
+// The page files of a report of several pages are names made from path: a
+// symbolic link found at one of them is replaced by the page, never followed.
+// A single file (any one-file format, or an image report of one page) is the
+// path the user chose, and a link there is followed as by every other save.
 TReportWriteResult WriteReport(const TReportDocument& document, TReportFormat format, const QString& path,
                                const QLocale& locale, const TReportPageProgress& progress = {});
 

@@ -915,6 +915,65 @@ TEST_F(CliTest, ReportFailuresNameTheirReason)
     EXPECT_TRUE(help.out.contains("dorlix5kz-cli report FILE [--format pdf|rtf|html|gif|bmp|jpg|tiff] [--summary] [--out PATH]"));
 }
 
+// The plant's report as GIF images is 21 pages. Exported again over them
+// onto a disk with room for one new page only, or under a file-size limit
+// its first page fits in, the export fails at page 2 and the earlier 21
+// pages are there byte for byte, with no temporary file beside them; a
+// re-export that succeeds replaces every page.
+TEST_F(CliTest, AGifReportThatFailsAtPageTwoKeepsEveryPageOfTheEarlierExport)
+{
+    std::string why;
+    auto disk = TestDisk::TSmallDisk::Mount(16 * 1024 * 1024, why);
+    if (!disk)
+        GTEST_SKIP() << why;
+    // The same plant under other names and at another rate: every page differs.
+    QString revisedText = QString::fromUtf8(ExampleBytes("plant.DRLX5KProj"));
+    ASSERT_EQ(revisedText.count(QStringLiteral("URT=0.085")), 5);
+    revisedText.replace(QStringLiteral("Mill utilities energy study"), QStringLiteral("Mill utilities study, revised"))
+        .replace(QStringLiteral("URT=0.085"), QStringLiteral("URT=0.095"))
+        .replace(QRegularExpression(QStringLiteral("(APP=[^\r\n]*)")), QStringLiteral("\\1 B"));
+    const QString revised = Write("revised.DRLX5KProj", revisedText.toUtf8(), false);
+
+    // The revised report written whole elsewhere: the pages a re-export must leave.
+    ASSERT_TRUE(QDir(home.path()).mkpath("reference"));
+    const CliRun reference = Cli({"report", revised, "--format", "gif", "--out", home.filePath("reference/plant.gif")});
+    ASSERT_EQ(reference.exitCode, 0) << reference.err.toStdString();
+    const TestDisk::TFolderFiles referencePages = TestDisk::FolderFiles(home.filePath("reference").toStdString());
+    ASSERT_EQ(referencePages.size(), 21u);
+    const std::size_t firstPage = referencePages.at("plant_1.gif")->size();
+    ASSERT_GT(referencePages.at("plant_2.gif")->size(), firstPage + 4096); // page 2 cannot fit where page 1 just did
+
+    const QString folder = QString::fromStdString(disk->Path());
+    const QString out = folder + "/plant.gif";
+    const CliRun earlier = Cli({"report", Example("plant.DRLX5KProj"), "--format", "gif", "--out", out});
+    ASSERT_EQ(earlier.exitCode, 0) << earlier.err.toStdString();
+    EXPECT_EQ(earlier.out.count('\n'), 21);
+    const TestDisk::TFolderFiles before = TestDisk::FolderFiles(disk->Path());
+    ASSERT_EQ(before.size(), 21u);
+    for (const auto& [name, bytes] : before)
+        ASSERT_TRUE(bytes != referencePages.at(name)) << name;
+
+    for (const TestDisk::TWriteFault& f : TestDisk::WriteFaults(*disk, firstPage, firstPage)) {
+        CliRun failed;
+        {
+            const auto fault = f.Arrange();
+            failed = Cli({"report", revised, "--format", "gif", "--out", out});
+        }
+        EXPECT_EQ(failed.exitCode, 1) << f.Name;
+        EXPECT_EQ(WithoutProgress(failed.err),
+                  QStringLiteral("dorlix5kz-cli: Cannot write %1/plant_2.gif: %2\n").arg(folder, f.Reason).toUtf8())
+            << f.Name;
+        EXPECT_TRUE(failed.out.isEmpty()) << f.Name;
+        // Every page byte for byte, and nothing else.
+        EXPECT_EQ(TestDisk::FolderChanges(before, TestDisk::FolderFiles(disk->Path())), "") << f.Name;
+    }
+
+    const CliRun replaced = Cli({"report", revised, "--format", "gif", "--out", out});
+    ASSERT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_EQ(replaced.out.count('\n'), 21);
+    EXPECT_EQ(TestDisk::FolderChanges(referencePages, TestDisk::FolderFiles(disk->Path())), "");
+}
+
 // A report that takes longer than a second tells its progress on standard
 // error, a line at most each second when that is no terminal; a quick one
 // says nothing.

@@ -14,6 +14,7 @@
 #include <thread>
 #include <ctime>
 #include <unistd.h>
+#include <vector>
 
 using namespace WexFileIo;
 
@@ -277,6 +278,78 @@ TEST_F(FileIoTest, APrivateFolderIsTheUsersAlone)
 
     EXPECT_FALSE(PrivateFolder(dir + "/no/such", "prog", reason));
     EXPECT_EQ(reason, "No such file or directory");
+}
+
+// Files replaced together: each staged beside its target, the targets
+// untouched until the commit; whatever is not committed leaves nothing.
+TEST_F(FileIoTest, StagedFilesReplaceTheirTargetsOnlyWhenCommitted)
+{
+    const std::string first = Put("page_1.gif", "old 1");
+    const std::string second = Put("page_2.gif", "old 2");
+    std::string reason;
+    {
+        std::vector<TStagedFile> staged(2);
+        ASSERT_TRUE(StageFile(first, "new 1", staged[0], reason)) << reason;
+        ASSERT_TRUE(StageFile(second, "new 2", staged[1], reason)) << reason;
+        EXPECT_EQ(staged[1].Target(), second);
+        EXPECT_EQ(TestDisk::FileBytes(staged[1].TempPath()), "new 2");
+        EXPECT_EQ(TestDisk::FileBytes(first), "old 1");
+        EXPECT_EQ(TestDisk::FileBytes(second), "old 2");
+        const auto name = [](const std::string& path) { return path.substr(path.find_last_of('/') + 1); };
+        EXPECT_EQ(TestDisk::FolderListing(dir), name(staged[0].TempPath()) + "\n" + name(staged[1].TempPath()) +
+                                                    "\npage_1.gif\npage_2.gif\n");
+    } // never committed
+    EXPECT_EQ(TestDisk::FolderListing(dir), "page_1.gif\npage_2.gif\n");
+    EXPECT_EQ(TestDisk::FileBytes(first), "old 1");
+
+    std::vector<TStagedFile> staged(3);
+    ASSERT_TRUE(StageFile(first, "new 1", staged[0], reason)) << reason;
+    ASSERT_TRUE(StageFile(second, "new 2", staged[1], reason)) << reason;
+    ASSERT_TRUE(StageFile(dir + "/page_3.gif", "new 3", staged[2], reason)) << reason;
+    std::size_t committed = 99;
+    ASSERT_TRUE(CommitStagedFiles(staged, committed, reason)) << reason;
+    EXPECT_EQ(committed, 3u);
+    EXPECT_EQ(TestDisk::FileBytes(first), "new 1");
+    EXPECT_EQ(TestDisk::FileBytes(second), "new 2");
+    EXPECT_EQ(TestDisk::FileBytes(dir + "/page_3.gif"), "new 3");
+    staged.clear();
+    EXPECT_EQ(TestDisk::FolderListing(dir), "page_1.gif\npage_2.gif\npage_3.gif\n");
+}
+
+// The one window left: a rename that fails during the commit (here a folder
+// that took a target's name after it was staged) leaves the files before it
+// new, that one and the rest old, and no temporary file.
+TEST_F(FileIoTest, ACommitThatFailsPartWayStopsAtTheFailedRename)
+{
+    const std::string second = dir + "/page_2.gif";
+    const std::string third = Put("page_3.gif", "old 3");
+    std::string reason;
+    std::vector<TStagedFile> staged(3);
+    ASSERT_TRUE(StageFile(dir + "/page_1.gif", "new 1", staged[0], reason)) << reason;
+    ASSERT_TRUE(StageFile(second, "new 2", staged[1], reason)) << reason;
+    ASSERT_TRUE(StageFile(third, "new 3", staged[2], reason)) << reason;
+    ASSERT_EQ(::mkdir(second.c_str(), 0700), 0);
+    std::size_t committed = 99;
+    EXPECT_FALSE(CommitStagedFiles(staged, committed, reason));
+    EXPECT_EQ(reason, "Is a directory");
+    EXPECT_EQ(committed, 1u);
+    EXPECT_EQ(TestDisk::FileBytes(dir + "/page_1.gif"), "new 1");
+    EXPECT_EQ(TestDisk::FileBytes(third), "old 3");
+    EXPECT_EQ(TestDisk::FolderListing(dir), "page_1.gif\npage_2.gif\npage_3.gif\n");
+
+    // A link at a target is followed unless the options say to replace it.
+    const std::string victim = Put("victim", "victim");
+    ::symlink(victim.c_str(), (dir + "/link").c_str());
+    TStagedFile link;
+    ASSERT_TRUE(StageFile(dir + "/link", "page", link, reason, TWriteOptions{0666, false, true})) << reason;
+    std::vector<TStagedFile> one;
+    one.push_back(std::move(link));
+    ASSERT_TRUE(CommitStagedFiles(one, committed, reason)) << reason;
+    EXPECT_EQ(TestDisk::FileBytes(victim), "victim");
+    EXPECT_EQ(TestDisk::FileBytes(dir + "/link"), "page");
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir + "/link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
 }
 
 } // namespace

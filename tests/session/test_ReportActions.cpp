@@ -359,6 +359,33 @@ TEST_F(ReportActionsTest, ACancelledExportWritesNothingAndSaysNothing)
         ADD_FAILURE() << m.Text.toStdString();
 }
 
+// Replacing the pages of an earlier image export and cancelling while the
+// new pages are written keeps every earlier page as it was.
+TEST_F(ReportActionsTest, ACancelledReExportKeepsTheEarlierPages)
+{
+    OpenExampleAs("plant.DRLX5KProj", "plant.DRLX5KProj");
+    const QDir folder(dir.filePath("pages"));
+    ASSERT_TRUE(folder.mkpath("."));
+    Export(3, folder.filePath("plant"));
+    const QStringList pages = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_GT(pages.size(), 2);
+    ASSERT_TRUE(dialogs.Shown.empty());
+    // Pages of the earlier export, each its own.
+    for (const QString& page : pages) {
+        QFile file(folder.filePath(page));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("earlier " + page.toUtf8());
+    }
+
+    window.CancelCaption = WritingReportCaption;
+    dialogs.Answers = {TSessionButton::Yes};
+    Export(3, folder.filePath("plant"));
+    ASSERT_EQ(dialogs.Shown.size(), 1u); // the question only
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden, QDir::Name), pages);
+    for (const QString& page : pages)
+        EXPECT_EQ(Head(folder.filePath(page), 100), "earlier " + page.toUtf8());
+}
+
 // ---------------------------------------------------------------------------
 // E-mail through a stand-in mail program first on PATH.
 

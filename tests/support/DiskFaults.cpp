@@ -98,7 +98,7 @@ TFileSizeLimit::~TFileSizeLimit()
     std::signal(SIGXFSZ, m_savedHandler);
 }
 
-std::vector<TWriteFault> WriteFaults(const TSmallDisk& disk, std::size_t limit)
+std::vector<TWriteFault> WriteFaults(const TSmallDisk& disk, std::size_t limit, std::size_t spare)
 {
     struct TFilled {
         std::string Filler;
@@ -107,8 +107,8 @@ std::vector<TWriteFault> WriteFaults(const TSmallDisk& disk, std::size_t limit)
     const std::string path = disk.Path();
     return {
         {"full disk",
-         [&disk, path] {
-             disk.Fill(0);
+         [&disk, path, spare] {
+             disk.Fill(spare);
              auto filled = std::make_shared<TFilled>();
              filled->Filler = path + "/.filler";
              return std::shared_ptr<void>(filled);
@@ -151,6 +151,33 @@ std::string FolderListing(const std::string& path)
     for (const std::string& n : names)
         listing += n + "\n";
     return listing;
+}
+
+TFolderFiles FolderFiles(const std::string& path)
+{
+    TFolderFiles files;
+    const std::string listing = FolderListing(path);
+    for (std::size_t at = 0, end; (end = listing.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string name = listing.substr(at, end - at);
+        files[name] = FileBytes(path + "/" + name);
+    }
+    return files;
+}
+
+std::string FolderChanges(const TFolderFiles& before, const TFolderFiles& after)
+{
+    std::string changes;
+    for (const auto& [name, bytes] : before) {
+        const auto now = after.find(name);
+        if (now == after.end())
+            changes += name + " missing\n";
+        else if (now->second != bytes)
+            changes += name + " changed\n";
+    }
+    for (const auto& [name, bytes] : after)
+        if (before.find(name) == before.end())
+            changes += name + " added\n";
+    return changes;
 }
 
 } // namespace TestDisk

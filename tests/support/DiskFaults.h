@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,13 +56,24 @@ struct TWriteFault {
     std::function<std::shared_ptr<void>()> Arrange;
     const char* Reason;
 };
-// The disk filled to the last byte (the filler goes when the fault ends), and
-// a file-size limit of `limit` bytes.
-std::vector<TWriteFault> WriteFaults(const TSmallDisk& disk, std::size_t limit);
+// The disk filled up to `spare` bytes (to the last byte by default; the filler
+// goes when the fault ends), and a file-size limit of `limit` bytes. With
+// both at the size of a first file, a first file still fits and a larger
+// second one does not.
+std::vector<TWriteFault> WriteFaults(const TSmallDisk& disk, std::size_t limit, std::size_t spare = 0);
 
 // The whole content of a file, or nullopt when it cannot be read.
 std::optional<std::string> FileBytes(const std::string& path);
 // The names in a folder (without "." and ".."), sorted.
 std::string FolderListing(const std::string& path);
+
+// Every entry of a folder (hidden ones too) with its bytes (nullopt for one
+// that cannot be read as a file), by name.
+using TFolderFiles = std::map<std::string, std::optional<std::string>>;
+TFolderFiles FolderFiles(const std::string& path);
+// How a folder's files differ from those it had, a line a name ("plant_1.gif
+// missing", "plant_2.gif changed", ".plant_2.gif.Ab12Cd added"); empty when
+// every file is there byte for byte and nothing else is.
+std::string FolderChanges(const TFolderFiles& before, const TFolderFiles& after);
 
 } // namespace TestDisk

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -451,11 +452,11 @@ TEST_F(ReportOutputTest, CancellingStopsAfterThePageItWasToldOf)
         EXPECT_TRUE(result.Files.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     }
-    // Images are written page by page: the first stays.
+    // Images are drawn page by page, and none is put in place before the last.
     const TReportWriteResult images = WriteReport(report, TReportFormat::Bmp, Path("Cancelled.bmp"), QLocale::c(), stopAfterFirst);
     EXPECT_TRUE(images.Cancelled);
-    EXPECT_EQ(images.Files, QStringList{Path("Cancelled_1.bmp")});
-    EXPECT_EQ(QDir(dir.path()).entryList({"Cancelled*"}, QDir::Files), QStringList{"Cancelled_1.bmp"});
+    EXPECT_TRUE(images.Files.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(ReportOutputTest, AFailedWriteKeepsThePreviousFileAndSaysWhy)
@@ -496,6 +497,156 @@ TEST_F(ReportOutputTest, AFailedWriteKeepsThePreviousFileAndSaysWhy)
     const TReportWriteResult result = WriteReport(onePage, TReportFormat::Gif, folder, QLocale::c());
     EXPECT_EQ(result.Error, QStringLiteral("Cannot write %1: Is a directory").arg(folder));
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// ---------------------------------------------------------------------------
+// Image exports of several pages: all pages or none.
+
+// A page of one text line: a small GIF.
+TReportPage TextPage(const QString& text)
+{
+    TReportPage page;
+    page.Objects = {Text(text, {40, 40, 736, 24})};
+    return page;
+}
+
+// A page with a picture of noise: a GIF far larger than a text page's.
+TReportPage NoisePage(unsigned seed)
+{
+    QImage noise(300, 300, QImage::Format_RGB32);
+    std::mt19937 random(seed);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, qRgb(random() % 256, random() % 256, random() % 256));
+    TReportPage page = TextPage(QStringLiteral("Noise %1").arg(seed));
+    TReportObject picture;
+    picture.Name = QStringLiteral("Noise");
+    picture.Kind = TReportObjectKind::Picture;
+    picture.Rect = {40, 100, 300, 300};
+    picture.Image = noise;
+    page.Objects.push_back(picture);
+    return page;
+}
+
+// A report of four pages whose second page cannot be written (a full disk
+// with room for the first page only, a file-size limit the first page fits
+// in), or whose export is cancelled after its second page, leaves the four
+// pages of the earlier export byte for byte and no temporary file. Then a
+// re-export that succeeds replaces every page.
+TEST_F(ReportOutputTest, AnImageExportThatFailsPartWayKeepsEveryPageOfThePreviousOne)
+{
+    std::string why;
+    auto disk = TestDisk::TSmallDisk::Mount(4 * 1024 * 1024, why);
+    if (!disk)
+        GTEST_SKIP() << why;
+    const TReportDocument earlier{{report.Pages[0], report.Pages[1], report.Pages[0], report.Pages[1]}};
+    const TReportDocument newer{{TextPage(QStringLiteral("New first page")), NoisePage(2), NoisePage(3),
+                                 TextPage(QStringLiteral("New last page"))}};
+
+    // The newer export's pages as they are when written whole elsewhere.
+    const QString reference = Path("Reference.gif");
+    ASSERT_TRUE(WriteReport(newer, TReportFormat::Gif, reference, QLocale::c()).Ok());
+    const QStringList referenceFiles = ReportOutputFiles(TReportFormat::Gif, reference, 4);
+    const std::size_t firstPage = static_cast<std::size_t>(QFileInfo(referenceFiles[0]).size());
+    ASSERT_GT(QFileInfo(referenceFiles[1]).size(), static_cast<qint64>(firstPage + 8192));
+
+    const QString folder = QString::fromStdString(disk->Path());
+    const QString path = folder + "/Report.gif";
+    const QStringList files = ReportOutputFiles(TReportFormat::Gif, path, 4);
+    ASSERT_EQ(WriteReport(earlier, TReportFormat::Gif, path, QLocale::c()).Files, files);
+    const TestDisk::TFolderFiles before = TestDisk::FolderFiles(disk->Path());
+    ASSERT_EQ(before.size(), 4u);
+    for (int page = 0; page < 4; ++page)
+        ASSERT_TRUE(TestDisk::FileBytes(files[page].toStdString()) != TestDisk::FileBytes(referenceFiles[page].toStdString()))
+            << page + 1;
+
+    for (const TestDisk::TWriteFault& f : TestDisk::WriteFaults(*disk, firstPage, firstPage)) {
+        TReportWriteResult result;
+        std::vector<int> told;
+        {
+            const auto fault = f.Arrange();
+            result = WriteReport(newer, TReportFormat::Gif, path, QLocale::c(), [&](int done, int) {
+                told.push_back(done);
+                return true;
+            });
+        }
+        EXPECT_EQ(told, std::vector<int>{1}) << f.Name; // the first page was written
+        EXPECT_EQ(result.Error, QStringLiteral("Cannot write %1: %2").arg(files[1], QLatin1String(f.Reason))) << f.Name;
+        EXPECT_TRUE(result.Files.isEmpty()) << f.Name;
+        EXPECT_EQ(TestDisk::FolderChanges(before, TestDisk::FolderFiles(disk->Path())), "") << f.Name;
+    }
+
+    const TReportWriteResult cancelled =
+        WriteReport(newer, TReportFormat::Gif, path, QLocale::c(), [](int done, int) { return done < 2; });
+    EXPECT_TRUE(cancelled.Cancelled);
+    EXPECT_TRUE(cancelled.Files.isEmpty());
+    EXPECT_EQ(TestDisk::FolderChanges(before, TestDisk::FolderFiles(disk->Path())), "");
+
+    const TReportWriteResult replaced = WriteReport(newer, TReportFormat::Gif, path, QLocale::c());
+    ASSERT_TRUE(replaced.Ok()) << replaced.Error.toStdString();
+    EXPECT_EQ(replaced.Files, files);
+    TestDisk::TFolderFiles expected;
+    for (int page = 0; page < 4; ++page)
+        expected[QFileInfo(files[page]).fileName().toStdString()] = TestDisk::FileBytes(referenceFiles[page].toStdString());
+    EXPECT_EQ(TestDisk::FolderChanges(expected, TestDisk::FolderFiles(disk->Path())), "");
+}
+
+// An export of fewer pages replaces the pages it has and leaves the earlier
+// export's later pages as they were: nothing tells them from files of the
+// user's own of those names.
+TEST_F(ReportOutputTest, AShorterExportLeavesTheEarlierExportsLaterPages)
+{
+    const TReportDocument three{{TextPage("One"), TextPage("Two"), TextPage("Three")}};
+    const TReportDocument two{{TextPage("First"), TextPage("Second")}};
+    const QString path = Path("Pages.bmp");
+    ASSERT_TRUE(WriteReport(three, TReportFormat::Bmp, path, QLocale::c()).Ok());
+    const QStringList files = ReportOutputFiles(TReportFormat::Bmp, path, 3);
+    const std::optional<std::string> third = TestDisk::FileBytes(files[2].toStdString());
+    const std::optional<std::string> first = TestDisk::FileBytes(files[0].toStdString());
+
+    const TReportWriteResult result = WriteReport(two, TReportFormat::Bmp, path, QLocale::c());
+    ASSERT_TRUE(result.Ok());
+    EXPECT_EQ(result.Files, files.mid(0, 2));
+    EXPECT_NE(TestDisk::FileBytes(files[0].toStdString()), first);
+    EXPECT_EQ(TestDisk::FileBytes(files[2].toStdString()), third);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"Pages_1.bmp", "Pages_2.bmp", "Pages_3.bmp"}));
+}
+
+// A symbolic link planted at the name of a page of a report of several pages
+// is replaced by the page; the file it points to, which the user never named,
+// keeps its bytes. A one-page report is written to the file the user chose,
+// through a link there as every save is.
+TEST_F(ReportOutputTest, APageFileNeverWritesThroughALinkAtItsName)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("out"));
+    const QString victim = Path("notes.txt");
+    {
+        QFile file(victim);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's notes\n");
+    }
+    const QString path = Path("out/Report.gif");
+    const QStringList files = ReportOutputFiles(TReportFormat::Gif, path, 2);
+    for (const QString& page : files) {
+        QFile::remove(page);
+        ASSERT_TRUE(QFile::link(victim, page)) << page.toStdString();
+        const TReportWriteResult result = WriteReport(report, TReportFormat::Gif, path, QLocale::c());
+        ASSERT_TRUE(result.Ok()) << result.Error.toStdString();
+        EXPECT_EQ(FileContent(victim), "the user's notes\n") << page.toStdString();
+        EXPECT_FALSE(QFileInfo(page).isSymLink()) << page.toStdString();
+        EXPECT_TRUE(FileContent(page).startsWith("GIF8")) << page.toStdString();
+    }
+    EXPECT_EQ(QDir(dir.filePath("out")).entryList(QDir::Files | QDir::Hidden), QStringList({"Report_1.gif", "Report_2.gif"}));
+
+    const QString chosen = Path("out/Chosen.gif");
+    const QString linked = Path("Linked.gif");
+    ASSERT_TRUE(QFile(linked).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(linked, chosen));
+    const TReportDocument onePage{{report.Pages[0]}};
+    ASSERT_TRUE(WriteReport(onePage, TReportFormat::Gif, chosen, QLocale::c()).Ok());
+    EXPECT_TRUE(QFileInfo(chosen).isSymLink());
+    EXPECT_TRUE(FileContent(linked).startsWith("GIF8"));
 }
 
 TEST_F(ReportOutputTest, PrintingAndAPainterDrawTheSamePages)
