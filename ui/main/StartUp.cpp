@@ -277,6 +277,13 @@ void ApplyProgramLook(QApplication& app, const std::optional<QString>& skin)
     light.setColor(QPalette::ToolTipBase, QColor(0xff, 0xfd, 0xe8));
     light.setColor(QPalette::ToolTipText, QColor(0x1f, 0x29, 0x37));
     light.setColor(QPalette::Link, QColor(0x1d, 0x4e, 0xd8));
+    // A control that cannot be used must look so: greyed text on a greyed
+    // field (the colours above are set for every state alike).
+    const QColor greyText(0x8a, 0x94, 0xa3);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        light.setColor(QPalette::Disabled, role, greyText);
+    light.setColor(QPalette::Disabled, QPalette::Base, QColor(0xee, 0xf0, 0xf3));
+    light.setColor(QPalette::Disabled, QPalette::Button, QColor(0xee, 0xf0, 0xf3));
     app.setPalette(light);
     app.setStyleSheet(skin.value_or(QString()));
 }

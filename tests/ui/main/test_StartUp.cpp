@@ -3,6 +3,7 @@
 #include "StartUp.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -111,6 +112,27 @@ private slots:
         QVERIFY(!window.grab().isNull()); // paints every button, loading what the sheet names
         QCOMPARE(window.findChild<QPushButton*>("device")->palette().color(QPalette::ButtonText), QColor(0x040506));
         ApplyProgramLook(*qApp, std::nullopt);
+    }
+
+    // In the program's look a disabled field and button are drawn in other
+    // colours than usable ones (a catalog number that cannot be typed).
+    void DisabledControlsLookDisabled()
+    {
+        ApplyProgramLook(*qApp, std::nullopt);
+        QWidget window;
+        QHBoxLayout layout(&window);
+        auto* usable = new QLineEdit(QStringLiteral("TQ5000-41-00800"), &window);
+        auto* disabled = new QLineEdit(QStringLiteral("TQ5000-41-00800"), &window);
+        disabled->setEnabled(false);
+        layout.addWidget(usable);
+        layout.addWidget(disabled);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage image = window.grab().toImage();
+        const auto inside = [&image](QWidget* w) { return image.pixelColor(w->geometry().topLeft() + QPoint(4, w->height() - 4)); };
+        QVERIFY(inside(usable) != inside(disabled));
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::Base})
+            QVERIFY(qApp->palette().color(QPalette::Disabled, role) != qApp->palette().color(QPalette::Active, role));
     }
 
     // A skin that repeats itself is read once into the declarations that
