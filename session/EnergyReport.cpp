@@ -235,12 +235,12 @@ double TEnergyReport::HoursPerYear() const
     const TWexEnergySystemAnalysis* sys = m_program.Globals().ProjectAnalysis.Items(ShownSystem());
     if (!sys)
         return 0;
-    double h = sys->GetHoursSelect() == 1
-                   ? sys->GetHours_PerYear()
-                   : double(sys->GetHours_PerDay()) * sys->GetDays_PerWeek() * sys->GetWeeks_PerYear();
-    if (!Disabled(28) && h == 8736)
-        h = 8760;
-    return h;
+    // As the calculation counts it: 8,736 typed as hours per year stays
+    // 8,736; only 24 h x 7 days x 52 weeks counts as a full year.
+    if (sys->GetHoursSelect() == 1)
+        return sys->GetHours_PerYear();
+    const double h = double(sys->GetHours_PerDay()) * sys->GetDays_PerWeek() * sys->GetWeeks_PerYear();
+    return !Disabled(28) && h == 8736 ? 8760 : h;
 }
 
 QString TEnergyReport::EnergyReportGetValue(const QString& name) const

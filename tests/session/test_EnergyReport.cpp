@@ -317,6 +317,13 @@ TEST_F(EnergyReportTest, HoursOfOperation)
     for (const char* blank : {"Field_Opr_Label2", "Field_Opr_Label3", "Field_Operation02", "Field_Operation03"})
         EXPECT_EQ(Text(page, blank), " ") << blank;
     EXPECT_EQ(Text(page, "Field_TimeHFlow20"), "600");
+
+    // 8,736 typed as hours per year is what the calculation uses: the
+    // duty-cycle hours follow it, as the total beside them does.
+    Slot(1).SetHours_PerYear(8736);
+    const TReportPage typed = Prepare().Pages.at(1);
+    EXPECT_EQ(Text(typed, "Field_TotalHours"), "8,736 Hours");
+    EXPECT_EQ(Text(typed, "Field_TimeHFlow20"), "874");
 }
 
 TEST_F(EnergyReportTest, AOneTimeRebateShowsOnlyInYearOneAndTheTotal)
