@@ -69,10 +69,20 @@ void PrintError(const QString& text)
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
+// One line that says what is wrong and where the help is, not the whole
+// help after every typing slip.
 int UsageError(const QString& why)
 {
-    std::fprintf(stderr, "dorlix5kz-cli: %s\n%s", why.toLocal8Bit().constData(), Usage);
+    std::fprintf(stderr, "dorlix5kz-cli: %s\nTry 'dorlix5kz-cli --help' for more information.\n",
+                 why.toLocal8Bit().constData());
     return ExitUsage;
+}
+
+// Every file the tool cannot write is told alike: "dorlix5kz-cli: cannot
+// write PATH: REASON".
+void PrintWriteError(const QString& path, const QString& reason)
+{
+    PrintError(QStringLiteral("dorlix5kz-cli: cannot write %1: %2").arg(path, reason));
 }
 
 // The locale of a name such as "de_DE", "en_US.UTF-8" or "C"; none for a name
@@ -157,7 +167,7 @@ int WriteProjectReport(TCliProgram& program, TReportFormat format, bool summary,
                        const QLocale& locale)
 {
     if (QFileInfo(out).isDir()) {
-        PrintError(QStringLiteral("dorlix5kz-cli: cannot write %1: it is a folder").arg(out));
+        PrintWriteError(out, QStringLiteral("it is a folder"));
         return ExitRejected;
     }
     TReportLayout& layout = program.Session().ReportLayout();
@@ -187,7 +197,7 @@ int WriteProjectReport(TCliProgram& program, TReportFormat format, bool summary,
     // A failed export put none of its files in place (WriteReport): the
     // previous files are as they were.
     if (!written.Ok()) {
-        PrintError(QStringLiteral("dorlix5kz-cli: ") + written.Error);
+        PrintWriteError(written.FailedFile, written.Reason);
         return ExitRejected;
     }
     for (const QString& file : written.Files)
@@ -272,8 +282,10 @@ int main(int argc, char* argv[])
     const QString command = positional.value(0);
     const bool check = command == QLatin1String("check"), calc = command == QLatin1String("calc"),
                convert = command == QLatin1String("convert"), report = command == QLatin1String("report");
-    if (!check && !calc && !convert && !report)
+    if (command.isEmpty())
         return UsageError(QStringLiteral("give a command: check, calc, convert or report"));
+    if (!check && !calc && !convert && !report)
+        return UsageError(QStringLiteral("unknown command %1 (the commands are check, calc, convert and report)").arg(command));
     if (positional.size() != (convert ? 3 : 2))
         return UsageError(convert ? QStringLiteral("convert takes a project file and the file to write")
                                   : QStringLiteral("%1 takes one project file").arg(command));
@@ -322,7 +334,10 @@ int main(int argc, char* argv[])
     if (convert) {
         std::size_t replaced = 0;
         if (!program.Save(positional[2], message, replaced)) {
-            PrintError(RejectionText(positional[2], false, message, checked));
+            if (message && !message->Reason.isEmpty())
+                PrintWriteError(positional[2], message->Reason);
+            else
+                PrintError(RejectionText(positional[2], false, message, checked));
             return ExitRejected;
         }
         if (replaced > 0)
@@ -355,8 +370,7 @@ int main(int argc, char* argv[])
         // Written whole or not at all: a full disk keeps the previous log.
         std::string reason;
         if (!WexFileIo::WriteFileAtomically(QFile::encodeName(*valueLog).toStdString(), logText.str(), reason)) {
-            PrintError(QStringLiteral("dorlix5kz-cli: cannot write %1: %2")
-                           .arg(*valueLog, QString::fromStdString(reason)));
+            PrintWriteError(*valueLog, QString::fromStdString(reason));
             return ExitRejected;
         }
     }

@@ -41,21 +41,24 @@ bool IsImage(TReportFormat format)
            format == TReportFormat::Tiff;
 }
 
-QString WriteError(const QString& path, const QString& reason)
+void Fail(TReportWriteResult& result, const QString& path, const QString& reason)
 {
-    return QStringLiteral("Cannot write %1: %2").arg(path, reason);
+    result.FailedFile = path;
+    result.Reason = reason;
+    result.Error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
 }
 
-// Writes bytes over path through the safe file layer; the error text when
-// that fails.
-QString WriteBytes(const QString& path, const QByteArray& bytes)
+// Writes bytes over path through the safe file layer; false with the
+// failure in result.
+bool WriteBytes(TReportWriteResult& result, const QString& path, const QByteArray& bytes)
 {
     std::string reason;
     if (WexFileIo::WriteFileAtomically(QFile::encodeName(path).toStdString(),
                                        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                                        reason))
-        return {};
-    return WriteError(path, QString::fromStdString(reason));
+        return true;
+    Fail(result, path, QString::fromStdString(reason));
+    return false;
 }
 
 std::optional<QByteArray> PdfBytes(const std::vector<const TReportPage*>& pages, const QLocale& locale,
@@ -116,14 +119,14 @@ TReportWriteResult WriteImages(const std::vector<const TReportPage*>& pages, TRe
         QString reason;
         const std::optional<QByteArray> bytes = ImageBytes(RenderPageImage(*pages[i], locale), format, reason);
         if (!bytes) {
-            result.Error = WriteError(files[i], reason);
+            Fail(result, files[i], reason);
             return result;
         }
         std::string why;
         if (!WexFileIo::StageFile(QFile::encodeName(files[i]).toStdString(),
                                   std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
                                   staged[static_cast<std::size_t>(i)], why, options)) {
-            result.Error = WriteError(files[i], QString::fromStdString(why));
+            Fail(result, files[i], QString::fromStdString(why));
             return result;
         }
         if (progress && !progress(i + 1, count)) {
@@ -137,8 +140,8 @@ TReportWriteResult WriteImages(const std::vector<const TReportPage*>& pages, TRe
     const bool ok = WexFileIo::CommitStagedFiles(staged, committed, why);
     result.Files = files.mid(0, static_cast<qsizetype>(committed));
     if (!ok)
-        result.Error = WriteError(files[static_cast<qsizetype>(std::min<std::size_t>(committed, count - 1))],
-                                  QString::fromStdString(why));
+        Fail(result, files[static_cast<qsizetype>(std::min<std::size_t>(committed, count - 1))],
+             QString::fromStdString(why));
     return result;
 }
 
@@ -180,7 +183,7 @@ TReportWriteResult WriteReport(const TReportDocument& document, TReportFormat fo
     const std::vector<const TReportPage*> pages = VisiblePages(document);
     if (pages.empty()) {
         TReportWriteResult result;
-        result.Error = WriteError(path, QStringLiteral("the report has no pages"));
+        Fail(result, path, QStringLiteral("the report has no pages"));
         return result;
     }
     if (IsImage(format))
@@ -197,11 +200,10 @@ TReportWriteResult WriteReport(const TReportDocument& document, TReportFormat fo
     if (result.Cancelled)
         return result;
     if (!bytes) {
-        result.Error = WriteError(path, QStringLiteral("the report could not be drawn"));
+        Fail(result, path, QStringLiteral("the report could not be drawn"));
         return result;
     }
-    result.Error = WriteBytes(path, *bytes);
-    if (result.Ok())
+    if (WriteBytes(result, path, *bytes))
         result.Files << path;
     return result;
 }

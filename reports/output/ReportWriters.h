@@ -37,6 +37,7 @@ int ReportPageCount(const TReportDocument& document);
 struct TReportWriteResult {
     QStringList Files; // the files written
     QString Error;     // "Cannot write <file>: <reason>" when a write failed
+    QString FailedFile, Reason; // the two parts of Error
     bool Cancelled = false;
     bool Ok() const { return Error.isEmpty() && !Cancelled; }
 };

@@ -374,9 +374,14 @@ TEST_F(CliTest, WrongUsage)
     for (const QStringList& args : cases) {
         const CliRun r = Cli(args);
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains("usage:")) << args.join(' ').toStdString();
+        // One line of what is wrong, then where the help is.
+        EXPECT_EQ(r.err.count('\n'), 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.endsWith("\nTry 'dorlix5kz-cli --help' for more information.\n")) << args.join(' ').toStdString();
     }
     EXPECT_TRUE(Cli({"calc", "x", "--locale", "xx_YY"}).err.startsWith("dorlix5kz-cli: unknown locale xx_YY\n"));
+    EXPECT_TRUE(Cli({"frobnicate", "x"})
+                    .err.startsWith("dorlix5kz-cli: unknown command frobnicate (the commands are check, calc, "
+                                    "convert and report)\n"));
     const CliRun help = Cli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("dorlix5kz-cli convert FILE OUT"));
@@ -551,7 +556,7 @@ TEST_F(CliTest, ConvertSavesAsTheProgramDoes)
 
     r = Cli({"convert", plant, home.filePath("no/such/folder/x.DRLX5KProj")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, QStringLiteral("File Error. %1: No such file or directory\n")
+    EXPECT_EQ(r.err, QStringLiteral("dorlix5kz-cli: cannot write %1: No such file or directory\n")
                          .arg(home.filePath("no/such/folder/x.DRLX5KProj"))
                          .toUtf8());
 }
@@ -580,7 +585,7 @@ TEST_F(CliTest, WritesThatCannotCompleteKeepThePreviousFile)
             calc = Cli({"calc", Example("plant.DRLX5KProj"), "--value-log", log});
         }
         EXPECT_EQ(convert.exitCode, 1) << f.Name;
-        EXPECT_EQ(convert.err, QStringLiteral("File Error. %1: %2\n").arg(out, f.Reason).toUtf8()) << f.Name;
+        EXPECT_EQ(convert.err, QStringLiteral("dorlix5kz-cli: cannot write %1: %2\n").arg(out, f.Reason).toUtf8()) << f.Name;
         EXPECT_EQ(TestDisk::FileBytes(out.toStdString()), savedProject) << f.Name;
         EXPECT_EQ(calc.exitCode, 1) << f.Name;
         EXPECT_EQ(calc.err, QStringLiteral("dorlix5kz-cli: cannot write %1: %2\n").arg(log, f.Reason).toUtf8())
@@ -617,7 +622,7 @@ TEST_F(CliTest, AFileSizeLimitIsAWriteErrorNotTheEnd)
     std::signal(SIGXFSZ, previous);
 
     EXPECT_EQ(convert.exitCode, 1);
-    EXPECT_EQ(convert.err, QStringLiteral("File Error. %1: File too large\n").arg(out).toUtf8());
+    EXPECT_EQ(convert.err, QStringLiteral("dorlix5kz-cli: cannot write %1: File too large\n").arg(out).toUtf8());
     EXPECT_EQ(TestDisk::FileBytes(out.toStdString()), saved);
     EXPECT_EQ(report.exitCode, 1);
     EXPECT_TRUE(report.err.contains("File too large")) << report.err.toStdString();
@@ -644,7 +649,7 @@ TEST_F(CliTest, ConvertRefusesTargetsThatAreNotWritableRegularFiles)
     for (const auto& c : cases) {
         const CliRun r = Cli({"convert", Example("single-fan.DRLX5KProj"), c.Target});
         EXPECT_EQ(r.exitCode, 1) << c.Target.toStdString();
-        EXPECT_EQ(r.err, QStringLiteral("File Error. %1: %2\n").arg(c.Target, QLatin1String(c.Reason)).toUtf8());
+        EXPECT_EQ(r.err, QStringLiteral("dorlix5kz-cli: cannot write %1: %2\n").arg(c.Target, QLatin1String(c.Reason)).toUtf8());
     }
     EXPECT_TRUE(QFileInfo(toStdout).isSymLink());
     EXPECT_EQ(TestDisk::FileBytes(readOnly.toStdString()), "as it was");
@@ -886,9 +891,9 @@ TEST_F(CliTest, ReportFailuresNameTheirReason)
         {{"report", Example("single-fan.DRLX5KProj"), "--out", folder},
          "dorlix5kz-cli: cannot write " + QFile::encodeName(folder) + ": it is a folder\n"},
         {{"report", Example("single-fan.DRLX5KProj"), "--out", folder + "/missing/r.pdf"},
-         "dorlix5kz-cli: Cannot write " + QFile::encodeName(folder) + "/missing/r.pdf: No such file or directory\n"},
+         "dorlix5kz-cli: cannot write " + QFile::encodeName(folder) + "/missing/r.pdf: No such file or directory\n"},
         {{"report", Example("plant.DRLX5KProj"), "--format", "gif", "--out", folder + "/missing/r.gif"},
-         "dorlix5kz-cli: Cannot write " + QFile::encodeName(folder) + "/missing/r_1.gif: No such file or directory\n"},
+         "dorlix5kz-cli: cannot write " + QFile::encodeName(folder) + "/missing/r_1.gif: No such file or directory\n"},
         {{"report", home.filePath("missing.DRLX5KProj"), "--out", folder + "/r.pdf"},
          "File Error. " + QFile::encodeName(home.filePath("missing.DRLX5KProj")) + ": No such file or directory\n"},
         {{"report", Write("nosystem.DRLX5KProj", "[PROJECT]\nNorth plant\n" + ProjectHead), "--out", folder + "/r.pdf"},
@@ -909,7 +914,9 @@ TEST_F(CliTest, ReportFailuresNameTheirReason)
     for (const QStringList& args : usage) {
         const CliRun r = Cli(args);
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains("usage:")) << args.join(' ').toStdString();
+        // One line of what is wrong, then where the help is.
+        EXPECT_EQ(r.err.count('\n'), 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.endsWith("\nTry 'dorlix5kz-cli --help' for more information.\n")) << args.join(' ').toStdString();
     }
     const CliRun help = Cli({"--help"});
     EXPECT_TRUE(help.out.contains("dorlix5kz-cli report FILE [--format pdf|rtf|html|gif|bmp|jpg|tiff] [--summary] [--out PATH]"));
@@ -961,7 +968,7 @@ TEST_F(CliTest, AGifReportThatFailsAtPageTwoKeepsEveryPageOfTheEarlierExport)
         }
         EXPECT_EQ(failed.exitCode, 1) << f.Name;
         EXPECT_EQ(WithoutProgress(failed.err),
-                  QStringLiteral("dorlix5kz-cli: Cannot write %1/plant_2.gif: %2\n").arg(folder, f.Reason).toUtf8())
+                  QStringLiteral("dorlix5kz-cli: cannot write %1/plant_2.gif: %2\n").arg(folder, f.Reason).toUtf8())
             << f.Name;
         EXPECT_TRUE(failed.out.isEmpty()) << f.Name;
         // Every page byte for byte, and nothing else.
