@@ -244,7 +244,8 @@ void BuildReportLayout(QTabWidget& tabs, TSetupPageWidgets& w)
     auto* logoLayout = new QHBoxLayout(logo);
     logoLayout->addWidget(Named(new QLineEdit(logo), "LogoFileN"), 1);
     w.SelectLogo = Named(new QPushButton(QStringLiteral("&View / Select Company Logo"), logo), "LogoSelect");
-    w.ClearLogo = Named(new QPushButton(QStringLiteral("&Clear"), logo), "LogoClear");
+    // C is the dialog's "&Cancel".
+    w.ClearLogo = Named(new QPushButton(QStringLiteral("C&lear"), logo), "LogoClear");
     for (QPushButton* b : {w.SelectLogo, w.ClearLogo}) {
         b->setAutoDefault(false);
         logoLayout->addWidget(b);

@@ -23,10 +23,11 @@
 namespace {
 
 // The six system charts of Step 4; the graph view's page is the caption
-// without its mnemonic.
+// without its mnemonic. "System Calculation" keeps S and "Continue" C on
+// the same page, so the savings and CO2 charts take other letters.
 const QString ChartCaptions[] = {QStringLiteral("&Duty Cycle"),    QStringLiteral("&Payback"),
                                  QStringLiteral("Power &Required"), QStringLiteral("Energy &Usage"),
-                                 QStringLiteral("Energy &Savings"), QStringLiteral("&CO2 Emissions")};
+                                 QStringLiteral("Energy Sa&vings"), QStringLiteral("C&O2 Emissions")};
 
 QString WithoutMnemonic(QString caption)
 {
@@ -122,7 +123,7 @@ TStepPages::TStepPages(TProgramModel& model, QWidget* parent) : QWidget(parent),
         m_pages->addTab(page, QString());
     }
     stepsLayout->addWidget(m_pages, 1);
-    // "&Help" and "&Calculator" at the left of the bars, so the pages have
+    // "&Help" and "Ca&lculator" at the left of the bars, so the pages have
     // the whole width.
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(BuildLeftPanel());
@@ -159,7 +160,8 @@ QWidget* TStepPages::BuildLeftPanel()
     layout->setContentsMargins(0, 0, 0, 0);
     auto* help = new QPushButton(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("btnHelp"));
-    auto* calculator = new QPushButton(QStringLiteral("&Calculator"));
+    // C is "Continue"'s, the page's primary action.
+    auto* calculator = new QPushButton(QStringLiteral("Ca&lculator"));
     calculator->setObjectName(QStringLiteral("btnCalculator"));
     connect(help, &QPushButton::clicked, this, &TStepPages::HelpRequested);
     connect(calculator, &QPushButton::clicked, this, &TStepPages::CalculatorRequested);

@@ -113,6 +113,72 @@ private slots:
         QCOMPARE(w.Get<QAbstractButton>("StatusPanel3").text(), QStringLiteral("Active"));
     }
 
+    // No two controls shown at once answer the same Alt letter, on every
+    // view of the window (both kinds of project, every step, the editor)
+    // and in the program's dialogs (each page of the setup, the
+    // application select).
+    void NoTwoVisibleControlsShareAnAltLetter()
+    {
+        TProgramWindow w;
+        QStringList clashes;
+        const auto check = [&clashes](QWidget& top, const QString& where) {
+            QMap<QChar, QStringList> letters;
+            for (QWidget* c : top.findChildren<QWidget*>()) {
+                if (!c->isVisible())
+                    continue;
+                QString text;
+                if (auto* button = qobject_cast<QAbstractButton*>(c))
+                    text = button->text();
+                else if (auto* label = qobject_cast<QLabel*>(c); label && label->buddy())
+                    text = label->text();
+                const qsizetype at = text.indexOf(u'&');
+                if (at >= 0 && at + 1 < text.size() && text[at + 1] != u'&')
+                    letters[text[at + 1].toLower()] << text;
+            }
+            for (auto it = letters.cbegin(); it != letters.cend(); ++it)
+                if (it->size() > 1)
+                    clashes << where + QStringLiteral(": ") + it->join(QStringLiteral(", "));
+        };
+        const auto everyStep = [&](const QString& kind) {
+            for (int page = Step1; page <= Step5; ++page) {
+                w.Session().SelectPage(static_cast<TabSection>(page));
+                w.form->RefreshFromSession();
+                check(*w.form, QStringLiteral("%1, step %2").arg(kind).arg(page + 1));
+            }
+        };
+        w.form->RefreshFromSession();
+        check(*w.form, QStringLiteral("main menu"));
+        WhenModal([&](QDialog& d) {
+            check(d, QStringLiteral("application select"));
+            ClickIn(d, "imgFan");
+            ClickIn(d, "BitBtn1");
+        });
+        w.Click("rbnNewProject");
+        check(*w.form, QStringLiteral("introduction"));
+        w.Click("btnStartProject");
+        everyStep(QStringLiteral("single system"));
+        QVERIFY(w.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
+        everyStep(QStringLiteral("plant"));
+        w.Session().SelectPage(Step3);
+        w.form->RefreshFromSession();
+        w.Click("btnStp3_ProjMgmt_EditSyst");
+        check(*w.form, QStringLiteral("plant, system editor"));
+        WhenModal([&](QDialog& d) {
+            auto* pages = d.findChild<QTabWidget*>();
+            QVERIFY(pages);
+            for (int i = 0; i < pages->count(); ++i) {
+                if (!pages->isTabVisible(i))
+                    continue;
+                pages->setCurrentIndex(i);
+                check(d, QStringLiteral("setup, ") + pages->tabText(i));
+            }
+            ClickIn(d, "Cancel");
+        });
+        w.Click("ApplicationButton");
+        w.form->Backstage().findChild<QAbstractButton*>(QStringLiteral("btnSetup"))->click();
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(u'\n')));
+    }
+
     // The keys of a Linux desktop: Ctrl+N starts a project, Enter presses the
     // focused button, Ctrl+S saves and Ctrl+O opens from the step pages too.
     void KeyboardShortcutsAndEnter()
