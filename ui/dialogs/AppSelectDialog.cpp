@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -59,18 +60,22 @@ TAppSel2::TAppSel2(QWidget* parent) : QDialog(parent)
     single->addSpacing(6); // room for the selection frame
     auto* pictures = new QHBoxLayout;
     static constexpr struct { const char* picture; const char* name; const char* caption; } types[] = {
-        {"app-fan", "imgFan", "Fan"}, {"app-pump", "imgPump", "Pump"}, {"app-cooling-tower", "imgCoolingTower", "Cooling Tower"}};
+        {"app-fan", "imgFan", "&Fan"}, {"app-pump", "imgPump", "&Pump"}, {"app-cooling-tower", "imgCoolingTower", "C&ooling Tower"}};
     for (int i = 0; i < 3; ++i) {
         auto* column = new QVBoxLayout;
         m_typePictures[i] = PictureLabel(types[i].picture, types[i].name, TypePictureSize, PictureHint, this);
         m_typePictures[i]->installEventFilter(this);
         column->addWidget(m_typePictures[i], 0, Qt::AlignHCenter);
-        column->addWidget(new QLabel(QLatin1String(types[i].caption), this), 0, Qt::AlignHCenter);
+        // Alt and the caption's letter reach the picture; Space chooses it.
+        auto* caption = new QLabel(QLatin1String(types[i].caption), this);
+        caption->setBuddy(m_typePictures[i]);
+        column->addWidget(caption, 0, Qt::AlignHCenter);
         pictures->addLayout(column);
         pictures->addSpacing(12);
     }
     pictures->addStretch(1);
     m_start = DialogButton(QStringLiteral("&Start"), "BitBtn1", StartHint, this);
+    m_start->setDefault(true);
     pictures->addWidget(m_start, 0, Qt::AlignBottom);
     single->addLayout(pictures);
     single->addWidget(WrappedText(QStringLiteral("Click / Select desired system then click start button."), this));
@@ -117,6 +122,16 @@ TAppSel2::TAppSel2(QWidget* parent) : QDialog(parent)
     m_shpSele->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_shpSele->setStyleSheet(QStringLiteral("#shpSele { border: 3px solid palette(highlight); border-radius: 4px; }"));
     m_shpSele->hide();
+    // The pictures are chosen with the keyboard as with the mouse: Tab
+    // reaches each, Space or Enter chooses it, a dotted frame shows where
+    // the focus is.
+    for (QLabel* picture : {m_typePictures[0], m_typePictures[1], m_typePictures[2], m_multiPicture})
+        picture->setFocusPolicy(Qt::StrongFocus);
+    m_focusFrame = new QFrame(this);
+    m_focusFrame->setObjectName(QStringLiteral("shpFocus"));
+    m_focusFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_focusFrame->setStyleSheet(QStringLiteral("#shpFocus { border: 1px dotted palette(text); }"));
+    m_focusFrame->hide();
 
     connect(m_start, &QPushButton::clicked, this, [this] { StartClicked(false); });
     connect(m_start2, &QPushButton::clicked, this, [this] { StartClicked(true); });
@@ -142,8 +157,20 @@ void TAppSel2::reject()
 
 bool TAppSel2::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_model && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (auto* picture = qobject_cast<QLabel*>(watched); picture && event->type() == QEvent::FocusIn) {
+        m_focusFrame->setGeometry(QRect(picture->mapTo(this, QPoint(0, 0)), picture->size()).adjusted(-8, -8, 8, 8));
+        m_focusFrame->show();
+        m_focusFrame->raise();
+    } else if (event->type() == QEvent::FocusOut) {
+        m_focusFrame->hide();
+    }
+    const bool keyChoice = event->type() == QEvent::KeyPress &&
+                           (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space ||
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    const bool mouseChoice = event->type() == QEvent::MouseButtonPress &&
+                             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (m_model && (keyChoice || mouseChoice)) {
         if (watched == m_multiPicture) {
             m_model->MultiSystemPictureClick();
             Refresh();

@@ -43,6 +43,7 @@ private:
     std::array<QLabel*, 3> m_typePictures{}; // by application type
     QLabel* m_multiPicture = nullptr;
     QFrame* m_shpSele = nullptr;
+    QFrame* m_focusFrame = nullptr; // around the picture that has the keyboard focus
     QComboBox* m_systemSelect = nullptr;
     QPushButton* m_start = nullptr;
     QPushButton* m_start2 = nullptr;

@@ -32,8 +32,7 @@ QPushButton* DialogButton(const QString& caption, const char* objectName, const 
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(objectName));
     button->setToolTip(hint);
-    // Return belongs to the dialog's own buttons, not to whichever has focus.
-    button->setAutoDefault(false);
+    // Enter presses the focused button (else the dialog's default one).
     return button;
 }
 

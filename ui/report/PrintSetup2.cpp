@@ -30,7 +30,6 @@ TPrinterBox::TPrinterBox(QPrinter& printer, QWidget* parent, std::function<void(
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setToolTip(hint);
-        b->setAutoDefault(false);
         b->setMinimumWidth(89);
         buttons->addWidget(b);
         return b;
@@ -39,6 +38,7 @@ TPrinterBox::TPrinterBox(QPrinter& printer, QWidget* parent, std::function<void(
     QPushButton* setupButton = button(QStringLiteral("&Setup"), QStringLiteral("btnSetup"),
                                       QStringLiteral("Setup printer and papersize"));
     QPushButton* print = button(QStringLiteral("&Print"), QStringLiteral("btnPrint"), QStringLiteral("Print now"));
+    print->setDefault(true);
     print->setDefault(true);
     layout->addLayout(buttons);
     setFixedSize(sizeHint());

@@ -94,7 +94,6 @@ QPushButton* BottomButton(const QString& caption, const char* name, QWidget* par
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
     return button;
 }
 
@@ -115,6 +114,7 @@ TMultip::TMultip(QWidget* parent, TLogoDialog logoDialog, TProxySettings proxySe
     QPushButton* back = BottomButton(QStringLiteral("&Go Back"), "GoBack", this);
     QPushButton* next = BottomButton(QStringLiteral("&Next Page"), "NextPage", this);
     QPushButton* ok = BottomButton(QStringLiteral("&OK"), "OK", this);
+    ok->setDefault(true); // Enter in a field takes the dialog's changes
     QPushButton* cancel = BottomButton(QStringLiteral("&Cancel"), "Cancel", this);
     ok->setDefault(true);
     connect(back, &QPushButton::clicked, this, [this] { Run([](TMultipModel& m) { m.GoBack(); }); });

@@ -70,7 +70,6 @@ QPushButton* ResetButton(TPage& page, const char* name)
     auto* row = new QHBoxLayout;
     row->addStretch();
     auto* button = Named(new QPushButton(QStringLiteral("&Reset"), page.Widget), name);
-    button->setAutoDefault(false);
     row->addWidget(button);
     page.Content->addStretch();
     page.Content->addLayout(row);
@@ -247,7 +246,6 @@ void BuildReportLayout(QTabWidget& tabs, TSetupPageWidgets& w)
     // C is the dialog's "&Cancel".
     w.ClearLogo = Named(new QPushButton(QStringLiteral("C&lear"), logo), "LogoClear");
     for (QPushButton* b : {w.SelectLogo, w.ClearLogo}) {
-        b->setAutoDefault(false);
         logoLayout->addWidget(b);
     }
     w.LogoPanel = logo;

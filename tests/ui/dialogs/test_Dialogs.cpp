@@ -148,6 +148,42 @@ private slots:
         QCOMPARE(program.Session().State().SelectedApplicationType, 1);
     }
 
+    // Every choice by keyboard alone: Tab walks the pictures and the start
+    // buttons (a dotted frame shows which picture has the focus), Space or
+    // Enter chooses a picture or presses a button.
+    void EveryPictureIsChosenByKeyboard()
+    {
+        const Qt::Key tab = Qt::Key_Tab, space = Qt::Key_Space, enter = Qt::Key_Return;
+        const struct {
+            std::vector<Qt::Key> keys;
+            int projectType, applicationType;
+        } cases[] = {
+            {{tab, space, tab, tab, space}, 0, 1},         // pump
+            {{tab, tab, enter, tab, enter}, 0, 2},         // cooling tower
+            {{tab, space, tab, tab, tab, tab, space, tab, space}, 1, -1}, // several systems
+        };
+        for (const auto& c : cases) {
+            TProgram program;
+            bool focusShown = false;
+            WhenModal([&](QDialog& d) {
+                QVERIFY(QTest::qWaitForWindowActive(&d));
+                QCOMPARE(d.focusWidget(), &Child(d, "imgFan"));
+                for (const Qt::Key key : c.keys) {
+                    QTest::keyClick(d.focusWidget(), key);
+                    if (QWidget* focus = d.focusWidget(); d.isVisible() && qobject_cast<QLabel*>(focus))
+                        focusShown |= Child(d, "shpFocus").isVisible() &&
+                                      Child(d, "shpFocus").geometry().contains(
+                                          QRect(focus->mapTo(&d, QPoint(0, 0)), focus->size()));
+                }
+            });
+            QVERIFY(program.Session().NewProject());
+            QVERIFY(focusShown);
+            QCOMPARE(program.Session().ProjectType(), c.projectType);
+            if (c.applicationType >= 0)
+                QCOMPARE(program.Session().State().SelectedApplicationType, c.applicationType);
+        }
+    }
+
     void WithEveryTypeSwitchedOffOnlyTheMultiSystemStartLeaves()
     {
         TProgram program([](int n) { return n == 12 || n == 32 || n == 6 || FeatureDisabled(n); });
