@@ -3,7 +3,8 @@
 # valid and starts the program with the file, the icon is there in every size,
 # the catalog and the examples are in the program's data folder, project files
 # get their own type by name in any letter case and by their first lines, and
-# the entry is the default application for that type.
+# the entry is the default application for that type; the program, the batch
+# tool and the updater are installed.
 #
 #   test_desktop_install.sh CMAKE BUILD_DIR SOURCE_DIR DATADIR PROGRAM_DATA_DIR
 set -euo pipefail
@@ -100,6 +101,14 @@ expect "type without the install" "$(query_type /usr/share "$tmp/files/plant.DRL
 
 expect "default application" \
   "$("${desktop_env[@]}" XDG_DATA_DIRS="$share:/usr/share" xdg-mime query default "$type")" "dorlix5kz.desktop"
+
+# The programs: the interactive one, the batch tool and the updater.
+"$cmake" --install "$build" --prefix "$prefix" --component program > "$tmp/install-program.log" ||
+  { cat "$tmp/install-program.log"; exit 1; }
+for program in DORLIX5KZ dorlix5kz-cli refitter; do
+  [ -x "$prefix/bin/$program" ] && echo "ok: bin/$program installed" || fail "bin/$program is not installed"
+done
+expect "installed batch tool runs" "$("$prefix/bin/dorlix5kz-cli" --version | cut -d' ' -f1)" "dorlix5kz-cli"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
