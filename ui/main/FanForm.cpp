@@ -27,6 +27,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -83,7 +84,9 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_status = new TStatusBarView(central);
     layout->addWidget(m_status);
     setCentralWidget(central);
-    resize(1180, 820);
+    // Its usual size, or the screen's where that is smaller (1024 x 768).
+    const QSize usual(1180, 820);
+    resize(screen() ? usual.boundedTo(screen()->availableGeometry().size()) : usual);
 
     ConnectCommands();
     // Enter presses the focused button, as Space does (outside a dialog a

@@ -29,6 +29,21 @@ const QString ChartCaptions[] = {QStringLiteral("&Duty Cycle"),    QStringLitera
                                  QStringLiteral("Power &Required"), QStringLiteral("Energy &Usage"),
                                  QStringLiteral("Energy Sa&vings"), QStringLiteral("C&O2 Emissions")};
 
+// A stack sized by the page it shows, not by its largest page: Step 4's
+// overview would otherwise be as wide as the hidden system calculation.
+void SizeByShownPage(QStackedWidget& stack)
+{
+    const auto follow = [&stack](int shown) {
+        for (int i = 0; i < stack.count(); ++i) {
+            const QSizePolicy::Policy policy = i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+            stack.widget(i)->setSizePolicy(policy, policy);
+        }
+        stack.updateGeometry();
+    };
+    QObject::connect(&stack, &QStackedWidget::currentChanged, &stack, follow);
+    follow(stack.currentIndex());
+}
+
 QString WithoutMnemonic(QString caption)
 {
     return caption.remove(QLatin1Char('&'));
@@ -108,6 +123,9 @@ TStepPages::TStepPages(TProgramModel& model, QWidget* parent) : QWidget(parent),
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->setUsesScrollButtons(false);
+    // On a narrow screen the five long captions shorten rather than widen
+    // the window past the screen.
+    m_pages->setElideMode(Qt::ElideRight);
     m_utilityPage = Container(QStringLiteral("pnlStp2_Util"), nullptr);
     m_reportPage = Container(QStringLiteral("pnlStp5_Report"), nullptr);
     const std::pair<QWidget*, QString> pages[] = {{BuildStep1(), QStringLiteral("Step1")},
@@ -118,8 +136,16 @@ TStepPages::TStepPages(TProgramModel& model, QWidget* parent) : QWidget(parent),
     for (const auto& [content, name] : pages) {
         // The page is the tab; what it shows lies inside it, so the page
         // names stay the pages' whatever later views put there.
+        // The content scrolls inside its page where the screen is smaller
+        // than it, so no page makes the window wider or taller than the
+        // screen (1024 x 768) or the window jump in size between steps.
         auto* page = Container(name, nullptr);
-        page->layout()->addWidget(content);
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(name + QStringLiteral("Scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(content);
+        page->layout()->addWidget(scroll);
         m_pages->addTab(page, QString());
     }
     stepsLayout->addWidget(m_pages, 1);
@@ -309,6 +335,7 @@ QWidget* TStepPages::BuildStep3()
     m_systemEditor = Container(QStringLiteral("pnlStp3_EditSyst"), nullptr);
     m_step3->addWidget(m_overview);
     m_step3->addWidget(m_systemEditor);
+    SizeByShownPage(*m_step3);
     return m_step3;
 }
 
@@ -452,6 +479,7 @@ QWidget* TStepPages::BuildStep4()
     m_systemCalculation = Container(QStringLiteral("pnlStp4_SystCalc"), nullptr);
     m_step4->addWidget(m_step4Overview);
     m_step4->addWidget(m_systemCalculation);
+    SizeByShownPage(*m_step4);
     return m_step4;
 }
 

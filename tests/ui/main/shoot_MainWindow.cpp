@@ -1,5 +1,5 @@
 // A tool to look at the main window (not a test): shoot_main_window FOLDER
-// saves a picture of the main menu, the introduction, each step page of a
+// [WIDTHxHEIGHT] saves a picture of the main menu, the introduction, each step page of a
 // new single-system project and of the example plant, and the backstage.
 #include "AppSelectDialog.h"
 #include "Backstage.h"
@@ -47,7 +47,13 @@ int main(int argc, char** argv)
     parts.ProgramFolder = temp.path();
     parts.TempFolder = temp.path();
     TFanForm form(QLocale::c(), parts);
-    form.resize(1180, 820);
+    QSize size(1180, 820);
+    if (argc > 2) {
+        const QStringList wh = QString::fromLatin1(argv[2]).split(u'x');
+        if (wh.size() == 2)
+            size = QSize(wh[0].toInt(), wh[1].toInt());
+    }
+    form.resize(size);
     form.show();
     form.FirstDisplay({});
     const auto shoot = [&](const QString& name) {

@@ -44,6 +44,60 @@ QStringList Titles(const TSystemsTreeWidget& tree)
     return titles;
 }
 
+// Shows every view of the window in turn (the main menu, the application
+// select, the introduction, each step of a new single-system project and of
+// the example plant, the plant's system editor and a chart, each page of the
+// setup) and hands each to visit with the window or dialog that holds it.
+void VisitEveryView(TProgramWindow& w, const std::function<void(QWidget&, const QString&)>& visit)
+{
+    const auto here = [&](const QString& where) {
+        w.form->RefreshFromSession();
+        visit(*w.form, where);
+    };
+    const auto everyStep = [&](const QString& kind) {
+        for (int page = Step1; page <= Step5; ++page) {
+            w.Session().SelectPage(static_cast<TabSection>(page));
+            here(QStringLiteral("%1, step %2").arg(kind).arg(page + 1));
+        }
+    };
+    here(QStringLiteral("main menu"));
+    WhenModal([&](QDialog& d) {
+        visit(d, QStringLiteral("application select"));
+        ClickIn(d, "imgFan");
+        ClickIn(d, "BitBtn1");
+    });
+    w.Click("rbnNewProject");
+    here(QStringLiteral("introduction"));
+    w.Click("btnStartProject");
+    everyStep(QStringLiteral("single system"));
+    QVERIFY(w.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
+    everyStep(QStringLiteral("plant"));
+    w.Session().SelectPage(Step3);
+    w.form->RefreshFromSession();
+    w.Click("btnStp3_ProjMgmt_EditSyst");
+    here(QStringLiteral("plant, system editor"));
+    w.Session().SelectPage(Step4);
+    w.form->RefreshFromSession();
+    w.Click("btnStp4_Over_DutyCycl");
+    here(QStringLiteral("plant, chart"));
+    w.Click("btnGraph_GoBack");
+    w.Session().ShowMainMenu();
+    w.form->RefreshFromSession();
+    WhenModal([&](QDialog& d) {
+        auto* pages = d.findChild<QTabWidget*>();
+        QVERIFY(pages);
+        for (int i = 0; i < pages->count(); ++i) {
+            if (!pages->isTabVisible(i))
+                continue;
+            pages->setCurrentIndex(i);
+            visit(d, QStringLiteral("setup, ") + pages->tabText(i));
+        }
+        ClickIn(d, "Cancel");
+    });
+    w.Click("ApplicationButton");
+    w.form->Backstage().findChild<QAbstractButton*>(QStringLiteral("btnSetup"))->click();
+}
+
 } // namespace
 
 class TestWorkflows : public QObject {
@@ -114,14 +168,12 @@ private slots:
     }
 
     // No two controls shown at once answer the same Alt letter, on every
-    // view of the window (both kinds of project, every step, the editor)
-    // and in the program's dialogs (each page of the setup, the
-    // application select).
+    // view of the window and in the program's dialogs.
     void NoTwoVisibleControlsShareAnAltLetter()
     {
         TProgramWindow w;
         QStringList clashes;
-        const auto check = [&clashes](QWidget& top, const QString& where) {
+        VisitEveryView(w, [&clashes](QWidget& top, const QString& where) {
             QMap<QChar, QStringList> letters;
             for (QWidget* c : top.findChildren<QWidget*>()) {
                 if (!c->isVisible())
@@ -138,45 +190,26 @@ private slots:
             for (auto it = letters.cbegin(); it != letters.cend(); ++it)
                 if (it->size() > 1)
                     clashes << where + QStringLiteral(": ") + it->join(QStringLiteral(", "));
-        };
-        const auto everyStep = [&](const QString& kind) {
-            for (int page = Step1; page <= Step5; ++page) {
-                w.Session().SelectPage(static_cast<TabSection>(page));
-                w.form->RefreshFromSession();
-                check(*w.form, QStringLiteral("%1, step %2").arg(kind).arg(page + 1));
-            }
-        };
-        w.form->RefreshFromSession();
-        check(*w.form, QStringLiteral("main menu"));
-        WhenModal([&](QDialog& d) {
-            check(d, QStringLiteral("application select"));
-            ClickIn(d, "imgFan");
-            ClickIn(d, "BitBtn1");
         });
-        w.Click("rbnNewProject");
-        check(*w.form, QStringLiteral("introduction"));
-        w.Click("btnStartProject");
-        everyStep(QStringLiteral("single system"));
-        QVERIFY(w.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
-        everyStep(QStringLiteral("plant"));
-        w.Session().SelectPage(Step3);
-        w.form->RefreshFromSession();
-        w.Click("btnStp3_ProjMgmt_EditSyst");
-        check(*w.form, QStringLiteral("plant, system editor"));
-        WhenModal([&](QDialog& d) {
-            auto* pages = d.findChild<QTabWidget*>();
-            QVERIFY(pages);
-            for (int i = 0; i < pages->count(); ++i) {
-                if (!pages->isTabVisible(i))
-                    continue;
-                pages->setCurrentIndex(i);
-                check(d, QStringLiteral("setup, ") + pages->tabText(i));
-            }
-            ClickIn(d, "Cancel");
-        });
-        w.Click("ApplicationButton");
-        w.form->Backstage().findChild<QAbstractButton*>(QStringLiteral("btnSetup"))->click();
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(u'\n')));
+    }
+
+    // The window fits a 1024 x 768 screen (less a panel) on every view:
+    // what a page cannot show scrolls inside it, and no step makes the
+    // window wider than the one before.
+    void TheWindowFitsASmallScreenOnEveryView()
+    {
+        TProgramWindow w;
+        const QSize screen(1024, 740);
+        QStringList tooLarge;
+        VisitEveryView(w, [&](QWidget& top, const QString& where) {
+            if (&top != w.form.get())
+                return;
+            const QSize needed = top.minimumSizeHint().expandedTo(top.minimumSize());
+            if (needed.width() > screen.width() || needed.height() > screen.height())
+                tooLarge << QStringLiteral("%1: %2 x %3").arg(where).arg(needed.width()).arg(needed.height());
+        });
+        QVERIFY2(tooLarge.isEmpty(), qPrintable(tooLarge.join(u'\n')));
     }
 
     // The keys of a Linux desktop: Ctrl+N starts a project, Enter presses the
