@@ -449,7 +449,8 @@ QWidget* TStepPages::BuildStep4()
             [this](int index) {
                 Act([&] { m_model.Tree().DefinedSystemChosen(index); });
             });
-    definedLayout->addWidget(m_definedSystems, 1);
+    // As wide as a system's name needs, not as wide as a large screen.
+    definedLayout->addWidget(m_definedSystems);
     definedLayout->addWidget(Button(QStringLiteral("&Edit/View System"), QStringLiteral("btnStp4_Over_EditSyst"),
                                     [&s] { s.EditSelectedSystem(false, true); }));
     definedLayout->addWidget(Button(QStringLiteral("&System Calculation"), QStringLiteral("btnStp4_Over_SystCalc"),
