@@ -34,6 +34,21 @@
 
 namespace {
 
+// Makes the widgets of view that take the Tab key follow each other in the
+// window's focus chain, in the order they had in it, those inside last (a
+// column built before the others joined the page) after the rest.
+void KeepFocusChainTogether(QWidget& view, const QWidget* last = nullptr)
+{
+    std::vector<QWidget*> first, then;
+    QWidget* start = view.window();
+    for (QWidget* w = start->nextInFocusChain(); w != start; w = w->nextInFocusChain())
+        if (view.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            (last && last->isAncestorOf(w) ? then : first).push_back(w);
+    first.insert(first.end(), then.begin(), then.end());
+    for (std::size_t i = 1; i < first.size(); ++i)
+        QWidget::setTabOrder(first[i - 1], first[i]);
+}
+
 const QString ProgramSection = QStringLiteral("PROGRAM");
 
 } // namespace
@@ -89,6 +104,11 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     resize(screen() ? usual.boundedTo(screen()->availableGeometry().size()) : usual);
 
     ConnectCommands();
+    // Tab walks a page's own fields before it leaves the page: views built
+    // into a page after the window's bars would otherwise come after them.
+    for (const char* page : {"Step1", "Step2", "Step3", "Step4", "Step5"})
+        if (auto* view = findChild<QWidget*>(QLatin1String(page)))
+            KeepFocusChainTogether(*view, findChild<QWidget*>(QStringLiteral("pnlStp3_EditSyst_DutyCycl")));
     // Enter presses the focused button, as Space does (outside a dialog a
     // button answers Enter only when it is an auto-default one).
     for (QPushButton* button : findChildren<QPushButton*>())

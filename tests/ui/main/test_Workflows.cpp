@@ -212,6 +212,30 @@ private slots:
         QVERIFY2(tooLarge.isEmpty(), qPrintable(tooLarge.join(u'\n')));
     }
 
+    // Tab walks Step 3's editor in reading order, the left columns and then
+    // the duty cycle, before it leaves the page for the bars.
+    void TabWalksTheEditorBeforeLeavingIt()
+    {
+        TProgramWindow w;
+        NewProject(w, "imgFan", "BitBtn1");
+        w.Session().SelectPage(Step3);
+        w.form->RefreshFromSession();
+        w.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QWidget& editor = w.Get("SystemEditorView");
+        w.Get("SystemIndentification").setFocus(Qt::TabFocusReason);
+        QStringList walked;
+        for (int guard = 0; guard < 200 && editor.isAncestorOf(QApplication::focusWidget()); ++guard) {
+            walked << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        const qsizetype motor = walked.indexOf(QStringLiteral("A109"));
+        QVERIFY(motor > 0);
+        for (int n = 16; n <= 35; ++n)
+            QVERIFY2(walked.indexOf(QStringLiteral("A1%1").arg(n)) > motor, qPrintable(walked.join(u' ')));
+        QCOMPARE(walked.back(), QStringLiteral("btnStp3_EditSyst_DutyCyclGraph"));
+    }
+
     // The keys of a Linux desktop: Ctrl+N starts a project, Enter presses the
     // focused button, Ctrl+S saves and Ctrl+O opens from the step pages too.
     void KeyboardShortcutsAndEnter()
