@@ -424,9 +424,15 @@ QByteArray ProjectCsv(TVarG5Globals& g, const TEditorFields& fields, const TSyst
             parts << CsvField(field, separator);
         out += parts.join(separator) + "\r\n";
     };
-    row({"System", "Description", "Application", "Flow control", "Systems", "Motor power (hp)", "Operating hours",
-         "Drive energy (kWh/yr)", "Present energy (kWh/yr)", "Energy saved (kWh/yr)", "Cost saved (per yr)",
-         "Demand charge saved (per yr)", "CO2 saved (per yr)", "Equipment cost", "Installation cost",
+    // Every figure with its unit: money in the project's currency, CO2 in
+    // pounds (the factors are pounds per kWh in any unit system); the cost
+    // saved is the energy cost and the demand charge together.
+    const QString money = g.CurrencySymbol.trimmed();
+    row({"System", "Description", "Application", "Flow control", "Systems", "Motor power (hp)",
+         "Operating hours (h/yr)", "Drive energy (kWh/yr)", "Present energy (kWh/yr)", "Energy saved (kWh/yr)",
+         QStringLiteral("Cost saved incl. demand charge (%1/yr)").arg(money),
+         QStringLiteral("Demand charge saved (%1/yr)").arg(money), "CO2 saved (lbs/yr)",
+         QStringLiteral("Equipment cost (%1)").arg(money), QStringLiteral("Installation cost (%1)").arg(money),
          "Payback (years)"});
     const auto payback = [&](double years) { return std::isfinite(years) ? num(years, 2) : QStringLiteral("never"); };
     for (int i = 1; i <= g.GetSystemCount(); ++i) {

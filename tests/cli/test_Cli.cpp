@@ -697,6 +697,24 @@ TEST_F(CliTest, EverySystemOfAMultiSystemProjectTakesTheUtilityValuesOfStep2)
     EXPECT_EQ(rows[4].split(',')[10], QByteArray::number(projectSaved, 'f', 2));
 }
 
+// The CSV names every figure's unit, and its figures are what the names
+// say: the cost saved is the energy saved at the rate plus the demand
+// charge saved, the CO2 the energy saved at the factor in pounds.
+TEST_F(CliTest, TheCsvNamesItsUnitsAndMeansThem)
+{
+    const QList<QByteArray> rows = Cli({"calc", Example("plant.DRLX5KProj"), "--defaults", "--locale", "C"}).out.split('\n');
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows[0].trimmed(),
+              "System,Description,Application,Flow control,Systems,Motor power (hp),Operating hours (h/yr),"
+              "Drive energy (kWh/yr),Present energy (kWh/yr),Energy saved (kWh/yr),"
+              "Cost saved incl. demand charge ($/yr),Demand charge saved ($/yr),CO2 saved (lbs/yr),"
+              "Equipment cost ($),Installation cost ($),Payback (years)");
+    const QList<QByteArray> first = rows[1].trimmed().split(',');
+    const double saved = first[9].toDouble();
+    EXPECT_NEAR(first[10].toDouble(), saved * 0.085 + first[11].toDouble(), 0.02); // the plant's base rate
+    EXPECT_NEAR(first[12].toDouble(), saved * 0.733, 1.0);                         // its CO2 factor, lbs per kWh
+}
+
 // A single-system project passes through the editor's fields: in a kW project
 // the motor power shows as whole kW, so 900 hp (671.4 kW) comes back as 671 kW.
 TEST_F(CliTest, ASingleSystemKwProjectTakesTheMotorPowerTheEditorShows)
