@@ -65,12 +65,29 @@ int TextFlags(const TReportObject& o)
     return static_cast<int>(Alignment(o.Align) | Qt::AlignTop) | Qt::TextDontClip | (o.WordWrap ? Qt::TextWordWrap : 0);
 }
 
+// The smallest a text wider than its box is drawn, against its own size.
+constexpr double SmallestFit = 0.6;
+
 void PaintText(QPainter& painter, const TReportObject& o)
 {
     const QPaintDevice* device = painter.device();
-    painter.setFont(PaintFont(o.Font, device ? device->logicalDpiY() : ReportUnitsPerInch));
+    QFont font = PaintFont(o.Font, device ? device->logicalDpiY() : ReportUnitsPerInch);
+    QString text = o.Text;
+    // A name or caption wider than its box (a 300-character system name or
+    // city) is drawn smaller until it fits, and what still does not fit at
+    // the smallest size is shortened with an ellipsis: it never runs into its
+    // neighbour or past the page's edge. Figures, set right-aligned, are
+    // shown whole (see TextFlags).
+    if (!o.WordWrap && o.Align != TReportAlign::Right && o.Rect.width() > 0 && !text.contains(u'\n')) {
+        const double wide = QFontMetricsF(font, device).horizontalAdvance(text);
+        if (wide > o.Rect.width()) {
+            font.setPointSizeF(font.pointSizeF() * std::max(SmallestFit, o.Rect.width() / wide));
+            text = QFontMetricsF(font, device).elidedText(text, Qt::ElideRight, o.Rect.width());
+        }
+    }
+    painter.setFont(font);
     painter.setPen(o.Color);
-    painter.drawText(o.Rect, TextFlags(o), o.Text);
+    painter.drawText(o.Rect, TextFlags(o), text);
     PaintBorder(painter, o);
 }
 

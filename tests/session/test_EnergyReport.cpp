@@ -512,6 +512,36 @@ TEST_F(EnergyReportPdfTest, EveryTextOfEveryPageIsOnThatPageOfTheFile)
     EXPECT_EQ(document.Pages[9].Find(QStringLiteral("Field_EstimationSingle03"))->Text, yearly);
 }
 
+// A 300-character system name and city stay on the page: every word poppler
+// finds in the PDF lies inside the paper, none cut at its edge.
+TEST_F(EnergyReportTest, LongNamesStayOnThePage)
+{
+    Open(PlantOf(1));
+    const QString longText = QStringLiteral("Mill ").repeated(60);
+    Slot(1).SetApplication_Description(longText.toStdString());
+    model->Session().Step1Edited(TStep1Field::City, longText);
+    model->Session().PrepareCalculation();
+    const TReportDocument document = Prepare();
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    const TReportWriteResult written = WriteReport(document, TReportFormat::Pdf, pdf, QLocale::c());
+    ASSERT_TRUE(written.Ok()) << written.Error.toStdString();
+    const QString boxes = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\""));
+    const double width = page.match(boxes).captured(1).toDouble();
+    ASSERT_GT(width, 600);
+    int words = 0, mills = 0;
+    for (const QRegularExpressionMatch& m :
+         QRegularExpression(QStringLiteral("<word xMin=\"([\\d.-]+)\" yMin=\"[\\d.-]+\" xMax=\"([\\d.-]+)\"[^>]*>([^<]*)<"))
+             .globalMatch(boxes)) {
+        ++words;
+        mills += m.captured(3) == QStringLiteral("Mill");
+        EXPECT_GE(m.captured(1).toDouble(), 0) << m.captured(3).toStdString();
+        EXPECT_LE(m.captured(2).toDouble(), width) << m.captured(3).toStdString();
+    }
+    EXPECT_GT(words, 100);
+    EXPECT_GT(mills, 2); // the long texts are there, shortened
+}
+
 TEST_F(EnergyReportPdfTest, ChartsAreDrawnInTheirSlots)
 {
     // Page 3 carries the payback chart (a blue line) over the duty cycle
