@@ -1,5 +1,11 @@
 # Warnings and sanitizer flags for every target of the project, in one place.
 add_compile_options(-Wall -Wextra -Wpedantic)
+# GCC 12 warns of an overlap in std::string's own assignment when it inlines
+# it at -O3 (GCC bug 105329, a false positive fixed in GCC 13): a Release
+# build would print it for plain string assignments.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 
 if(DORLIX_SANITIZE)
   set(_dorlix_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

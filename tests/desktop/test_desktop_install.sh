@@ -96,8 +96,13 @@ plant project|$type
 notes.txt|text/plain
 other settings|text/plain
 CASES
-# Without the install the same file is plain text: the type above is ours.
-expect "type without the install" "$(query_type /usr/share "$tmp/files/plant.DRLX5KProj")" "text/plain"
+# Without the install the same file is plain text: the type above is ours. The
+# baseline is the freedesktop.org database alone, so the program's package
+# installed on this machine does not count as the install.
+mkdir -p "$tmp/bare/mime/packages"
+cp /usr/share/mime/packages/freedesktop.org.xml "$tmp/bare/mime/packages/"
+update-mime-database "$tmp/bare/mime" > /dev/null 2>&1
+expect "type without the install" "$(query_type "$tmp/bare" "$tmp/files/plant.DRLX5KProj")" "text/plain"
 
 expect "default application" \
   "$("${desktop_env[@]}" XDG_DATA_DIRS="$share:/usr/share" xdg-mime query default "$type")" "dorlix5kz.desktop"
