@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -227,11 +228,22 @@ QString ReadSkin(const QString& sheet, const QString& dataFolder)
             declarations.push_back({selector, property, *value});
         }
     }
+    // Qt's cost grows with the rules that match each widget; distinct
+    // selectors that all match every widget (pseudo-state combinations)
+    // would still cost minutes. A skin of the program's has a few hundred
+    // rules: those past MaxSkinRules are dropped.
+    constexpr int MaxSkinRules = 2000;
+    QSet<QString> selectors;
     QString out;
     const TDeclaration* open = nullptr; // the rule being written
     for (const TDeclaration& d : declarations) {
         if (d.Superseded)
             continue;
+        if (!selectors.contains(d.Selector)) {
+            if (selectors.size() >= MaxSkinRules)
+                continue;
+            selectors.insert(d.Selector);
+        }
         if (!open || open->Selector != d.Selector) {
             if (open)
                 out += QStringLiteral(" }\n");

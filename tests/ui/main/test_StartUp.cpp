@@ -165,6 +165,26 @@ private slots:
                  "QLabel { color: #0000aa; }\n");
     }
 
+    // Distinct rules that all match every widget cannot be merged; past
+    // 2000 of them the rest is dropped, the first ones kept as they are.
+    void SkinOfTooManyRules()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QByteArray sheet;
+        for (int i = 0; i < 5000; ++i)
+            sheet += "QWidget:!focus:!pressed[level=\"" + QByteArray::number(i) + "\"] { color: red; }\n";
+        QFile file(dir.filePath("Torveld.bsk"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(sheet);
+        file.close();
+        const auto skin = SkinStyleSheet(dir.path());
+        QVERIFY(skin);
+        QCOMPARE(skin->count(u'\n'), 2000);
+        QVERIFY(skin->startsWith(QStringLiteral("QWidget:!focus:!pressed[level=\"0\"] { color: red; }\n")));
+        QVERIFY(skin->endsWith(QStringLiteral("QWidget:!focus:!pressed[level=\"1999\"] { color: red; }\n")));
+    }
+
     void DataFolder()
     {
         QTemporaryDir dir;
