@@ -29,10 +29,10 @@ QString FrameBlock(const TReportObject& o)
         .arg(Box(o.Rect), Px(o.LineWidth), CssColour(o.Color));
 }
 
-QString TextBlock(const TReportObject& o)
+QString TextBlock(const TReportObject& o, const TReportPage& page)
 {
     const char* align = o.Align == TReportAlign::Center ? "center" : o.Align == TReportAlign::Right ? "right" : "left";
-    QString style = Box(TextExtent(o)) +
+    QString style = Box(TextExtent(o, page)) +
                     QStringLiteral("font-family:'%1',sans-serif;font-size:%2pt;text-align:%3;color:%4;white-space:%5;")
                         .arg(o.Font.Family.toHtmlEscaped(), QString::number(o.Font.PointSize), QLatin1String(align),
                              CssColour(o.Color), QLatin1String(o.WordWrap ? "pre-wrap" : "pre"));
@@ -88,7 +88,7 @@ std::optional<QByteArray> HtmlBytes(const std::vector<const TReportPage*>& pages
             if (!o.Visible)
                 continue;
             switch (o.Kind) {
-            case TReportObjectKind::Text: html += TextBlock(o); break;
+            case TReportObjectKind::Text: html += TextBlock(o, page); break;
             case TReportObjectKind::Picture: html += PictureBlock(o, locale); break;
             case TReportObjectKind::Frame: html += FrameBlock(o); break;
             case TReportObjectKind::Line: html += LineBlock(o); break;

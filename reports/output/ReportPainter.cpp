@@ -236,7 +236,7 @@ QImage PictureImage(const TReportObject& picture, const QLocale& locale)
     return image;
 }
 
-QRectF TextExtent(const TReportObject& text)
+QRectF TextExtent(const TReportObject& text, const TReportPage& page)
 {
     // Measured on a device of 96 dots per inch, where a report unit is a dot.
     static const QImage measure = [] {
@@ -247,7 +247,12 @@ QRectF TextExtent(const TReportObject& text)
         return image;
     }();
     const QFontMetricsF metrics(PaintFont(text.Font, ReportUnitsPerInch), &measure);
-    return text.Rect.united(metrics.boundingRect(text.Rect, TextFlags(text), text.Text));
+    QRectF extent = text.Rect.united(metrics.boundingRect(text.Rect, TextFlags(text), text.Text));
+    // The box itself stays where the layout put it; only the growth is kept
+    // inside the margins.
+    extent.setLeft(std::max(extent.left(), std::min(text.Rect.left(), page.Margins.left())));
+    extent.setRight(std::min(extent.right(), std::max(text.Rect.right(), page.PaperSize.width() - page.Margins.right())));
+    return extent;
 }
 
 QByteArray PngBytes(const QImage& image)

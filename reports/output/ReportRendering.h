@@ -37,6 +37,8 @@ QByteArray PngBytes(const QImage& image);
 
 // Where a text object's text lies on the page: its box, grown where the text
 // is longer or has more lines than the box holds (the painter shows such a
-// text whole, reaching past the box on the side its alignment leaves open).
+// text whole, reaching past the box on the side its alignment leaves open),
+// but never past the page's printable width (a 300-character name would
+// make a box three pages wide, which a word processor then moves about).
 // Writers that place text in boxes of their own use this box.
-QRectF TextExtent(const TReportObject& text);
+QRectF TextExtent(const TReportObject& text, const TReportPage& page);

@@ -95,9 +95,9 @@ QByteArray BoxBorder(const TReportObject& o, const TTables& tables)
            BorderWords("r", o, tables);
 }
 
-QByteArray TextParagraph(const TReportObject& o, const TTables& tables)
+QByteArray TextParagraph(const TReportObject& o, const TReportPage& page, const TTables& tables)
 {
-    QByteArray out = Placed(TextExtent(o));
+    QByteArray out = Placed(TextExtent(o, page));
     if (o.Border)
         out += BoxBorder(o, tables);
     out += o.Align == TReportAlign::Center ? "\\qc" : o.Align == TReportAlign::Right ? "\\qr" : "\\ql";
@@ -172,7 +172,7 @@ std::optional<QByteArray> RtfBytes(const std::vector<const TReportPage*>& pages,
         });
         for (const TReportObject* o : objects) {
             switch (o->Kind) {
-            case TReportObjectKind::Text: rtf += TextParagraph(*o, tables); break;
+            case TReportObjectKind::Text: rtf += TextParagraph(*o, page, tables); break;
             case TReportObjectKind::Picture: rtf += PictureParagraph(*o, locale); break;
             case TReportObjectKind::Frame:
             case TReportObjectKind::Line: rtf += ShapeParagraph(*o, tables); break;

@@ -540,6 +540,22 @@ TEST_F(EnergyReportTest, LongNamesStayOnThePage)
     }
     EXPECT_GT(words, 100);
     EXPECT_GT(mills, 2); // the long texts are there, shortened
+
+    // The RTF's text frames stay within the page's width too (a frame three
+    // pages wide made a word processor move the customer block about).
+    const QString rtf = dir.filePath(QStringLiteral("long.rtf"));
+    ASSERT_TRUE(WriteReport(Prepare(true), TReportFormat::Rtf, rtf, QLocale::c()).Ok());
+    QFile rtfFile(rtf);
+    ASSERT_TRUE(rtfFile.open(QIODevice::ReadOnly));
+    const QString rtfText = QString::fromLatin1(rtfFile.readAll());
+    const int pageTwips = static_cast<int>(std::lround(document.Pages[0].PaperSize.width() * 15));
+    int frames = 0;
+    for (const QRegularExpressionMatch& m :
+         QRegularExpression(QStringLiteral("\\\\posx(\\d+)\\\\posy\\d+\\\\absw(\\d+)")).globalMatch(rtfText)) {
+        ++frames;
+        EXPECT_LE(m.captured(1).toInt() + m.captured(2).toInt(), pageTwips) << m.captured(0).toStdString();
+    }
+    EXPECT_GT(frames, 100);
 }
 
 TEST_F(EnergyReportPdfTest, ChartsAreDrawnInTheirSlots)
