@@ -113,6 +113,68 @@ std::optional<QString> TwoLines(const QString& text, const QFontMetricsF& metric
     return best;
 }
 
+// The lines a block of text takes at a font: each paragraph wrapped at its
+// blanks where the block wraps, a word or line still wider than the room
+// shortened with an ellipsis.
+QStringList BlockLines(const QString& text, bool wrap, const QFontMetricsF& metrics, double room)
+{
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+        if (!wrap) {
+            lines << metrics.elidedText(paragraph, Qt::ElideRight, room);
+            continue;
+        }
+        QString line;
+        for (const QString& word : paragraph.split(u' ')) {
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (line.isEmpty() || metrics.horizontalAdvance(longer) <= room)
+                line = longer;
+            else {
+                lines << metrics.elidedText(line, Qt::ElideRight, room);
+                line = word;
+            }
+        }
+        lines << metrics.elidedText(line, Qt::ElideRight, room);
+    }
+    return lines;
+}
+
+// A block of lines (an address, a note) set to stay inside its box: drawn
+// smaller, down to the smallest size, until its lines fit the box's width
+// and height; what still does not fit is cut after the last line the box
+// holds, which ends in an ellipsis. A box of one line's height or less only
+// has its lines' width fitted.
+TTextFit FitBlock(const TReportObject& o, const QFont& font, double room)
+{
+    const auto height = [&](const QFontMetricsF& metrics, const QString& text) {
+        return metrics.boundingRect(QRectF(0, 0, room, 1e6), TextFlags(o), text).height();
+    };
+    const auto fitsWidth = [&](const QFontMetricsF& metrics, const QString& text) {
+        const QStringList lines = text.split(u'\n');
+        return o.WordWrap || std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
+                   return metrics.horizontalAdvance(line) <= room;
+               });
+    };
+    const QFontMetricsF full = ReportMetrics(font);
+    const double limit = std::max(o.Rect.height(), full.lineSpacing()) + 0.5;
+    if (fitsWidth(full, o.Text) && height(full, o.Text) <= limit)
+        return {o.Text};
+    for (double scale = 0.95; scale >= SmallestFit - 1e-9; scale -= 0.05) {
+        const QFontMetricsF metrics = ReportMetrics(Scaled(font, scale));
+        if (fitsWidth(metrics, o.Text) && height(metrics, o.Text) <= limit)
+            return {o.Text, scale};
+    }
+    const QFontMetricsF smallest = ReportMetrics(Scaled(font, SmallestFit));
+    QStringList lines = BlockLines(o.Text, o.WordWrap, smallest, room);
+    const auto held = static_cast<qsizetype>(std::max(1.0, std::floor((limit - 0.5) / smallest.lineSpacing())));
+    if (lines.size() > held) {
+        const QString cut = lines.mid(held - 1).join(u' ');
+        lines = lines.mid(0, held - 1);
+        lines << smallest.elidedText(cut + QStringLiteral(" \u2026"), Qt::ElideRight, room);
+    }
+    return {lines.join(u'\n'), SmallestFit};
+}
+
 void PaintText(QPainter& painter, const TReportObject& o)
 {
     const QPaintDevice* device = painter.device();
@@ -272,9 +334,11 @@ TTextFit FitText(const TReportObject& o)
 {
     TTextFit fit{o.Text};
     const double room = o.Rect.width() * FitMargin;
-    if (o.WordWrap || room <= 0 || o.Text.contains(u'\n'))
+    if (room <= 0)
         return fit;
     const QFont font = PaintFont(o.Font, ReportUnitsPerInch);
+    if (o.WordWrap || o.Text.contains(u'\n'))
+        return o.Align == TReportAlign::Right ? fit : FitBlock(o, font, room);
     const double wide = ReportMetrics(font).horizontalAdvance(o.Text);
     if (wide <= o.Rect.width())
         return fit;
