@@ -61,15 +61,9 @@ TEST(EconomicsTest, DiscountedPaybackIsLinearWithinItsYear)
 
 TEST(EconomicsTest, CashFlowsFromFirstYearFigures)
 {
-    TWexEconomicFigures f;
-    f.InstalledCost = 100000;
-    f.OneTimeRebates = 10000;
-    f.EnergyCostSaved = 20000;
-    f.DemandCostSaved = 5000;
-    TWexEconomicInputs in;
-    in.LifetimeYears = 3;
-    in.EnergyEscalation = 0.02;
-    in.MaintenanceDifference = 1000;
+    TWexEconomicFigures f{
+        .InstalledCost = 100000, .OneTimeRebates = 10000, .EnergyCostSaved = 20000, .DemandCostSaved = 5000};
+    TWexEconomicInputs in{.LifetimeYears = 3, .EnergyEscalation = 0.02, .MaintenanceDifference = 1000};
     // The one-time rebate lowers the purchase; prices rise from year 2 on;
     // the maintenance difference is paid every year at its own value.
     const std::vector<double> oneTime = EconomicCashFlows(f, in);
@@ -94,15 +88,8 @@ TEST(EconomicsTest, CashFlowsFromFirstYearFigures)
 
 TEST(EconomicsTest, LevelisedCostsOfTheEnergyAndTheCo2)
 {
-    TWexEconomicFigures f;
-    f.InstalledCost = 1000;
-    f.EnergyCostSaved = 150;
-    f.EnergySavedKwh = 1000;
-    f.Co2Avoided = 2;
-    TWexEconomicInputs in;
-    in.LifetimeYears = 10;
-    in.DiscountRate = 0;
-    in.EnergyEscalation = 0;
+    TWexEconomicFigures f{.InstalledCost = 1000, .EnergyCostSaved = 150, .EnergySavedKwh = 1000, .Co2Avoided = 2};
+    TWexEconomicInputs in{.LifetimeYears = 10, .DiscountRate = 0, .EnergyEscalation = 0};
     const TWexEconomicResults flat = CalculateEconomics(f, in);
     // 1000 paid for 10,000 kWh over the life: 0.10 a kWh.
     EXPECT_NEAR(*flat.LevelisedCostOfSavedEnergy, 0.10, 1e-12);
