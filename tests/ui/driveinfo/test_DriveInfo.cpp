@@ -320,6 +320,18 @@ void TestDriveInfo::printsToThePrinterWithoutTheButtons()
                 right = std::max(right, x);
             }
     QVERIFY2(right - left > page.width() / 2, qPrintable(QStringLiteral("%1..%2").arg(left).arg(right)));
+
+    // A printer that cannot start says so; the window stays as it was.
+    p.printer.setOutputFileName(p.dir.filePath(QStringLiteral("no-such-folder/information.pdf")));
+    p.dialogs.QueueAnswers({TSessionButton::Ok});
+    QVERIFY(p.Show([&] {
+        WhenModal([&](QDialog& box) { QTest::mouseClick(box.findChild<QPushButton*>("btnPrint"), Qt::LeftButton); });
+        QTest::mouseClick(p.Find<QPushButton>("PrintButton"), Qt::LeftButton);
+        QVERIFY(p.Find("PrintButton")->isVisible() && p.Find("CtrlOK")->isVisible());
+    }));
+    QCOMPARE(p.dialogs.Shown().size(), std::size_t{1});
+    QCOMPARE(p.dialogs.Shown().front().Text, "The drive information could not be printed.");
+    QCOMPARE(p.dialogs.Shown().front().Kind, TSessionMessageKind::Error);
 }
 
 void TestDriveInfo::theEditorsInformationButtonOpensTheWindow()
