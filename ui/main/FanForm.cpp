@@ -3,6 +3,7 @@
 
 #include "Backstage.h"
 #include "Calcu.h"
+#include "DriveInfo.h"
 #include "FinalReportPage.h"
 #include "GraphPages.h"
 #include "IntroductionView.h"
@@ -96,6 +97,7 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
 
     m_projectInfo = new TProjectInfo(this);
     m_calculator = new TCalculatorForm(this);
+    m_driveInformation = new TDriveInformation(*m_model, m_parts.Dialogs, m_reportPage->Printer(), this);
     m_status = new TStatusBarView(central);
     layout->addWidget(m_status);
     setCentralWidget(central);
@@ -185,6 +187,9 @@ void TFanForm::ConnectCommands()
     connect(m_utilityPage, &TUtilityPage::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_systemEditor, &TSystemEditorPage::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_stepPages, &TStepPages::CalculatorRequested, this, &TFanForm::CalculatorClicked);
+    // Nothing shows without a drive selected; the editor has said why.
+    connect(m_systemEditor, &TSystemEditorPage::DriveInformationRequested, this,
+            [this] { m_driveInformation->ShowDriveInfo(); });
 
     connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
 }

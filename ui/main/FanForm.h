@@ -14,6 +14,7 @@
 class QStackedWidget;
 class TBackstage;
 class TCalculatorForm;
+class TDriveInformation;
 class TFinalReportPage;
 class TGraphPages;
 class TStepPages;
@@ -62,6 +63,7 @@ public:
     TRibbon& Ribbon() { return *m_ribbon; }
     TProjectInfo& ProjectInfo() { return *m_projectInfo; }
     TCalculatorForm& Calculator() { return *m_calculator; }
+    TDriveInformation& DriveInformation() { return *m_driveInformation; }
     TStepPages& StepPages() { return *m_stepPages; }
     TSystemEditorPage& SystemEditor() { return *m_systemEditor; }
     TSystemsTreeWidget& SystemsTree() { return *m_tree; }
@@ -101,6 +103,7 @@ private:
     TStatusBarView* m_status = nullptr;
     TProjectInfo* m_projectInfo = nullptr;
     TCalculatorForm* m_calculator = nullptr;
+    TDriveInformation* m_driveInformation = nullptr; // one window, reused at every showing
     bool m_firstDisplayDone = false;
     int m_focusSerial = 0; // the session's last focus request taken
 };
