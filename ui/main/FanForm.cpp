@@ -220,7 +220,7 @@ void TFanForm::FirstDisplay(const QString& commandLineFile)
     m_ribbon->SetActiveTab(0);
     IOptionsStore& store = m_model->Store();
     TBackstageInfo about;
-    m_model->Recent().SetLinks(about);
+    m_model->Recent().SetLinks(about, m_model->Links().Addresses());
     store.WriteString(ProgramSection, QStringLiteral("PROGRAMPATH"), m_model->Globals().ProgramFolder);
     store.WriteString(ProgramSection, QStringLiteral("PROGRAMVERSION"), about.Version);
     Session().FirstDisplay(commandLineFile);
