@@ -62,6 +62,9 @@ int main(int argc, char** argv)
         form.grab().save(out.filePath(name + QStringLiteral(".png")));
     };
     shoot(QStringLiteral("main-menu"));
+    form.Session().ShowDocumentation();
+    shoot(QStringLiteral("documentation"));
+    form.Session().CloseDocumentation();
     form.Session().NewProject();
     shoot(QStringLiteral("introduction"));
     form.Session().StartProject();
