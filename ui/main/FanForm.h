@@ -27,6 +27,7 @@ class TSystemsTreeWidget;
 class TProjectInfo;
 class TIntroductionView;
 class TMainMenuView;
+class TDocumentationPanel;
 class TRibbon;
 class TStatusBarView;
 
@@ -90,6 +91,7 @@ private:
     TBackstage* m_backstage = nullptr;
     QStackedWidget* m_views = nullptr;
     TMainMenuView* m_mainMenu = nullptr;
+    TDocumentationPanel* m_documentation = nullptr; // over the main menu while the session shows it
     TIntroductionView* m_introduction = nullptr;
     TStepPages* m_stepPages = nullptr;
     TSystemsTreeWidget* m_tree = nullptr;
