@@ -41,7 +41,7 @@ TMainForm1::TMainForm1(std::vector<std::string> args, TRefitterSettings settings
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
-    Timer1->setInterval(500);
+    Timer1->setInterval(settings.Pause);
     connect(Timer1, &QTimer::timeout, this, &TMainForm1::Timer1Timer);
 }
 

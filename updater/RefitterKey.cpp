@@ -3,6 +3,8 @@
 // REFITTER_ACCEPT_TEST_KEY, never installed) takes the key from the
 // environment variable REFITTER_TEST_PUBLIC_KEY (64 hex digits), so tests can
 // sign their own files; without a valid value it too uses the maker's key.
+// The test program also takes its pauses from REFITTER_TEST_PAUSE_MS, so the
+// tests of its many runs need not wait the release program's half second.
 #include "RefitterSignature.h"
 
 #ifdef REFITTER_ACCEPT_TEST_KEY
@@ -18,4 +20,18 @@ std::optional<TPublicKey> RefitterPublicKey()
     }
 #endif
     return MakerPublicKey();
+}
+
+std::chrono::milliseconds RefitterPause()
+{
+    constexpr std::chrono::milliseconds release{500};
+#ifdef REFITTER_ACCEPT_TEST_KEY
+    if (const char* ms = std::getenv("REFITTER_TEST_PAUSE_MS")) {
+        char* end = nullptr;
+        const long value = std::strtol(ms, &end, 10);
+        if (end != ms && *end == '\0' && value >= 0 && value <= release.count())
+            return std::chrono::milliseconds(value);
+    }
+#endif
+    return release;
 }

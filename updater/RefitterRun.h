@@ -41,6 +41,8 @@ struct TRefitterSettings {
     std::optional<TPublicKey> Key = MakerPublicKey();
     // The updater's own folder, searched first for a signed patch tool.
     std::string OwnFolder;
+    // The run starts this long after the window shows, and waits this long
+    // before its log and after each program it ran.
     std::chrono::milliseconds Pause{500};
     // Called with a download's path right after its signature was checked;
     // tests swap the file there to show that only the checked bytes are used.

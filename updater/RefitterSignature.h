@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string_view>
 
@@ -16,6 +17,8 @@ std::optional<TPublicKey> MakerPublicKey();
 // The key this build checks against: the maker's key, or in a test build the
 // key named by the environment (see RefitterKey.cpp).
 std::optional<TPublicKey> RefitterPublicKey();
+// The pauses of this build's runs (see TRefitterSettings::Pause).
+std::chrono::milliseconds RefitterPause();
 
 // 64 hex digits to a key; nothing for any other text.
 std::optional<TPublicKey> PublicKeyFromHex(std::string_view hex);

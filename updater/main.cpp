@@ -25,6 +25,7 @@ int main(int argc, char* argv[])
 
     TRefitterSettings settings;
     settings.Key = RefitterPublicKey();
+    settings.Pause = RefitterPause();
     settings.OwnFolder = QCoreApplication::applicationDirPath().toStdString();
 
     TMainForm1 form(std::move(args), settings);

@@ -53,7 +53,9 @@ protected:
                "PATH=" + bin.string() + ":/usr/local/bin:/usr/bin:/bin",
                "LANG=C.UTF-8",
                "QT_QPA_PLATFORM=offscreen",
-               "REFITTER_TEST_PUBLIC_KEY=" + signer.PublicKeyHex()};
+               "REFITTER_TEST_PUBLIC_KEY=" + signer.PublicKeyHex(),
+               // Runs without the release program's half-second pauses.
+               "REFITTER_TEST_PAUSE_MS=20"};
     }
 
     void HandOver(const std::string& logName)
