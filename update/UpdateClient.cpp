@@ -92,11 +92,10 @@ bool TUpdateClient::Download(std::vector<TUpdateFile> files)
     m_written.clear();
     m_fileNumber = 0;
     m_fileCount = int(files.size());
-    for (TUpdateFile& file : files) {
-        const bool signed_ = file.Installer == TUpdateInstaller::Updater;
+    for (const TUpdateFile& file : files) {
         m_steps.push_back({file, false});
-        if (signed_)
-            m_steps.push_back({std::move(file), true});
+        if (file.Installer == TUpdateInstaller::Updater)
+            m_steps.push_back({file, true});
     }
     for (const TStep& step : m_steps) {
         if (!IsPlainUpdateFileName(step.File.Name)) {
