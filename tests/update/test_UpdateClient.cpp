@@ -330,6 +330,12 @@ TEST_F(UpdateClientTest, AServerThatIsNotTrustedIsRefused)
 TEST_F(UpdateClientTest, SettingsThatCannotWorkFailWithoutTheNetwork)
 {
     QTemporaryDir folder;
+    const QString fifo = folder.filePath(u"ca.fifo"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString notPem = folder.filePath(u"ca.txt"_qs);
+    QFile text(notPem);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly) && text.write("no certificate\n") > 0);
+    text.close();
     struct Case {
         std::function<void(TUpdateSettings&)> Change;
         int Code;
@@ -342,6 +348,10 @@ TEST_F(UpdateClientTest, SettingsThatCannotWorkFailWithoutTheNetwork)
          u"the certificate file "_qs + folder.path() + u" cannot be read: Is a directory"_qs},
         {[](TUpdateSettings& s) { s.CaFile = u"/dev/zero"_qs; }, 255,
          u"the certificate file /dev/zero cannot be read: not a regular file"_qs},
+        {[&](TUpdateSettings& s) { s.CaFile = fifo; }, 255,
+         u"the certificate file "_qs + fifo + u" cannot be read: not a regular file"_qs},
+        {[&](TUpdateSettings& s) { s.CaFile = notPem; }, 255,
+         u"the certificate file "_qs + notPem + u" holds no PEM certificate"_qs},
         {[](TUpdateSettings& s) { s.Proxy.Use = true; }, 255, u"the proxy is switched on but has no address"_qs},
     };
     for (const Case& c : cases) {
@@ -357,6 +367,39 @@ TEST_F(UpdateClientTest, SettingsThatCannotWorkFailWithoutTheNetwork)
         EXPECT_EQ(record.FailedCode(), c.Code);
         EXPECT_EQ(record.FailedDetail(), c.Detail);
     }
+}
+
+TEST_F(UpdateClientTest, ADownloadFolderOthersCanEnterIsRefusedBeforeAnyTransfer)
+{
+    Publish(u"DORLIX5KZ"_qs, RandomBytes(1000), TUpdateInstaller::Updater);
+    WriteInfo("2.2");
+    StartServer();
+    ASSERT_TRUE(QDir().mkdir(DownloadFolder()));
+    ASSERT_EQ(::chmod(QFile::encodeName(DownloadFolder()).constData(), 0777), 0);
+    TUpdateClient client(Settings());
+    const auto record = CheckAndDownload(client);
+    EXPECT_EQ(record->Started.size(), 0);
+    EXPECT_EQ(record->FailedCode(), 255);
+    EXPECT_EQ(record->FailedDetail(), u"the download folder "_qs + DownloadFolder()
+                                          + u" may be entered by others (mode 777); only its owner may"_qs);
+    EXPECT_EQ(Downloaded(), QStringList());
+}
+
+TEST_F(UpdateClientTest, CancelStopsTheCheck)
+{
+    WriteInfo("2.2");
+    StartServer({u"--stall"_qs, u"DORLIX5KZ.INF"_qs});
+    TUpdateClient client(Settings());
+    TRecord record(client);
+    ASSERT_TRUE(client.Check(TUpdateVersion()));
+    client.Cancel();
+    ASSERT_TRUE(record.Wait());
+    EXPECT_EQ(record.Cancelled.size(), 1);
+    EXPECT_EQ(record.Checked.size(), 0);
+    EXPECT_EQ(record.Failed.size(), 0);
+    EXPECT_FALSE(client.Info());
+    // And the client takes the next operation.
+    EXPECT_FALSE(client.IsBusy());
 }
 
 TEST_F(UpdateClientTest, AConnectionLostInTheMiddleOfAFileStopsTheDownload)
