@@ -1,0 +1,96 @@
+// The update tests' certificates and helper processes (see UpdateTestServer.h).
+#include "UpdateTestServer.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+bool RunOpenssl(const QStringList& arguments, const QString& folder, QString& error)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(UPDATE_TEST_OPENSSL), arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        error = u"openssl "_qs + arguments.join(u' ') + u": "_qs + QString::fromLocal8Bit(process.readAllStandardError())
+                + process.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<TTestPki> MakeTestPki(const QString& folder, QString& error)
+{
+    QFile extensions(folder + u"/server.ext"_qs);
+    if (!extensions.open(QIODevice::WriteOnly)
+        || extensions.write("basicConstraints=critical,CA:FALSE\n"
+                            "keyUsage=critical,digitalSignature\n"
+                            "extendedKeyUsage=serverAuth\n"
+                            "subjectAltName=IP:127.0.0.1,DNS:localhost\n")
+               < 0) {
+        error = extensions.errorString();
+        return std::nullopt;
+    }
+    extensions.close();
+    const QStringList ecKey{u"-newkey"_qs, u"ec"_qs, u"-pkeyopt"_qs, u"ec_paramgen_curve:prime256v1"_qs, u"-nodes"_qs};
+    if (!RunOpenssl(QStringList{u"req"_qs, u"-x509"_qs} + ecKey
+                        + QStringList{u"-keyout"_qs, u"ca.key"_qs, u"-out"_qs, u"ca.pem"_qs, u"-days"_qs, u"2"_qs,
+                                      u"-subj"_qs, u"/CN=Update Test CA"_qs, u"-addext"_qs,
+                                      u"basicConstraints=critical,CA:TRUE"_qs, u"-addext"_qs,
+                                      u"keyUsage=critical,keyCertSign,cRLSign"_qs},
+                    folder, error)
+        || !RunOpenssl(QStringList{u"req"_qs} + ecKey
+                           + QStringList{u"-keyout"_qs, u"server.key"_qs, u"-out"_qs, u"server.csr"_qs, u"-subj"_qs,
+                                         u"/CN=127.0.0.1"_qs},
+                       folder, error)
+        || !RunOpenssl({u"x509"_qs, u"-req"_qs, u"-in"_qs, u"server.csr"_qs, u"-CA"_qs, u"ca.pem"_qs, u"-CAkey"_qs,
+                        u"ca.key"_qs, u"-CAcreateserial"_qs, u"-out"_qs, u"server.pem"_qs, u"-days"_qs, u"2"_qs,
+                        u"-extfile"_qs, u"server.ext"_qs},
+                       folder, error))
+        return std::nullopt;
+    return TTestPki{folder + u"/ca.pem"_qs, folder + u"/server.pem"_qs, folder + u"/server.key"_qs};
+}
+
+THelperProcess::~THelperProcess()
+{
+    if (!m_process)
+        return;
+    m_process->closeWriteChannel(); // the script ends when its input closes
+    if (!m_process->waitForFinished(5000))
+        m_process->kill();
+    m_process->waitForFinished(5000);
+}
+
+bool THelperProcess::Start(const QString& script, const QStringList& arguments, QString& error)
+{
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::SeparateChannels);
+    m_process->start(QStringLiteral(UPDATE_TEST_PYTHON),
+                     QStringList{QStringLiteral(UPDATE_TEST_SCRIPTS) + u'/' + script} + arguments);
+    while (!m_output.contains('\n')) {
+        if (!m_process->waitForReadyRead(20000)) {
+            error = script + u" did not start: "_qs + m_process->errorString() + u' '
+                    + QString::fromLocal8Bit(m_process->readAllStandardError());
+            return false;
+        }
+        m_output += m_process->readAllStandardOutput();
+    }
+    const qsizetype end = m_output.indexOf('\n');
+    const QByteArray line = m_output.left(end).trimmed();
+    m_output.remove(0, end + 1);
+    bool ok = false;
+    if (line.startsWith("PORT "))
+        m_port = line.mid(5).toUShort(&ok);
+    if (!ok)
+        error = script + u" printed \""_qs + QString::fromLocal8Bit(line) + u"\" instead of its port"_qs;
+    return ok;
+}
+
+QByteArray THelperProcess::Output()
+{
+    m_process->waitForReadyRead(0);
+    m_output += m_process->readAllStandardOutput();
+    return m_output;
+}
