@@ -7,7 +7,8 @@
 
 TWexFeatureSwitches TWexFeatureSwitches::BuiltIn()
 {
-    return WithDisabled({0, 3, 4, 5, 6, 9, 10, 13, 16, 19, 20, 21, 22, 23, 24, 25, 33, 36, 37, 40, 41, 42, 43, 48});
+    using enum TWexFeature;
+    return WithDisabled({LegacyFlowControlRemap, Bypass, DriveSelection, DutyCycleAxisFit, CoolingTower, BuiltInDriveCurve, NewMotorEfficiency, DutyPointLabels, MinimumHead, EfficiencyLostPerRewind, TimesRewound, RewindCost, MotorSpeed, AutomaticMotorEfficiency, MotorFla, MotorVoltage, CompanyLogo, BypassAtFullSpeed, RewindCostCredit, AlternateRate, DemandCharge, DemandChargeRebate, UtilityIncentive, RebatePerSystem});
 }
 
 TWexFeatureSwitches TWexFeatureSwitches::WithDisabled(std::initializer_list<int> numbers)
@@ -19,48 +20,60 @@ TWexFeatureSwitches TWexFeatureSwitches::WithDisabled(std::initializer_list<int>
     return s;
 }
 
+TWexFeatureSwitches TWexFeatureSwitches::WithDisabled(std::initializer_list<TWexFeature> features)
+{
+    TWexFeatureSwitches s;
+    for (TWexFeature f : features)
+        s.m_set.set(static_cast<std::size_t>(FeatureNumber(f)));
+    return s;
+}
+
 bool TWexFeatureSwitches::FeatureDisabled(int n) const
 {
     if (n < 0 || n >= FeatureCount)
         return false;
     if (InSet(n))
         return true;
-    switch (n) {
-    case 7: return InSet(15);
-    case 8: return !InSet(9); // the single drive-efficiency setup goes when the drive curve is built in
-    case 13: case 14: case 17: return InSet(11);
-    case 18: case 29: return InSet(12) || InSet(15);
-    case 39: return InSet(32) || InSet(15);
-    case 44: return InSet(43);
-    case 46: return InSet(45);
+    using enum TWexFeature;
+    const auto off = [this](TWexFeature f) { return InSet(FeatureNumber(f)); };
+    switch (static_cast<TWexFeature>(n)) {
+    case CustomCurves: return off(PresentFlowControl);
+    // The single drive-efficiency setup goes when the drive curve is built in.
+    case DriveCurveSetup: return !off(BuiltInDriveCurve);
+    case DutyPointLabels: case FlowTimes: case FlowPercents: return off(DutyCycle);
+    case InletGuideVane: case OutletDamper: return off(Fan) || off(PresentFlowControl);
+    case ThrottlingValve: return off(Pump) || off(PresentFlowControl);
+    case IncentiveInterval: return off(UtilityIncentive);
+    case MotorPowerRebateInterval: return off(MotorPowerRebate);
     default: return false;
     }
 }
 
-void TWexFeatureSwitches::Enable(int n)
+void TWexFeatureSwitches::Enable(TWexFeature f)
 {
-    if (FeatureEnabled(n))
+    if (FeatureEnabled(f))
         DebugMessage("*** feature was already enabled.");
-    m_set.reset(static_cast<std::size_t>(n));
+    m_set.reset(static_cast<std::size_t>(FeatureNumber(f)));
 }
 
-void TWexFeatureSwitches::Disable(int n)
+void TWexFeatureSwitches::Disable(TWexFeature f)
 {
-    if (FeatureDisabled(n))
+    if (FeatureDisabled(f))
         DebugMessage("*** feature was already disabled.");
-    m_set.set(static_cast<std::size_t>(n));
+    m_set.set(static_cast<std::size_t>(FeatureNumber(f)));
 }
 
 void TWexFeatureSwitches::RunStartupSequence()
 {
-    for (int n : {4, 6})
-        Enable(n);
-    Disable(7);
-    for (int n : {9, 16, 23, 24, 25, 33})
-        Enable(n);
-    Disable(35);
-    for (int n : {40, 41, 42, 48})
-        Enable(n);
+    using enum TWexFeature;
+    for (TWexFeature f : {DriveSelection, CoolingTower})
+        Enable(f);
+    Disable(CustomCurves);
+    for (TWexFeature f : {BuiltInDriveCurve, MinimumHead, AutomaticMotorEfficiency, MotorFla, MotorVoltage, CompanyLogo})
+        Enable(f);
+    Disable(EditableCurves);
+    for (TWexFeature f : {AlternateRate, DemandCharge, DemandChargeRebate, RebatePerSystem})
+        Enable(f);
 }
 
 const TWexFeatureSwitches& FeatureSwitches()
@@ -75,3 +88,5 @@ const TWexFeatureSwitches& FeatureSwitches()
 
 bool FeatureDisabled(int number) { return FeatureSwitches().FeatureDisabled(number); }
 bool FeatureEnabled(int number) { return FeatureSwitches().FeatureEnabled(number); }
+bool FeatureDisabled(TWexFeature feature) { return FeatureDisabled(FeatureNumber(feature)); }
+bool FeatureEnabled(TWexFeature feature) { return FeatureEnabled(FeatureNumber(feature)); }

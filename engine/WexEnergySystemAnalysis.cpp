@@ -131,7 +131,7 @@ double TWexEnergySystemAnalysis::Efficiency(int c, double flow) const
         return e[std::abs(k - 10) + 1];
     }
     if (flow >= 100) { // flows above 100 % cannot be entered; they are held at the 100 % entry
-        if (c == 1 && GetBypass_Required() != 0 && FeatureEnabled(36))
+        if (c == 1 && GetBypass_Required() != 0 && FeatureEnabled(TWexFeature::BypassAtFullSpeed))
             return 1.0;
         return e[1];
     }
@@ -257,7 +257,7 @@ void TWexEnergySystemAnalysis::CalcOperatingTimePerYear()
     } else {
         hours = static_cast<int32_t>(GetHours_PerDay()) * GetDays_PerWeek() * GetWeeks_PerYear();
         // 24 h x 7 d x 52 weeks is a full year of continuous operation.
-        if (hours == 8736 && FeatureEnabled(28))
+        if (hours == 8736 && FeatureEnabled(TWexFeature::Hours8736As8760))
             hours = 8760;
     }
     m_bepParameters.OperatingTimePerYear = hours;
@@ -537,7 +537,7 @@ void TWexEnergySystemAnalysis::CalcCasePaybackTime()
 void TWexEnergySystemAnalysis::CalcEquipmentCost()
 {
     double cost = GetDrive_Sell_Price();
-    if (FeatureEnabled(37))
+    if (FeatureEnabled(TWexFeature::RewindCostCredit))
         cost -= GetMotor_Price();
     m_bepParameters.EquipmentCost = cost;
 }

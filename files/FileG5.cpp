@@ -212,13 +212,10 @@ public:
     std::optional<TProjectFileMessage> Message;
 
 private:
-    bool Disabled(int feature) const
+    bool Disabled(TWexFeature feature) const { return FeatureDisabledBy(m_ctx.FeatureDisabled, feature); }
+    bool AnyDisabled(std::initializer_list<TWexFeature> features) const
     {
-        return m_ctx.FeatureDisabled ? m_ctx.FeatureDisabled(feature) : FeatureDisabled(feature);
-    }
-    bool AnyDisabled(std::initializer_list<int> features) const
-    {
-        for (int f : features)
+        for (TWexFeature f : features)
             if (Disabled(f))
                 return true;
         return false;
@@ -444,7 +441,7 @@ bool Parser::SectionLine(const QString& raw, QStringView trimmed, QStringView up
     case Section::ProjectType: {
         bool ok = upper[0].isDigit();
         const int32_t type = Integer(upper, -1);
-        ok = ok && type >= 0 && type <= 1 && (type == 0 || !Disabled(26));
+        ok = ok && type >= 0 && type <= 1 && (type == 0 || !Disabled(TWexFeature::MultiSystemProjects));
         if (!ok)
             return Fail("Project Type");
         m_data.Customer.Project_Type = type;
@@ -578,12 +575,12 @@ bool Parser::ApplyKey(QStringView key, QStringView text, QStringView upper, bool
         return true;
     }
     case KeyCode("ATP"): {
-        if (Disabled(1))
+        if (Disabled(TWexFeature::ApplicationType))
             return true;
         if (upper.trimmed().isEmpty())
             return true;
         const int32_t type = Integer(upper);
-        static constexpr int feature[] = {12, 32, 6};
+        static constexpr TWexFeature feature[] = {TWexFeature::Fan, TWexFeature::Pump, TWexFeature::CoolingTower};
         if (type < 0 || type > 2 || Disabled(feature[type]))
             return Fail("Application Type");
         s.SetApplication_Type(type);
@@ -595,18 +592,18 @@ bool Parser::ApplyKey(QStringView key, QStringView text, QStringView upper, bool
     case KeyCode("ASD"):
         return IntegerKey("Auto Search Drive", upper, 0, 1, checks, [&](int32_t v) { s.SetAutoSearchDrive(v != 0); });
     case KeyCode("BYR"):
-        return Disabled(3) || IntegerKey("Bypass Required", upper, 0, 1, checks,
+        return Disabled(TWexFeature::Bypass) || IntegerKey("Bypass Required", upper, 0, 1, checks,
                                          [&](int32_t v) { s.SetBypass_Required(static_cast<uint16_t>(v)); });
     case KeyCode("INC"):
         return DecimalKey("Drive Installation Cost", upper, 14, checks,
                           [&](double v) { s.SetInstallation_Cost(single(v)); });
     case KeyCode("DME"):
-        return Disabled(10) || DecimalKey("Drive: Motor Efficiency", upper, 93, checks,
+        return Disabled(TWexFeature::NewMotorEfficiency) || DecimalKey("Drive: Motor Efficiency", upper, 93, checks,
                                           [&](double v) { s.SetDrive_MotorEfficiency(single(v)); });
     case KeyCode("SPR"):
         return DecimalKey("Drive: Price", upper, 12, checks, [&](double v) { s.SetDrive_Sell_Price(single(v)); });
     case KeyCode("PRS"):
-        return Disabled(40) || ListKey("Is Peak", upper, checks, [&](const std::array<QStringView, 10>& values) {
+        return Disabled(TWexFeature::AlternateRate) || ListKey("Is Peak", upper, checks, [&](const std::array<QStringView, 10>& values) {
                    for (int p = 1; p <= 10; ++p) {
                        const int32_t v = Integer(values[static_cast<std::size_t>(p - 1)]);
                        if (checks && v != 0 && v != 1)
@@ -616,9 +613,9 @@ bool Parser::ApplyKey(QStringView key, QStringView text, QStringView upper, bool
                    return true;
                });
     case KeyCode("MHR"):
-        return Disabled(16) || DecimalKey("Minimum Head", upper, 36, checks, [&](double v) { s.SetHead(single(v)); });
+        return Disabled(TWexFeature::MinimumHead) || DecimalKey("Minimum Head", upper, 36, checks, [&](double v) { s.SetHead(single(v)); });
     case KeyCode("FTC"):
-        return Disabled(17) || ListKey("Flow Percent", upper, checks, [&](const std::array<QStringView, 10>& values) {
+        return Disabled(TWexFeature::FlowPercents) || ListKey("Flow Percent", upper, checks, [&](const std::array<QStringView, 10>& values) {
                    const int max = m_ctx.Prm.PrmMaximumInt(26);
                    std::array<int32_t, 10> v{};
                    for (int i = 0; i < 10; ++i) {
@@ -632,13 +629,13 @@ bool Parser::ApplyKey(QStringView key, QStringView text, QStringView upper, bool
                    return true;
                });
     case KeyCode("FPL"):
-        return Disabled(13) || ListKey("Flow Percent Label", upper, checks, [&](const std::array<QStringView, 10>& values) {
+        return Disabled(TWexFeature::DutyPointLabels) || ListKey("Flow Percent Label", upper, checks, [&](const std::array<QStringView, 10>& values) {
                    for (int p = 1; p <= 10; ++p)
                        s.SetFlow_PercentLabel(p, std::string(Utf8(values[static_cast<std::size_t>(p - 1)])));
                    return true;
                });
     case KeyCode("DTC"):
-        return Disabled(14) || ListKey("Flow Time", upper, checks, [&](const std::array<QStringView, 10>& values) {
+        return Disabled(TWexFeature::FlowTimes) || ListKey("Flow Time", upper, checks, [&](const std::array<QStringView, 10>& values) {
                    const int max = m_ctx.Prm.PrmMaximumInt(16);
                    std::array<int32_t, 10> v{};
                    int sum = 0;
@@ -654,7 +651,7 @@ bool Parser::ApplyKey(QStringView key, QStringView text, QStringView upper, bool
                    return true;
                });
     case KeyCode("FLW"):
-        return Disabled(15) || IntegerKey("Flow Type", upper, 0, 4, checks, [&](int32_t v) {
+        return Disabled(TWexFeature::PresentFlowControl) || IntegerKey("Flow Type", upper, 0, 4, checks, [&](int32_t v) {
                    s.SetFlow_Control(v);
                    s.SetFlow_IsAcrossTheLine(v == 4);
                });
@@ -668,25 +665,25 @@ bool Parser::ApplyKey(QStringView key, QStringView text, QStringView upper, bool
             if (m_data.Legacy) // older files held the efficiency as a fraction
                 v *= 100;
             s.SetMtr_Eff(single(v));
-            if (!Disabled(10) && s.GetDrive_MotorEfficiency() == 0)
+            if (!Disabled(TWexFeature::NewMotorEfficiency) && s.GetDrive_MotorEfficiency() == 0)
                 s.SetDrive_MotorEfficiency(single(v));
         });
     case KeyCode("MEL"):
-        return Disabled(19) || DecimalKey("Motor Efficiency Lost Per Rewind", upper, 97, checks,
+        return Disabled(TWexFeature::EfficiencyLostPerRewind) || DecimalKey("Motor Efficiency Lost Per Rewind", upper, 97, checks,
                                           [&](double v) { s.SetMotor_EfficiencyLostPerRewind(single(v)); });
     case KeyCode("MFL"):
-        return Disabled(24) || DecimalKey("Motor: FLA", upper, 9, checks, [&](double v) { s.SetFla(single(v)); });
+        return Disabled(TWexFeature::MotorFla) || DecimalKey("Motor: FLA", upper, 9, checks, [&](double v) { s.SetFla(single(v)); });
     case KeyCode("MNR"):
-        return Disabled(20) || DecimalKey("Number of Times Rewound", upper, 94, checks,
+        return Disabled(TWexFeature::TimesRewound) || DecimalKey("Number of Times Rewound", upper, 94, checks,
                                           [&](double v) { s.SetMotor_NumberOfTimesRewound(single(v)); });
     case KeyCode("MHP"):
         return DecimalKey("Motor: Power", upper, 8, checks, [&](double v) { s.SetMtr_Hp(single(v)); });
     case KeyCode("MPR"):
-        return Disabled(21) || DecimalKey("Motor Price", upper, 95, checks, [&](double v) { s.SetMotor_Price(single(v)); });
+        return Disabled(TWexFeature::RewindCost) || DecimalKey("Motor Price", upper, 95, checks, [&](double v) { s.SetMotor_Price(single(v)); });
     case KeyCode("MRM"):
-        return Disabled(22) || BetweenKey("Motor: RPM", upper, 96, checks, [&](int32_t v) { s.SetMotor_Rpm(v); });
+        return Disabled(TWexFeature::MotorSpeed) || BetweenKey("Motor: RPM", upper, 96, checks, [&](int32_t v) { s.SetMotor_Rpm(v); });
     case KeyCode("MVL"):
-        return Disabled(25) || IntegerKey("Motor: Voltage", upper, 0, 1, checks, [&](int32_t v) { s.SetVoltage(v); });
+        return Disabled(TWexFeature::MotorVoltage) || IntegerKey("Motor: Voltage", upper, 0, 1, checks, [&](int32_t v) { s.SetVoltage(v); });
     case KeyCode("NSY"):
         return IntegerKey("Number of Systems", upper, 0, 250, checks,
                           [&](int32_t v) { s.SetSystems(static_cast<uint16_t>(v)); });
@@ -706,39 +703,39 @@ bool Parser::ApplyKey(QStringView key, QStringView text, QStringView upper, bool
         return BetweenKey("Weeks per Year", upper, 3, checks,
                           [&](int32_t v) { s.SetWeeks_PerYear(static_cast<uint16_t>(v)); });
     case KeyCode("ART"):
-        return Disabled(40) || DecimalKey("Utility Alternate Rate", upper, 5, checks, [&](double v) {
+        return Disabled(TWexFeature::AlternateRate) || DecimalKey("Utility Alternate Rate", upper, 5, checks, [&](double v) {
                    s.SetAlternate_Rate(single(v));
                    project.Alternate_Rate = single(v);
                });
     case KeyCode("DCH"):
-        return Disabled(41) || DecimalKey("Demand Charge", upper, 6, checks, [&](double v) {
+        return Disabled(TWexFeature::DemandCharge) || DecimalKey("Demand Charge", upper, 6, checks, [&](double v) {
                    s.SetDemand_Charge(single(v));
                    project.Demand_Charge = single(v);
                });
     case KeyCode("DMR"):
-        return Disabled(42) || DecimalKey("Demand Charge Rebate", upper, 13, checks, [&](double v) {
+        return Disabled(TWexFeature::DemandChargeRebate) || DecimalKey("Demand Charge Rebate", upper, 13, checks, [&](double v) {
                    s.SetDemand_Rebate(single(v));
                    project.Demand_Rebate = single(v);
                });
     case KeyCode("URB"):
-        return Disabled(43) || DecimalKey("Incentive Rebate", upper, 7, checks,
+        return Disabled(TWexFeature::UtilityIncentive) || DecimalKey("Incentive Rebate", upper, 7, checks,
                                           [&](double v) { project.Utility_Rebate = single(v); });
     case KeyCode("URI"):
-        return Disabled(44) || IntegerKey("Incentive Rebate Interval", upper, 0, 1, checks, [&](int32_t v) {
+        return Disabled(TWexFeature::IncentiveInterval) || IntegerKey("Incentive Rebate Interval", upper, 0, 1, checks, [&](int32_t v) {
                    project.Utility_IncentiveRebateInterval = static_cast<uint16_t>(v);
                });
     case KeyCode("UMR"):
-        return Disabled(45) || DecimalKey("Motor Power Rebate", upper, 92, checks, [&](double v) {
+        return Disabled(TWexFeature::MotorPowerRebate) || DecimalKey("Motor Power Rebate", upper, 92, checks, [&](double v) {
                    s.SetUtility_MotorPowerRebate(single(v));
                    project.Utility_MotorPowerRebate = single(v);
                });
     case KeyCode("UMI"):
-        return Disabled(46) || IntegerKey("Motor Power Rebate Interval", upper, 0, 1, checks, [&](int32_t v) {
+        return Disabled(TWexFeature::MotorPowerRebateInterval) || IntegerKey("Motor Power Rebate Interval", upper, 0, 1, checks, [&](int32_t v) {
                    s.SetUtility_MotorPowerRebateInterval(static_cast<uint16_t>(v));
                    project.Utility_MotorPowerRebateInterval = static_cast<uint16_t>(v);
                });
     case KeyCode("URP"):
-        return AnyDisabled({45, 47, 48}) ||
+        return AnyDisabled({TWexFeature::MotorPowerRebate, TWexFeature::RebatePerMotorPower, TWexFeature::RebatePerSystem}) ||
                IntegerKey("Motor Power Rebate Per", upper, 0, 1, checks, [&](int32_t v) {
                    s.SetUtility_MotorPowerRebatePer(v);
                    project.Utility_MotorPowerRebatePer = v;
@@ -818,7 +815,7 @@ bool Parser::DataEnergySaverLine(QStringView u)
     }
     if (item >= 10 && item <= 19) {
         m_desFlowTime[static_cast<std::size_t>(item - 10)] = Integer(value);
-        if (item == 19 && !Disabled(14)) {
+        if (item == 19 && !Disabled(TWexFeature::FlowTimes)) {
             for (int p = 1; p <= 10; ++p)
                 m_load.SetFlow_Time(p, static_cast<uint16_t>(m_desFlowTime[static_cast<std::size_t>(p - 1)]));
             Counted();

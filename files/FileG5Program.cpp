@@ -7,11 +7,6 @@
 
 namespace {
 
-bool Disabled(const TFeatureQuery& query, int feature)
-{
-    return query ? query(feature) : FeatureDisabled(feature);
-}
-
 std::array<double, pfcCount> ProjectCo2(const TWexEnergyProjectAnalysis& p)
 {
     return {p.GetCfp_Lbs1(), p.GetCfp_Lbs2(), p.GetCfp_Lbs3(), p.GetCfp_Lbs()};
@@ -37,7 +32,7 @@ bool ApplyProjectFile(const TProjectFileContent& content, TVarG5Globals& g, TMul
                       const TFeatureQuery& featureDisabled)
 {
     const TProjectFileData& d = content.Data;
-    const auto disabled = [&](int feature) { return Disabled(featureDisabled, feature); };
+    const auto disabled = [&](TWexFeature feature) { return FeatureDisabledBy(featureDisabled, feature); };
 
     // The project's own fields.
     g.CustomerInfo = d.Customer;
@@ -53,17 +48,19 @@ bool ApplyProjectFile(const TProjectFileContent& content, TVarG5Globals& g, TMul
 
     // Efficiency tables and the drive efficiency into the setup dialog's edits,
     // where the program lets the curves be edited at all.
-    static constexpr struct { TProjectFileTable table; int feature; } tables[] = {
-        {pftCustom1, 7}, {pftCustom2, 7}, {pftInletVane, 18}, {pftOutletDamper, 29}, {pftThrottlingValve, 39}};
+    static constexpr struct { TProjectFileTable table; TWexFeature feature; } tables[] = {
+        {pftCustom1, TWexFeature::CustomCurves},       {pftCustom2, TWexFeature::CustomCurves},
+        {pftInletVane, TWexFeature::InletGuideVane},   {pftOutletDamper, TWexFeature::OutletDamper},
+        {pftThrottlingValve, TWexFeature::ThrottlingValve}};
     for (const auto& t : tables) {
-        if (!d.Seen.Efficiency[t.table] || disabled(t.feature) || disabled(35))
+        if (!d.Seen.Efficiency[t.table] || disabled(t.feature) || disabled(TWexFeature::EditableCurves))
             continue;
         for (int p = 0; p < 10; ++p) {
             const int prm = ProjectFileTablePrm[t.table] + p;
             g.Prm.SetPrmEditText(prm, g.Prm.FormatPrmValue(prm, false, d.Efficiency[t.table][static_cast<std::size_t>(p)]));
         }
     }
-    if (d.Seen.DriveEfficiency && !disabled(8) && !disabled(35))
+    if (d.Seen.DriveEfficiency && !disabled(TWexFeature::DriveCurveSetup) && !disabled(TWexFeature::EditableCurves))
         g.Prm.SetPrmEditText(11, g.Prm.FormatPrmValue(11, false, d.DriveEfficiency));
 
     setup.CustomTitle1.Text = d.Custom1Title;

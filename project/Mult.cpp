@@ -97,17 +97,17 @@ TMultipModel::TMultipModel(TVarG5Globals& globals, IOptionsStore& store, IMultMa
 
     L1.Visible = false; // "Welcome message"
     L3.Checked = true;
-    L50.Visible = UrlVisible = !Disabled(2);
-    L3.Visible = !Disabled(30);
-    DrivePanelVisible = !Disabled(8);
-    InletVaneRowVisible = !Disabled(18);
-    OutletDamperRowVisible = !Disabled(29);
-    ValveRowVisible = !Disabled(39);
+    L50.Visible = UrlVisible = !Disabled(TWexFeature::UpdateCheck);
+    L3.Visible = !Disabled(TWexFeature::CumulativePaybackOption);
+    DrivePanelVisible = !Disabled(TWexFeature::DriveCurveSetup);
+    InletVaneRowVisible = !Disabled(TWexFeature::InletGuideVane);
+    OutletDamperRowVisible = !Disabled(TWexFeature::OutletDamper);
+    ValveRowVisible = !Disabled(TWexFeature::ThrottlingValve);
     const int hiddenRows = !InletVaneRowVisible + !OutletDamperRowVisible + !ValveRowVisible;
-    FlowLabelsVisible = !(hiddenRows > 2 || Disabled(35));
+    FlowLabelsVisible = !(hiddenRows > 2 || Disabled(TWexFeature::EditableCurves));
     PageVisible[pgEfficiencySetup] = FlowLabelsVisible || DrivePanelVisible;
-    PageVisible[pgCustomEfficiency] = !Disabled(7);
-    LogoPanelVisible = !Disabled(33);
+    PageVisible[pgCustomEfficiency] = !Disabled(TWexFeature::CustomCurves);
+    LogoPanelVisible = !Disabled(TWexFeature::CompanyLogo);
     ActivePage = pgPreferences;
 }
 
@@ -180,7 +180,7 @@ double TMultipModel::RegistryNumber(const QString& section, const QString& name,
     const QString defaultText = StoredNumberText(m_g.Prm.PrmDefaultText(prmNumber));
     const QString stored = m_store.ReadString(section, name, defaultText);
     const double value = TextToFloat(Std(stored), true, -1);
-    if (value == -1 || Disabled(35)) {
+    if (value == -1 || Disabled(TWexFeature::EditableCurves)) {
         if (!m_g.ProjectSettingsMode)
             m_store.WriteString(section, name, defaultText);
         return TextToFloat(Std(defaultText), true, 0);
@@ -194,7 +194,7 @@ void TMultipModel::TransferEfficiency(TVarg5EfficiencyType type, TMultTransferMo
     if (!s)
         return;
     TWexEnergyProjectAnalysis& project = m_g.ProjectAnalysis;
-    const bool fixedDrive = type == vetVariableSpeedDrive && !Disabled(9);
+    const bool fixedDrive = type == vetVariableSpeedDrive && !Disabled(TWexFeature::BuiltInDriveCurve);
     for (int p = 1; p <= 10; ++p) {
         const int prm = s->PrmIndex[static_cast<std::size_t>(p - 1)];
         if (mode == TMultTransferMode::ToEdits) {
@@ -305,7 +305,7 @@ void TMultipModel::LoadPreferences()
     TProgramOptions& o = m_g.Options;
     o.ReportCustomerBlock = m_store.ReadBoolean(SecProgram, QStringLiteral("L1"), true);
     o.ShowIntroScreen = m_store.ReadBoolean(SecProgram, QStringLiteral("L2"), true);
-    if (!Disabled(30))
+    if (!Disabled(TWexFeature::CumulativePaybackOption))
         m_g.ProjectAnalysis.SetL3s(m_store.ReadBoolean(SecProgram, QStringLiteral("L3"), true));
     o.AutoPowerUnit = m_store.ReadBoolean(SecProgram, QStringLiteral("L4"), false);
     L1.Checked = o.ReportCustomerBlock;
@@ -326,7 +326,7 @@ void TMultipModel::LoadReportLayout()
 {
     PrBy.Text = m_store.ReadString(SecUser, QStringLiteral("PREP"), {});
     CompanyInfo.Text = m_store.ReadString(SecUser, QStringLiteral("CPINFO"), {});
-    if (!Disabled(33)) {
+    if (!Disabled(TWexFeature::CompanyLogo)) {
         m_g.Options.LogoFileName = m_store.ReadString(SecCustomRep, QStringLiteral("LOGOFN"), {});
         LogoFileN.Text = m_g.Options.LogoFileName;
     }
@@ -418,7 +418,7 @@ void TMultipModel::SavePreferences()
     o.ReportCustomerBlock = L1.Checked;
     o.ShowIntroScreen = L2.Checked;
     o.AutoPowerUnit = L4.Checked;
-    if (!Disabled(30))
+    if (!Disabled(TWexFeature::CumulativePaybackOption))
         m_g.ProjectAnalysis.SetL3s(L3.Checked);
 }
 
@@ -430,7 +430,7 @@ void TMultipModel::SavePowerUnit()
 
 void TMultipModel::SaveReportLayout()
 {
-    if (!Disabled(33))
+    if (!Disabled(TWexFeature::CompanyLogo))
         m_g.Options.LogoFileName = LogoFileN.Text;
 }
 
@@ -472,12 +472,12 @@ TMultipModel::TStoredTexts TMultipModel::StoredTexts(bool withResultOptions) con
     }
     put(SecProgram, QStringLiteral("L1"), flag(L1.Checked));
     put(SecProgram, QStringLiteral("L2"), flag(L2.Checked));
-    if (!Disabled(30))
+    if (!Disabled(TWexFeature::CumulativePaybackOption))
         put(SecProgram, QStringLiteral("L3"), flag(L3.Checked));
     put(SecProgram, QStringLiteral("L4"), flag(L4.Checked));
     put(SecUser, QStringLiteral("PREP"), PrBy.Text);
     put(SecUser, QStringLiteral("CPINFO"), CompanyInfo.Text);
-    if (!Disabled(33))
+    if (!Disabled(TWexFeature::CompanyLogo))
         put(SecCustomRep, QStringLiteral("LOGOFN"), LogoFileN.Text);
     return texts;
 }
@@ -595,7 +595,7 @@ void TMultipModel::Deactivate()
 
 void TMultipModel::SelectLogo(const std::function<std::optional<QString>(const QString&)>& logoDialog)
 {
-    if (Disabled(33) || !logoDialog)
+    if (Disabled(TWexFeature::CompanyLogo) || !logoDialog)
         return;
     m_g.Options.LogoFileName = LogoFileN.Text;
     if (const auto chosen = logoDialog(m_g.Options.LogoFileName)) {
@@ -607,7 +607,7 @@ void TMultipModel::SelectLogo(const std::function<std::optional<QString>(const Q
 
 void TMultipModel::ClearLogo()
 {
-    if (Disabled(33))
+    if (Disabled(TWexFeature::CompanyLogo))
         return;
     m_g.Options.LogoFileName.clear();
     LogoFileN.Text.clear();
@@ -651,9 +651,9 @@ void TMultipModel::UpdatePower()
     const QString unit = GetPowerUnits(m_g);
     if (!m_main)
         return;
-    if (!Disabled(47))
+    if (!Disabled(TWexFeature::RebatePerMotorPower))
         m_main->SetRebateUnitItem(0, m_g.CurrencySymbol + u'/' + unit);
-    if (!Disabled(48))
+    if (!Disabled(TWexFeature::RebatePerSystem))
         m_main->SetRebateUnitItem(1, m_g.CurrencySymbol + u'/' + QStringLiteral("system"));
     m_main->ShowPowerUnit(unit);
 }

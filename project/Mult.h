@@ -142,7 +142,7 @@ public:
     TPlainPrmEdit* PrmEdit(const QString& name);
 
 private:
-    bool Disabled(int feature) const { return m_featureDisabled(feature); }
+    bool Disabled(TWexFeature feature) const { return FeatureDisabledBy(m_featureDisabled, feature); }
     void LoadCarbonFootprint();
     void LoadCurrency();
     void LoadEfficiency();

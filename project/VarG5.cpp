@@ -171,14 +171,19 @@ QString NoneMethodName(int a)
     }
 }
 
+bool FeatureDisabledBy(const TFeatureQuery& query, TWexFeature feature)
+{
+    return query ? query(FeatureNumber(feature)) : FeatureDisabled(feature);
+}
+
 double DefaultMotorEfficiency(double powerHp)
 {
-    return DefaultMotorEfficiency(powerHp, [](int n) { return FeatureDisabled(n); });
+    return DefaultMotorEfficiency(powerHp, {});
 }
 
 double DefaultMotorEfficiency(double hp, const TFeatureQuery& featureDisabled)
 {
-    if (featureDisabled(23))
+    if (FeatureDisabledBy(featureDisabled, TWexFeature::AutomaticMotorEfficiency))
         return 0;
     if (hp <= 5)
         return 87.9;

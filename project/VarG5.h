@@ -4,6 +4,8 @@
 // record, and the project-file dialog filters.
 #pragma once
 
+#include "WexEnergyFeatures.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -71,6 +73,9 @@ QString NoneMethodName(int applicationIndex);
 // Motor efficiency in percent for a motor power in hp; 0 while feature 23 is
 // disabled. The feature query can be replaced (tests).
 using TFeatureQuery = std::function<bool(int)>;
+// Whether a feature is off by the query, or by the program's switches
+// without one.
+bool FeatureDisabledBy(const TFeatureQuery& query, TWexFeature feature);
 double DefaultMotorEfficiency(double powerHp);
 double DefaultMotorEfficiency(double powerHp, const TFeatureQuery& featureDisabled);
 

@@ -50,7 +50,7 @@ void PlotFlowPointBars(TChartData* chart, TChartSeries* series, const TFlowPerce
         return;
     // Switch 5 fits the bottom axis to the points shown; the shipped program
     // keeps the axis fixed.
-    const bool fitAxis = !featureDisabled(5);
+    const bool fitAxis = !FeatureDisabledBy(featureDisabled, TWexFeature::DutyCycleAxisFit);
     series->Points.clear();
     chart->BottomAxis.Title = QStringLiteral("Flow (%)");
 

@@ -124,7 +124,7 @@ bool TResultSummary::ShowSystemResults(TWexEnergyProjectAnalysis& project,
         sys.DebugLog(*valueLog);
         project.DebugLog(*valueLog);
     }
-    UtilityRebatePanelVisible = !m_featureDisabled(45) && sys.GetUtility_MotorPowerRebateInterval() == 0;
+    UtilityRebatePanelVisible = !FeatureDisabledBy(m_featureDisabled, TWexFeature::MotorPowerRebate) && sys.GetUtility_MotorPowerRebateInterval() == 0;
 
     ShowTexts(sys, project, settings.SystemIndex, presentIndex, options, texts);
     ShowSystemData(sys, project, options, texts);

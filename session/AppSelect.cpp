@@ -4,11 +4,10 @@
 TAppSelectModel::TAppSelectModel(TWorkflowState& state, int32_t& projectType, TFeatureQuery featureDisabled)
     : m_state(state), m_projectType(projectType)
 {
-    const auto disabled = [&](int n) { return featureDisabled ? featureDisabled(n) : FeatureDisabled(n); };
-    static constexpr struct { const char* text; int32_t id; int feature; } types[] = {
-        {"Fan", 0, 12}, {"Pump", 1, 32}, {"Cooling Tower", 2, 6}};
+    static constexpr struct { const char* text; int32_t id; TWexFeature feature; } types[] = {
+        {"Fan", 0, TWexFeature::Fan}, {"Pump", 1, TWexFeature::Pump}, {"Cooling Tower", 2, TWexFeature::CoolingTower}};
     for (const auto& t : types)
-        if (!disabled(t.feature))
+        if (!FeatureDisabledBy(featureDisabled, t.feature))
             m_systemSelect.AddItem(QString::fromLatin1(t.text), t.id);
 }
 

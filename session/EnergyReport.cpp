@@ -240,7 +240,7 @@ double TEnergyReport::HoursPerYear() const
     if (sys->GetHoursSelect() == 1)
         return sys->GetHours_PerYear();
     const double h = double(sys->GetHours_PerDay()) * sys->GetDays_PerWeek() * sys->GetWeeks_PerYear();
-    return !Disabled(28) && h == 8736 ? 8760 : h;
+    return !Disabled(TWexFeature::Hours8736As8760) && h == 8736 ? 8760 : h;
 }
 
 QString TEnergyReport::EnergyReportGetValue(const QString& name) const

@@ -65,7 +65,7 @@ private:
     // The fills before output of one page of the system shown.
     void FillPage(TReportPage& page, bool rtfExport) const;
 
-    bool Disabled(int feature) const { return m_featureDisabled ? m_featureDisabled(feature) : FeatureDisabled(feature); }
+    bool Disabled(TWexFeature feature) const { return FeatureDisabledBy(m_featureDisabled, feature); }
 
     TProgramModel& m_program;
     TFeatureQuery m_featureDisabled;

@@ -268,7 +268,7 @@ bool TProjectSession::NewProject()
         return false;
     // Only this dialog's answer decides.
     m_state.NewProjectPending = false;
-    if (Disabled(26)) {
+    if (Disabled(TWexFeature::MultiSystemProjects)) {
         // Without the dialog its list has never been shown: the first type.
         if (m_appSelect.SystemSelect().ItemIndex() < 0)
             m_appSelect.Show();
@@ -693,7 +693,7 @@ void TProjectSession::PrepareCalculation(TWexDebugLog* valueLog, const std::func
     for (const QString& line : {c.Contact, c.Title, c.Company, c.Address})
         if (!line.isEmpty())
             m_preparedFor << line;
-    if (Disabled(38))
+    if (Disabled(TWexFeature::CombinedCityStateZip))
         m_preparedFor << c.Zip;
     else if (!c.City.isEmpty())
         m_preparedFor << c.City + QStringLiteral(", ") + c.State + QStringLiteral(" ") + c.Zip;

@@ -210,7 +210,7 @@ public:
     bool ProjectPaybackButtonVisible() const { return m_projectPaybackButton; }
     bool ChartButtonsVisible() const { return !m_projectPaybackButton; }
     // "&Duty Cycle" is one of them unless the duty cycle is switched off.
-    bool DutyCycleChartButtonVisible() const { return ChartButtonsVisible() && !Disabled(11); }
+    bool DutyCycleChartButtonVisible() const { return ChartButtonsVisible() && !Disabled(TWexFeature::DutyCycle); }
     const QString& Step4ProjectLabel() const { return m_step4ProjectLabel; }
     // The report's "prepared for" lines, made by every step change.
     const QStringList& PreparedFor() const { return m_preparedFor; }
@@ -303,7 +303,7 @@ public:
     void ClearStep1();
     // City and state have fields of their own unless the address ends in
     // the zip field alone, whose caption then says so.
-    bool Step1CityStateVisible() const { return !Disabled(38); }
+    bool Step1CityStateVisible() const { return !Disabled(TWexFeature::CombinedCityStateZip); }
     QString Step1CityCaption() const;
     // The key filter of a Step 1 field (KeyFilters.h); none for the
     // telephone and fax numbers. The zip field alone takes the city's.
@@ -312,7 +312,7 @@ public:
 
 private:
     bool MultiSystemProject() const { return ProjectType() == 1; }
-    bool Disabled(int feature) const { return m_featureDisabled ? m_featureDisabled(feature) : FeatureDisabled(feature); }
+    bool Disabled(TWexFeature feature) const { return FeatureDisabledBy(m_featureDisabled, feature); }
     // The two checks before any save, with their messages.
     bool CanSave();
     bool WriteProject(const QString& fileName);

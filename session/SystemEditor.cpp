@@ -120,23 +120,23 @@ TSystemEditor::TSystemEditor(TVarG5Globals& g, TEditorFields& fields, const TMul
                                         : TFeatureQuery([](int n) { return FeatureDisabled(n); }))
 {
     m_f.AppType.Clear();
-    if (!Disabled(12))
+    if (!Disabled(TWexFeature::Fan))
         m_f.AppType.AddItem(QStringLiteral("Fan"), 0);
-    if (!Disabled(32))
+    if (!Disabled(TWexFeature::Pump))
         m_f.AppType.AddItem(QStringLiteral("Pump"), 1);
-    if (!Disabled(6))
+    if (!Disabled(TWexFeature::CoolingTower))
         m_f.AppType.AddItem(QStringLiteral("Cooling Tower"), 2);
 
     m_f.FanFlowControl.Clear();
     m_f.FanFlowControl.AddItem(setup.GetEfficiencyName(vetNone, 1), 4);
-    if (!Disabled(18))
+    if (!Disabled(TWexFeature::InletGuideVane))
         m_f.FanFlowControl.AddItem(setup.GetEfficiencyName(vetInletVane, 1), 0);
-    if (!Disabled(29))
+    if (!Disabled(TWexFeature::OutletDamper))
         m_f.FanFlowControl.AddItem(setup.GetEfficiencyName(vetOutletDamper, 1), 1);
     m_f.PumpFlowControl.Clear();
     m_f.PumpFlowControl.AddItem(setup.GetEfficiencyName(vetNone, 2), 4);
     m_f.PumpFlowControl.AddItem(setup.GetEfficiencyName(vetThrottlingValve, 2), 0);
-    if (!Disabled(7))
+    if (!Disabled(TWexFeature::CustomCurves))
         for (TIdList* list : {&m_f.FanFlowControl, &m_f.PumpFlowControl}) {
             list->AddItem(setup.GetEfficiencyName(vetCustom1, 1), 2);
             list->AddItem(setup.GetEfficiencyName(vetCustom2, 1), 3);
@@ -159,9 +159,9 @@ TSystemEditor::TSystemEditor(TVarG5Globals& g, TEditorFields& fields, const TMul
     m_f.CurrencyLabel = m_g.CurrencySymbol;
     m_f.PowerUnitLabel = GetPowerUnits();
     m_f.HeadUnitLabel = GetPressureUnits();
-    if (!Disabled(47))
+    if (!Disabled(TWexFeature::RebatePerMotorPower))
         m_f.SetRebateUnitItem(0, m_g.CurrencySymbol + QStringLiteral("/") + GetPowerUnits());
-    if (!Disabled(48))
+    if (!Disabled(TWexFeature::RebatePerSystem))
         m_f.SetRebateUnitItem(1, m_g.CurrencySymbol + QStringLiteral("/") + QStringLiteral("system"));
 
     ApplyFeatureSwitches();
@@ -178,41 +178,41 @@ TSystemEditor::TSystemEditor(TVarG5Globals& g, TEditorFields& fields, const TMul
 void TSystemEditor::ApplyFeatureSwitches()
 {
     TEditorFields& f = m_f;
-    f.ApplicationTypeRowVisible = !Disabled(1);
-    f.Bypass_Option.Visible = !Disabled(3);
-    f.DriveSelectionPanelVisible = !Disabled(4);
-    f.DriveMotorEfficiencyRowVisible = !Disabled(10);
-    f.DutyCyclePanelVisible = !Disabled(11);
-    f.FlowPercentLabelsVisible = !Disabled(13);
+    f.ApplicationTypeRowVisible = !Disabled(TWexFeature::ApplicationType);
+    f.Bypass_Option.Visible = !Disabled(TWexFeature::Bypass);
+    f.DriveSelectionPanelVisible = !Disabled(TWexFeature::DriveSelection);
+    f.DriveMotorEfficiencyRowVisible = !Disabled(TWexFeature::NewMotorEfficiency);
+    f.DutyCyclePanelVisible = !Disabled(TWexFeature::DutyCycle);
+    f.FlowPercentLabelsVisible = !Disabled(TWexFeature::DutyPointLabels);
     // Read-only duty-cycle texts sit 4 pixels lower, level with the labels.
-    f.TimeEditsReadOnly = Disabled(14);
-    f.FlowEditsReadOnly = Disabled(17);
+    f.TimeEditsReadOnly = Disabled(TWexFeature::FlowTimes);
+    f.FlowEditsReadOnly = Disabled(TWexFeature::FlowPercents);
     for (int i = 0; i < 10; ++i) {
         if (f.TimeEditsReadOnly)
             m_g.Prm.ShiftPrmEdit(16 + i);
         if (f.FlowEditsReadOnly)
             m_g.Prm.ShiftPrmEdit(26 + i);
     }
-    f.EfficiencyLostPerRewindRowVisible = !Disabled(19);
-    f.TimesRewoundRowVisible = !Disabled(20);
-    f.MotorPriceRowVisible = !Disabled(21);
-    f.RpmRowVisible = !Disabled(22);
-    f.FlaRowVisible = !Disabled(24);
-    f.VoltageRowVisible = !Disabled(25);
-    f.SystemsRowVisible = !Disabled(27);
-    f.AlternateRateVisible = !Disabled(40);
+    f.EfficiencyLostPerRewindRowVisible = !Disabled(TWexFeature::EfficiencyLostPerRewind);
+    f.TimesRewoundRowVisible = !Disabled(TWexFeature::TimesRewound);
+    f.MotorPriceRowVisible = !Disabled(TWexFeature::RewindCost);
+    f.RpmRowVisible = !Disabled(TWexFeature::MotorSpeed);
+    f.FlaRowVisible = !Disabled(TWexFeature::MotorFla);
+    f.VoltageRowVisible = !Disabled(TWexFeature::MotorVoltage);
+    f.SystemsRowVisible = !Disabled(TWexFeature::NumberOfSystems);
+    f.AlternateRateVisible = !Disabled(TWexFeature::AlternateRate);
     for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i)
         f.PeakSelect[i].Visible = f.AlternateRateVisible;
-    f.DemandChargePanelVisible = !Disabled(41);
-    f.DemandRebateRowVisible = !Disabled(42);
-    f.KvaKwVisible = !(Disabled(41) && Disabled(42));
-    f.UtilityRebatePanelVisible = !Disabled(43);
-    f.IncentiveIntervalVisible = !Disabled(44);
-    if (Disabled(44))
+    f.DemandChargePanelVisible = !Disabled(TWexFeature::DemandCharge);
+    f.DemandRebateRowVisible = !Disabled(TWexFeature::DemandChargeRebate);
+    f.KvaKwVisible = !(Disabled(TWexFeature::DemandCharge) && Disabled(TWexFeature::DemandChargeRebate));
+    f.UtilityRebatePanelVisible = !Disabled(TWexFeature::UtilityIncentive);
+    f.IncentiveIntervalVisible = !Disabled(TWexFeature::IncentiveInterval);
+    if (Disabled(TWexFeature::IncentiveInterval))
         f.UtilityRebateDescription =
             QStringLiteral("Some utilities offer a one-time incentive for customers that install a drive system.");
-    f.MotorRebatePanelVisible = !Disabled(45);
-    f.MotorRebateIntervalVisible = !Disabled(46);
+    f.MotorRebatePanelVisible = !Disabled(TWexFeature::MotorPowerRebate);
+    f.MotorRebateIntervalVisible = !Disabled(TWexFeature::MotorPowerRebateInterval);
 }
 
 // ---- moving values ----
@@ -255,8 +255,8 @@ void TSystemEditor::ShowApplicationFields(int32_t type)
 {
     m_f.FanFlowControlVisible = type == 0;
     m_f.PumpFlowControlVisible = type == 1;
-    m_f.FlowControlRowVisible = (type == 0 || type == 1) && !Disabled(15);
-    m_f.MinimumHeadVisible = type == 1 && !Disabled(16);
+    m_f.FlowControlRowVisible = (type == 0 || type == 1) && !Disabled(TWexFeature::PresentFlowControl);
+    m_f.MinimumHeadVisible = type == 1 && !Disabled(TWexFeature::MinimumHead);
     m_f.WetBulbColumnVisible = type == 2;
 }
 
@@ -298,7 +298,7 @@ bool TSystemEditor::Transfer_Record_To_System(int recNum)
     const int32_t type = sys->GetApplication_Type();
     Set_Application_Type(type);
     m_f.AutoSearch.Checked = sys->GetAutoSearchDrive();
-    if (!Disabled(3))
+    if (!Disabled(TWexFeature::Bypass))
         m_f.Bypass_Option.Checked = sys->GetBypass_Required() != 0;
     m_f.DriveSeries.SetItemIndex(0);
     m_f.CatNumber.Text = Qs(sys->GetCatalog_Number());
@@ -392,7 +392,7 @@ bool TSystemEditor::Update_Record_System(int recNo)
     e.SetDemand_Rebate(p(13));
     e.SetDrive_MotorEfficiency(p(93));
     e.SetDrive_Sell_Price(static_cast<float>(round(12)));
-    if (!Disabled(24))
+    if (!Disabled(TWexFeature::MotorFla))
         e.SetFla(p(9));
 
     if (type == 0 || type == 1)
@@ -431,7 +431,7 @@ bool TSystemEditor::Update_Record_System(int recNo)
     e.SetUtility_MotorPowerRebatePer(m_f.RebateUnit.SelectedId(0));
     e.SetUtility_Name(Std(m_f.UtilityName.Text));
     e.SetUtility_Rate(p(4));
-    if (!Disabled(25))
+    if (!Disabled(TWexFeature::MotorVoltage))
         e.SetVoltage(m_f.VoltageClass.ItemIndex());
     e.SetWeeks_PerYear(Word(round(3)));
 
@@ -558,7 +558,7 @@ bool TSystemEditor::ValidateDutyCycle(bool withMessages)
         m_f.TotalDutyCycle.Color = EditorColorBlack;
     }
 
-    if (!Disabled(11))
+    if (!Disabled(TWexFeature::DutyCycle))
         m_results.PlotEditorDutyCycle(flow, time);
     return valid;
 }
@@ -758,7 +758,7 @@ double TSystemEditor::MotorPowerHp() const
 
 void TSystemEditor::MotorDefaults(bool withEfficiency)
 {
-    if (Disabled(23))
+    if (Disabled(TWexFeature::AutomaticMotorEfficiency))
         return;
     if (withEfficiency)
         ShowParameter(10, DefaultMotorEfficiency(MotorPowerHp(), m_featureDisabled));
@@ -767,7 +767,7 @@ void TSystemEditor::MotorDefaults(bool withEfficiency)
 
 void TSystemEditor::EstimateMotorFla()
 {
-    if (Disabled(23))
+    if (Disabled(TWexFeature::AutomaticMotorEfficiency))
         return;
     const int32_t voltage = TextToInt(Std(m_f.VoltageClass.SelectedText()), 0, false);
     if (const auto fla = EstimatedMotorFla(MotorPowerHp(), voltage, m_g.ProjectAnalysis.GetCompatibilityMode(),
@@ -822,7 +822,7 @@ void TSystemEditor::ShowDriveIdentification(bool found)
 {
     m_f.DriveIdentification = found ? m_f.CatNumber.Text.trimmed() : QString();
     m_f.DriveInformation.clear();
-    if (found && Disabled(11)) {
+    if (found && Disabled(TWexFeature::DutyCycle)) {
         const auto copy = BuildUnits(m_catalog, m_g.SelectedDriveIndex, m_g.Options.MetricUnits,
                                      m_g.ProjectAnalysis.UnitSettings());
         m_f.DriveInformation = copy ? BuildInformation(*copy, m_catalog.SupportedEntries) : QString();

@@ -157,7 +157,7 @@ public:
     bool MultiSystemProject() const { return m_g.CustomerInfo.Project_Type == 1; }
 
 private:
-    bool Disabled(int feature) const { return m_featureDisabled(feature); }
+    bool Disabled(TWexFeature feature) const { return FeatureDisabledBy(m_featureDisabled, feature); }
     double EditNumber(int n) const;
     void ShowParameter(int n, double value);
     void ShowApplicationFields(int32_t applicationType);

@@ -9,15 +9,15 @@
 namespace {
 
 struct TApplicationCategory {
-    int32_t FeatureSwitch; // off: the application type has no category
+    TWexFeature FeatureSwitch; // off: the application type has no category
     int32_t ImageIndex;
     const char* Title;
 };
 // By application type: fan, pump, cooling tower.
 constexpr std::array<TApplicationCategory, ApplicationTypeCount> ApplicationCategories{{
-    {12, 1, "Fan Systems"},
-    {32, 2, "Pump Systems"},
-    {6, 3, "Cooling Tower Systems"},
+    {TWexFeature::Fan, 1, "Fan Systems"},
+    {TWexFeature::Pump, 2, "Pump Systems"},
+    {TWexFeature::CoolingTower, 3, "Cooling Tower Systems"},
 }};
 
 constexpr int32_t RootImageIndex = 0;
@@ -267,7 +267,7 @@ bool TSystemsTree::RemoveSystemNode(int32_t index)
 
 void TSystemsTree::ShowSystem(int32_t index, int32_t category)
 {
-    if (FeatureOff(11)) {
+    if (FeatureOff(TWexFeature::DutyCycle)) {
         m_overview.VisibleTabs = {stMainSystemData};
         m_overview.ActiveTab = stMainSystemData;
     } else {
@@ -277,8 +277,8 @@ void TSystemsTree::ShowSystem(int32_t index, int32_t category)
     }
     const TWexEnergySystemAnalysis& system = *m_g.ProjectAnalysis.Items(index);
     const int32_t type = system.GetApplication_Type();
-    m_overview.MinimumHeadVisible = type == PumpType && !FeatureOff(16);
-    m_overview.FlowControlVisible = (type == 0 || type == PumpType) && !FeatureOff(15);
+    m_overview.MinimumHeadVisible = type == PumpType && !FeatureOff(TWexFeature::MinimumHead);
+    m_overview.FlowControlVisible = (type == 0 || type == PumpType) && !FeatureOff(TWexFeature::PresentFlowControl);
     m_overview.DaysAndWeeksVisible = system.GetHoursSelect() != HoursPerYearSelection;
     m_overview.CalculateSystem = index;
     m_g.CurrentSystemIndex = index;

@@ -155,7 +155,7 @@ private:
     bool MultiSystemProject() const;
     int32_t SystemCount() const { return m_g.GetSystemCount(); }
     const void* SystemData(int32_t index) const;
-    bool FeatureOff(int32_t number) const { return m_featureDisabled(number); }
+    bool FeatureOff(TWexFeature feature) const { return FeatureDisabledBy(m_featureDisabled, feature); }
     // The node of a system in use; the cursor stays on it.
     bool FindSystemNode(int32_t index, TWexTreeNode& node);
     // Writes changes onto the cursor's node and shows the selection.
