@@ -15,6 +15,7 @@ class QStackedWidget;
 class TBackstage;
 class TCalculatorForm;
 class TFinalReportPage;
+class THelp;
 class TGraphPages;
 class TStepPages;
 class TStep4Results;
@@ -68,6 +69,11 @@ public:
     TBackstage& Backstage() { return *m_backstage; }
     bool BackstageVisible() const;
     void ShowBackstage(bool show);
+    THelp& Help() { return *m_help; }
+
+    // Shows a topic of the program's help ("Step_1"); nothing without the
+    // help file.
+    void GetHelp(const QString& HelpStr);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -77,6 +83,7 @@ private:
     // A command of the session, then the views refreshed.
     template <typename Command> void Run(Command&& command);
     void ConnectCommands();
+    void ConnectHelp();
     void ShowProjectInformation();
     void CalculatorClicked();
     void OnClose();
@@ -101,6 +108,7 @@ private:
     TStatusBarView* m_status = nullptr;
     TProjectInfo* m_projectInfo = nullptr;
     TCalculatorForm* m_calculator = nullptr;
+    THelp* m_help = nullptr;
     bool m_firstDisplayDone = false;
     int m_focusSerial = 0; // the session's last focus request taken
 };
