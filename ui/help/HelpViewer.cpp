@@ -174,8 +174,9 @@ void THelpViewer::Search(const QString& words)
 
 void THelpViewer::PageShown(const QUrl& url)
 {
+    const QString help = QStringLiteral("Enervisor Help");
     const QString title = m_browser->documentTitle();
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Enervisor Help") : title + QStringLiteral(" - Enervisor Help"));
+    setWindowTitle(title.isEmpty() || title == help ? help : title + QStringLiteral(" - ") + help);
     // The contents follow the page shown. The url is the one given: while
     // this signal runs the browser's history, and so source(), is not yet
     // updated.

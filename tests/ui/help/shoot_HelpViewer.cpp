@@ -30,8 +30,13 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     bool ok = viewer.grab().save(folder.filePath(QStringLiteral("help-contents.png")));
     viewer.Search(QStringLiteral("minimum head"));
-    if (auto* hits = viewer.findChild<QListWidget*>(QStringLiteral("lstHelpTopics")); hits && hits->count() > 0)
-        emit hits->itemActivated(hits->item(0));
+    if (auto* hits = viewer.findChild<QListWidget*>(QStringLiteral("lstHelpTopics"))) {
+        const QList<QListWidgetItem*> step3 = hits->findItems(QStringLiteral("Step 3"), Qt::MatchStartsWith);
+        if (!step3.isEmpty()) {
+            hits->setCurrentItem(step3.front());
+            emit hits->itemActivated(step3.front());
+        }
+    }
     QApplication::processEvents();
     ok = viewer.grab().save(folder.filePath(QStringLiteral("help-step3.png"))) && ok;
     return ok ? 0 : 1;

@@ -50,7 +50,7 @@ private slots:
         QVERIFY(v->isVisible());
         auto& browser = Child<THelpBrowser>(*v, "HelpBrowser");
         QCOMPARE(browser.documentTitle(), QStringLiteral("Enervisor Help"));
-        QCOMPARE(v->windowTitle(), QStringLiteral("Enervisor Help - Enervisor Help"));
+        QCOMPARE(v->windowTitle(), QStringLiteral("Enervisor Help"));
         QVERIFY(browser.toPlainText().contains(QStringLiteral("five steps")));
 
         const QImage picture = QImage::fromData(
@@ -82,6 +82,7 @@ private slots:
         QTest::keyClick(&browser, Qt::Key_Return);
         QCOMPARE(v->CurrentPage(), QStringLiteral("NEW_PROJECT.htm"));
         QCOMPARE(browser.documentTitle(), QStringLiteral("Starting a new project"));
+        QCOMPARE(v->windowTitle(), QStringLiteral("Starting a new project - Enervisor Help"));
         QVERIFY(back.isEnabled());
         back.trigger();
         QCOMPARE(v->CurrentPage(), QStringLiteral("HLP_CONTENTS.htm"));
