@@ -168,7 +168,7 @@ THelpSearch::THelpSearch(const TChmArchive& archive)
         m_topics.push_back({{name, title}, (title + u' ' + HtmlPlainText(html)).toCaseFolded()});
     }
     std::sort(m_topics.begin(), m_topics.end(), [](const TTopic& a, const TTopic& b) {
-        return QString::localeAwareCompare(a.Hit.Title, b.Hit.Title) < 0;
+        return a.Hit.Title.compare(b.Hit.Title, Qt::CaseInsensitive) < 0;
     });
 }
 
