@@ -4,6 +4,23 @@
 #include "HelpViewer.h"
 
 #include <QApplication>
+#include <QDialog>
+
+namespace {
+
+// A window's modality changes only while it is hidden.
+void SetModality(QWidget& window, Qt::WindowModality modality)
+{
+    if (window.windowModality() == modality)
+        return;
+    const bool shown = window.isVisible();
+    window.hide();
+    window.setWindowModality(modality);
+    if (shown)
+        window.show();
+}
+
+} // namespace
 
 TCustomHelp::TCustomHelp(const QString& programFolder, QObject* parent) : QObject(parent), m_file(programFolder) {}
 
@@ -30,13 +47,14 @@ int TCustomHelp::HelpTopic(const QString& topic)
         m_viewer = std::make_unique<THelpViewer>(std::move(*archive));
     }
     // Asked from a modal dialog, the window must not be blocked by it: it
-    // then comes in front of the dialog, modal itself, until it is closed.
-    const Qt::WindowModality modality =
-        QApplication::activeModalWidget() && QApplication::activeModalWidget() != m_viewer.get() ? Qt::ApplicationModal
-                                                                                                : Qt::NonModal;
-    if (m_viewer->windowModality() != modality) {
-        m_viewer->hide();
-        m_viewer->setWindowModality(modality);
-    }
+    // then comes in front of the dialog, modal itself, and is an ordinary
+    // window again once the dialog has closed.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == m_viewer.get())
+        modal = nullptr;
+    SetModality(*m_viewer, modal ? Qt::ApplicationModal : Qt::NonModal);
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        connect(dialog, &QDialog::finished, m_viewer.get(),
+                [viewer = m_viewer.get()] { SetModality(*viewer, Qt::NonModal); }, Qt::SingleShotConnection);
     return m_viewer->ShowTopic(THelpFile::TopicPage(topic)) ? 1 : 0;
 }

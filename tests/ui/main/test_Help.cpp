@@ -83,7 +83,6 @@ private slots:
             fromDialog = Shown(w);
             // The dialog does not block the help window: it comes in front, modal itself.
             aboveTheDialog = w.form->Help().Viewer()->windowModality() == Qt::ApplicationModal;
-            CloseHelp(w);
             ClickIn(d, "imgFan");
             ClickIn(d, "BitBtn1");
         });
@@ -91,6 +90,10 @@ private slots:
         QCOMPARE(fromDialog, QStringLiteral("NEW_PROJECT.htm"));
         QVERIFY(aboveTheDialog);
         QVERIFY(w.Shows("ProjectPanel"));
+        // The dialog has gone: the help stays open without blocking the window.
+        QCOMPARE(Shown(w), QStringLiteral("NEW_PROJECT.htm"));
+        QCOMPARE(w.form->Help().Viewer()->windowModality(), Qt::NonModal);
+        CloseHelp(w);
 
         w.Click("btnIntroHelp");
         QCOMPARE(Shown(w), QStringLiteral("NEW_PROJECT.htm"));
