@@ -5,7 +5,6 @@
 
 #include <chm_lib.h>
 
-#include <cstring>
 
 namespace {
 

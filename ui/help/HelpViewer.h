@@ -10,7 +10,6 @@
 #include <QTextBrowser>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 
 class QLineEdit;
