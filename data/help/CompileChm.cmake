@@ -7,5 +7,5 @@ execute_process(COMMAND ${CHMCMD} ${PROJECT_FILE} WORKING_DIRECTORY ${_dir}
 string(FIND "${_out}${_err}" "Warning" _warning)
 if(NOT _rc EQUAL 0 OR NOT _warning EQUAL -1 OR NOT EXISTS ${OUTPUT})
   file(REMOVE ${OUTPUT})
-  message(FATAL_ERROR "chmcmd failed on ${PROJECT_FILE} (exit code ${_rc}):\n${_out}${_err}")
+  message(FATAL_ERROR "chmcmd did not compile ${PROJECT_FILE} cleanly (exit code ${_rc}; a warning is a missing topic, picture or link):\n${_out}${_err}")
 endif()
