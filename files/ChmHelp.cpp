@@ -106,16 +106,31 @@ std::vector<TChmContentsEntry> ParseChmSitemap(const QString& sitemap)
     return root;
 }
 
-std::vector<TChmContentsEntry> ChmContents(const TChmArchive& archive)
+namespace {
+
+// The first object whose name ends in extension, parsed as a sitemap.
+std::vector<TChmContentsEntry> FirstSitemap(const TChmArchive& archive, QLatin1String extension)
 {
     for (const std::string& path : archive.List()) {
-        if (path.size() > 4 && QString::fromStdString(path).endsWith(QLatin1String(".hhc"), Qt::CaseInsensitive)) {
+        if (QString::fromStdString(path).endsWith(extension, Qt::CaseInsensitive)) {
             if (const std::optional<std::string> bytes = archive.Read(path))
                 return ParseChmSitemap(DecodeHelpPage(*bytes));
             return {};
         }
     }
     return {};
+}
+
+} // namespace
+
+std::vector<TChmContentsEntry> ChmContents(const TChmArchive& archive)
+{
+    return FirstSitemap(archive, QLatin1String(".hhc"));
+}
+
+std::vector<TChmContentsEntry> ChmIndex(const TChmArchive& archive)
+{
+    return FirstSitemap(archive, QLatin1String(".hhk"));
 }
 
 QString DecodeHelpPage(const std::string& bytes)

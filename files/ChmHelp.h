@@ -26,6 +26,8 @@ std::vector<TChmContentsEntry> ParseChmSitemap(const QString& sitemap);
 
 // The table of contents of an archive: its first ".hhc" object, parsed.
 std::vector<TChmContentsEntry> ChmContents(const TChmArchive& archive);
+// The keyword index of an archive: its first ".hhk" object, parsed.
+std::vector<TChmContentsEntry> ChmIndex(const TChmArchive& archive);
 
 // A page's bytes as text: UTF-8 when they are valid UTF-8, else Windows-1252
 // (the code page older help pages were written in).

@@ -118,9 +118,15 @@ TEST(ChmHelp, ContentsFollowTheSitemapsNesting)
     EXPECT_TRUE(ParseChmSitemap(QStringLiteral("plain text, no lists")).empty());
 }
 
-TEST(ChmHelp, TheCompiledContentsReachEveryStep)
+TEST(ChmHelp, TheCompiledContentsReachEveryStepAndTheIndexItsPages)
 {
-    const std::vector<TChmContentsEntry> toc = ChmContents(OpenHelp());
+    const TChmArchive chm = OpenHelp();
+    const std::vector<std::string> index = Names(ChmIndex(chm));
+    EXPECT_NE(std::find(index.begin(), index.end(), "Duty cycle=Step_3.htm"), index.end());
+    for (const TChmContentsEntry& keyword : ChmIndex(chm))
+        EXPECT_TRUE(chm.Contains(keyword.Local.toStdString())) << keyword.Name.toStdString();
+
+    const std::vector<TChmContentsEntry> toc = ChmContents(chm);
     std::vector<QString> pages;
     const auto walk = [&](const auto& self, const std::vector<TChmContentsEntry>& entries) -> void {
         for (const TChmContentsEntry& e : entries) {

@@ -23,6 +23,35 @@ QString PageOf(const QUrl& url)
     return url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery).path();
 }
 
+struct TFindTab {
+    QLineEdit* Edit;
+    QListWidget* List;
+};
+
+// A tab of the navigation: a captioned edit, with a button beside it when
+// one is given, over a list.
+TFindTab AddFindTab(QTabWidget& tabs, const QString& title, const QString& caption, const char* editName,
+                    const char* listName, QPushButton* beside = nullptr)
+{
+    auto* page = new QWidget(&tabs);
+    auto* layout = new QVBoxLayout(page);
+    auto* label = new QLabel(caption, page);
+    auto* edit = new QLineEdit(page);
+    edit->setObjectName(QLatin1String(editName));
+    label->setBuddy(edit);
+    auto* list = new QListWidget(page);
+    list->setObjectName(QLatin1String(listName));
+    layout->addWidget(label);
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit, 1);
+    if (beside)
+        row->addWidget(beside);
+    layout->addLayout(row);
+    layout->addWidget(list, 1);
+    tabs.addTab(page, title);
+    return {edit, list};
+}
+
 void AddEntries(const std::vector<TChmContentsEntry>& entries, QTreeWidgetItem* parent, QTreeWidget* tree)
 {
     for (const TChmContentsEntry& entry : entries) {
@@ -74,23 +103,17 @@ THelpViewer::THelpViewer(TChmArchive archive, QWidget* parent) : QWidget(parent,
     m_contents->setHeaderHidden(true);
     m_tabs->addTab(m_contents, QStringLiteral("C&ontents"));
 
-    auto* searchPage = new QWidget(m_tabs);
-    auto* searchLayout = new QVBoxLayout(searchPage);
-    auto* wordsLabel = new QLabel(QStringLiteral("&Type in the word(s) to search for:"), searchPage);
-    m_words = new QLineEdit(searchPage);
-    m_words->setObjectName(QStringLiteral("edHelpSearch"));
-    wordsLabel->setBuddy(m_words);
-    auto* find = new QPushButton(QStringLiteral("&List Topics"), searchPage);
+    const TFindTab index = AddFindTab(*m_tabs, QStringLiteral("I&ndex"), QStringLiteral("Type in the &keyword to find:"),
+                                      "edHelpKeyword", "lstHelpIndex");
+    m_keyword = index.Edit;
+    m_index = index.List;
+    auto* find = new QPushButton(QStringLiteral("&List Topics"));
     find->setObjectName(QStringLiteral("btnHelpSearch"));
-    m_hits = new QListWidget(searchPage);
-    m_hits->setObjectName(QStringLiteral("lstHelpTopics"));
-    searchLayout->addWidget(wordsLabel);
-    auto* wordsRow = new QHBoxLayout;
-    wordsRow->addWidget(m_words, 1);
-    wordsRow->addWidget(find);
-    searchLayout->addLayout(wordsRow);
-    searchLayout->addWidget(m_hits, 1);
-    m_tabs->addTab(searchPage, QStringLiteral("&Search"));
+    const TFindTab search = AddFindTab(*m_tabs, QStringLiteral("&Search"),
+                                       QStringLiteral("&Type in the word(s) to search for:"), "edHelpSearch",
+                                       "lstHelpTopics", find);
+    m_words = search.Edit;
+    m_hits = search.List;
 
     m_browser = new THelpBrowser(m_archive, split);
     m_browser->setObjectName(QStringLiteral("HelpBrowser"));
@@ -122,21 +145,41 @@ THelpViewer::THelpViewer(TChmArchive archive, QWidget* parent) : QWidget(parent,
             m_browser->setSource(QUrl(page));
     });
     connect(m_contents, &QTreeWidget::itemClicked, m_contents, &QTreeWidget::itemActivated);
+    // Typing a keyword selects the first one that begins with it.
+    connect(m_keyword, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QList<QListWidgetItem*> found = m_index->findItems(text, Qt::MatchStartsWith);
+        if (!text.isEmpty() && !found.isEmpty()) {
+            m_index->setCurrentItem(found.front());
+            m_index->scrollToItem(found.front(), QAbstractItemView::PositionAtTop);
+        }
+    });
+    connect(m_keyword, &QLineEdit::returnPressed, this, [this] {
+        if (QListWidgetItem* item = m_index->currentItem())
+            emit m_index->itemActivated(item);
+    });
+    connect(m_index, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { m_browser->setSource(QUrl(item->data(PageRole).toString())); });
+    connect(m_index, &QListWidget::itemClicked, m_index, &QListWidget::itemActivated);
     connect(find, &QPushButton::clicked, this, [this] { Search(m_words->text()); });
     connect(m_words, &QLineEdit::returnPressed, this, [this] { Search(m_words->text()); });
     connect(m_hits, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { m_browser->setSource(QUrl(item->data(PageRole).toString())); });
     connect(m_hits, &QListWidget::itemClicked, m_hits, &QListWidget::itemActivated);
 
-    FillContents();
+    FillNavigation();
 }
 
 THelpViewer::~THelpViewer() = default;
 
-void THelpViewer::FillContents()
+void THelpViewer::FillNavigation()
 {
     AddEntries(ChmContents(m_archive), nullptr, m_contents);
     m_contents->expandAll();
+    for (const TChmContentsEntry& keyword : ChmIndex(m_archive)) {
+        auto* item = new QListWidgetItem(keyword.Name, m_index);
+        item->setData(PageRole, keyword.Local);
+    }
+    m_index->sortItems();
 }
 
 bool THelpViewer::ShowTopic(const QString& page)
@@ -161,7 +204,7 @@ QString THelpViewer::CurrentPage() const
 
 void THelpViewer::Search(const QString& words)
 {
-    m_tabs->setCurrentIndex(1);
+    m_tabs->setCurrentWidget(m_words->parentWidget());
     m_words->setText(words);
     if (!m_search)
         m_search.emplace(m_archive);

@@ -1,6 +1,6 @@
 // The help window: the pages of a compiled help file with their links and
-// pictures, back and forward, the file's table of contents as a tree and a
-// search over the text of its topics. It shows; the topics and the file
+// pictures, back and forward, the file's table of contents as a tree, its
+// keyword index and a search over the text of its topics. It shows; the topics and the file
 // are chosen by the help's rules (HelpTopics.h).
 #pragma once
 
@@ -46,7 +46,7 @@ public:
     void Search(const QString& words);
 
 private:
-    void FillContents();
+    void FillNavigation(); // the contents and the index
     void PageShown(const QUrl& url);
 
     TChmArchive m_archive;
@@ -54,6 +54,8 @@ private:
     THelpBrowser* m_browser = nullptr;
     QTabWidget* m_tabs = nullptr;
     QTreeWidget* m_contents = nullptr;
+    QLineEdit* m_keyword = nullptr;
+    QListWidget* m_index = nullptr;
     QLineEdit* m_words = nullptr;
     QListWidget* m_hits = nullptr;
 };

@@ -1,6 +1,7 @@
 // A tool to look at the help window (not a test): shoot_help_viewer FOLDER
-// writes help-contents.png (the contents page) and help-step3.png (Step 3
-// found through the search) into FOLDER.
+// writes help-contents.png (the contents page), help-step3.png (Step 3
+// found through the search) and help-index.png (Step 2 through the index's
+// "Demand charge") into FOLDER.
 #include "HelpViewer.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <cstdio>
 
@@ -39,5 +41,14 @@ int main(int argc, char** argv)
     }
     QApplication::processEvents();
     ok = viewer.grab().save(folder.filePath(QStringLiteral("help-step3.png"))) && ok;
+    if (auto* keyword = viewer.findChild<QLineEdit*>(QStringLiteral("edHelpKeyword"))) {
+        if (auto* tabs = viewer.findChild<QTabWidget*>(QStringLiteral("tabHelpNavigation")))
+            tabs->setCurrentWidget(keyword->parentWidget());
+        keyword->setText(QStringLiteral("Demand"));
+        emit keyword->textEdited(keyword->text());
+        emit keyword->returnPressed();
+    }
+    QApplication::processEvents();
+    ok = viewer.grab().save(folder.filePath(QStringLiteral("help-index.png"))) && ok;
     return ok ? 0 : 1;
 }

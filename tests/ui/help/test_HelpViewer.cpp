@@ -108,6 +108,22 @@ private slots:
         QCOMPARE(v->CurrentPage(), QStringLiteral("Results.htm"));
     }
 
+    void TypingAKeywordOfTheIndexFindsItAndEnterOpensItsPage()
+    {
+        std::unique_ptr<THelpViewer> v(NewViewer());
+        QVERIFY(v->ShowTopic(QStringLiteral("HLP_CONTENTS.htm")));
+        auto& keyword = Child<QLineEdit>(*v, "edHelpKeyword");
+        auto& index = Child<QListWidget>(*v, "lstHelpIndex");
+        QVERIFY(index.count() > 20);
+        QCOMPARE(index.item(0)->text(), QStringLiteral("Alternate rate")); // in order
+        keyword.setFocus();
+        QTest::keyClicks(&keyword, QStringLiteral("dem"));
+        QVERIFY(index.currentItem());
+        QCOMPARE(index.currentItem()->text(), QStringLiteral("Demand charge"));
+        QTest::keyClick(&keyword, Qt::Key_Return);
+        QCOMPARE(v->CurrentPage(), QStringLiteral("Step_2.htm"));
+    }
+
     void SearchListsTheTopicsWithTheWordsAndOpensTheOneChosen()
     {
         std::unique_ptr<THelpViewer> v(NewViewer());
