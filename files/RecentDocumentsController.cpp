@@ -7,10 +7,6 @@
 
 namespace {
 
-// The address behind the first link; the product pages hang below it.
-const QString MakerHomePage = QStringLiteral("https://www.torveld.example");
-const QString DrivesPagePath = QStringLiteral("/products/drives/medium-voltage-drives");
-
 // Paths are the same entry when they differ only in the case of ASCII letters.
 bool SamePath(const QString& a, const QString& b)
 {
@@ -311,12 +307,11 @@ void TRecentDocumentsController::SetCurrentFileName(const QString& AFileName)
         FCurrentFolder.AddGroup({MakeItem(folder, FCurrentFolder.Tag())});
 }
 
-void TRecentDocumentsController::SetLinks(TBackstageInfo& info) const
+void TRecentDocumentsController::SetLinks(TBackstageInfo& info, const TWebAddresses& addresses) const
 {
     info.ProgramName = QStringLiteral("Torveld Enervisor - Medium Voltage");
-    info.Version = QStringLiteral("2.2.0.8");
-    info.Links[0] = {QStringLiteral("Visit us on the web"), MakerHomePage};
-    info.Links[1] = {QStringLiteral("Torveld MV Products"), MakerHomePage + DrivesPagePath};
-    info.Links[2] = {QStringLiteral("Torveld Software Tools"),
-                     MakerHomePage + DrivesPagePath + QStringLiteral("/software-tools")};
+    info.Version = ProgramVersion;
+    info.Links[0] = {QStringLiteral("Visit us on the web"), addresses.HomePage};
+    info.Links[1] = {QStringLiteral("Torveld MV Products"), addresses.MvProductsPage()};
+    info.Links[2] = {QStringLiteral("Torveld Software Tools"), addresses.SoftwareToolsPage()};
 }

@@ -3,6 +3,8 @@
 // INI file between runs.
 #pragma once
 
+#include "WebAddresses.h"
+
 #include <QAbstractListModel>
 #include <QString>
 #include <QVector>
@@ -103,7 +105,7 @@ public:
     // previous file then stays as it was).
     bool SaveToIniFile(const QString& AFileName) const;
     void SetCurrentFileName(const QString& AFileName);
-    void SetLinks(TBackstageInfo& info) const;
+    void SetLinks(TBackstageInfo& info, const TWebAddresses& addresses) const;
 
     // The folder of a file: the path up to the last separator, the root itself
     // for a file in the root folder, empty when the name has no folder.

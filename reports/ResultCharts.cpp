@@ -169,6 +169,12 @@ TChartData PaybackChart(const QString& name, const QString& page, const QString&
     c.BottomAxis.AutomaticMinimum = c.BottomAxis.AutomaticMaximum = false;
     c.BottomAxis.Minimum = 0;
     c.BottomAxis.Maximum = 5;
+    // The squares of years 0 and 5 and of the lowest and highest sums show
+    // whole, not cut at the plot's edge.
+    c.BottomAxis.StartPercent = 3;
+    c.BottomAxis.EndPercent = 97;
+    c.LeftAxis.StartPercent = 4;
+    c.LeftAxis.EndPercent = 96;
     TChartSeries line = LineSeries(lineName, ChartBlue, 5);
     line.SquarePointMarkers = true;
     line.PointMarkerColor = ChartLime;

@@ -1,10 +1,10 @@
 // Handing a message to the user's mail program (see MailClient.h).
 #include "MailClient.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -55,15 +55,21 @@ QString MailErrorText(int code)
 
 namespace {
 
-constexpr int HandOverWaitMs = 5000;
-
-// Hand-overs still running after the wait. Nothing owns them, so that no
-// destructor (a QProcess's kills its program) ends a mail program the user is
-// still writing in; the list itself is never freed for the same reason.
+// Hand-overs under way. Nothing owns them, so that no destructor (a
+// QProcess's kills its program) ends a mail program the user is still
+// writing in when this program ends; the list itself is never freed for the
+// same reason. Each leaves the list when its mail program has ended.
 std::vector<QProcess*>& RunningHandOvers()
 {
     static auto* running = new std::vector<QProcess*>;
     return *running;
+}
+
+void Forget(QProcess* process)
+{
+    std::vector<QProcess*>& all = RunningHandOvers();
+    all.erase(std::remove(all.begin(), all.end(), process), all.end());
+    process->deleteLater();
 }
 
 // "Name <address>", or the address alone when the name adds nothing.
@@ -104,44 +110,51 @@ int MailResultOfExitCode(int exitCode)
     }
 }
 
-int SendMapiMail(const TMailMessage& message, ISessionDialogs& dialogs, const QString& programName)
+void StartMapiMail(const TMailMessage& message, ISessionDialogs& dialogs, const QString& programName,
+                   std::chrono::milliseconds handOverWait, TMailDone done)
 {
-    const QString program = programName.contains(u'/') ? programName : QStandardPaths::findExecutable(programName);
-    const auto notAvailable = [&] {
-        dialogs.MessageBox(MailNotAvailableText, TSessionMessageKind::Information, {TSessionButton::Ok});
-        return MailUserAbort;
+    // Told once: by the mail program's end, its failure to start, or the
+    // end of the wait, whichever comes first.
+    auto told = std::make_shared<bool>(false);
+    auto tell = [told, &dialogs, done = std::move(done)](int result) {
+        if (*told)
+            return;
+        *told = true;
+        if (result == MailUserAbort)
+            dialogs.MessageBox(MailNotAvailableText, TSessionMessageKind::Information, {TSessionButton::Ok});
+        else if (result > 3)
+            dialogs.MessageBox(MailErrorText(result), TSessionMessageKind::Error, {TSessionButton::Ok});
+        if (done)
+            done(result);
     };
-    if (program.isEmpty() || !QFileInfo(program).isExecutable())
-        return notAvailable();
+    const QString program = programName.contains(u'/') ? programName : QStandardPaths::findExecutable(programName);
+    if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
+        tell(MailUserAbort);
+        return;
+    }
 
-    auto process = std::make_unique<QProcess>();
+    auto* process = new QProcess;
+    RunningHandOvers().push_back(process);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(program, MailProgramArguments(message));
-    if (!process->waitForStarted())
-        return notAvailable();
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, tell](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        tell(MailUserAbort);
+        Forget(process);
+    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, tell](int exitCode, QProcess::ExitStatus status) {
+                         tell(status != QProcess::NormalExit ? MailResultOfExitCode(-1)
+                                                             : MailResultOfExitCode(exitCode));
+                         Forget(process);
+                     });
     // The hand-over usually returns as soon as the compose window is up.
     // Some mail programs keep it waiting until their window closes: after a
-    // while the message counts as handed over, and the hand-over is left to
-    // end on its own, even after this program has ended (ending it with the
-    // program would throw the user's unsent message away).
-    if (QCoreApplication::instance() && !process->waitForFinished(HandOverWaitMs)
-        && process->state() != QProcess::NotRunning) {
-        QProcess* running = process.release();
-        RunningHandOvers().push_back(running);
-        QObject::connect(running, &QProcess::finished, running, [running] {
-            std::vector<QProcess*>& all = RunningHandOvers();
-            all.erase(std::remove(all.begin(), all.end(), running), all.end());
-            running->deleteLater();
-        });
-        return MailSuccess;
-    }
-    process->waitForFinished(-1);
-    const bool crashed = process->exitStatus() != QProcess::NormalExit;
-    if (!crashed && process->exitCode() == 3)
-        return notAvailable();
-    const int result = crashed ? MailResultOfExitCode(-1) : MailResultOfExitCode(process->exitCode());
-    if (result > 3)
-        dialogs.MessageBox(MailErrorText(result), TSessionMessageKind::Error, {TSessionButton::Ok});
-    return result;
+    // while the message counts as handed over.
+    auto* wait = new QTimer(process);
+    wait->setSingleShot(true);
+    QObject::connect(wait, &QTimer::timeout, process, [tell] { tell(MailSuccess); });
+    process->start(program, MailProgramArguments(message));
+    wait->start(handOverWait);
 }

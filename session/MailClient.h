@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <functional>
+
 // Every part may be empty: an empty part is left out of the message.
 struct TMailMessage {
     QString Subject;
@@ -43,11 +46,22 @@ QStringList MailProgramArguments(const TMailMessage& message);
 // available", which is told as an information like a missing mail library.
 int MailResultOfExitCode(int exitCode);
 
-// Sends through the mail program found on PATH under programName (or at
-// that path). A program that is not there, or that finds no mail program,
-// shows MailNotAvailableText and gives MailUserAbort; a result above 3
-// shows MailErrorText; the others show nothing. Waits until the mail program
-// has handed the message over; one that still runs after a few seconds (its
-// compose window open) counts as a success and is left running.
-int SendMapiMail(const TMailMessage& message, ISessionDialogs& dialogs,
-                 const QString& programName = QStringLiteral("xdg-email"));
+// How long a mail program may keep the hand-over waiting before the
+// message counts as handed over (its compose window open).
+inline constexpr std::chrono::milliseconds MailHandOverWait{5000};
+
+// What became of a hand-over, told once, after any message it showed.
+using TMailDone = std::function<void(int result)>;
+
+// Hands the message to the mail program found on PATH under programName (or
+// at that path) and returns at once: the window's thread never waits for the
+// mail program. A program that is not there, cannot start or finds no mail
+// program shows MailNotAvailableText and gives MailUserAbort; a result above
+// 3 shows MailErrorText; the others show nothing. A mail program still
+// running after handOverWait counts as a success and is left running, even
+// past the end of this program (ending it would throw the user's unsent
+// message away). dialogs must last as long as handOverWait does. Needs a
+// running event loop.
+void StartMapiMail(const TMailMessage& message, ISessionDialogs& dialogs,
+                   const QString& programName = QStringLiteral("xdg-email"),
+                   std::chrono::milliseconds handOverWait = MailHandOverWait, TMailDone done = {});

@@ -31,6 +31,7 @@ TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Ar
     parts.SetupDialog = services.SetupDialog;
     m_session = std::make_unique<TProjectSession>(parts);
     m_report = std::make_unique<TEnergyReport>(*this, services.FeatureDisabled);
+    m_links = std::make_unique<TLinkActions>(m_store, services.Dialogs, m_g->ProgramFolder);
 }
 
 TProgramModel::~TProgramModel() = default;

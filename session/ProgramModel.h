@@ -10,6 +10,7 @@
 
 #include "DriveCatalog.h"
 #include "EnergyReport.h"
+#include "LinkActions.h"
 #include "Mult.h"
 #include "OptionsStore.h"
 #include "ProjectSession.h"
@@ -59,6 +60,8 @@ public:
     TProjectSession& Session() { return *m_session; }
     // The energy report over the open project, shared by every report action.
     TEnergyReport& Report() { return *m_report; }
+    // The links: the maker's web pages, the feedback form, the literature.
+    const TLinkActions& Links() const { return *m_links; }
 
 private:
     std::unique_ptr<TVarG5Globals> m_g;
@@ -73,4 +76,5 @@ private:
     std::unique_ptr<TRecentDocumentsController> m_recent;
     std::unique_ptr<TProjectSession> m_session;
     std::unique_ptr<TEnergyReport> m_report;
+    std::unique_ptr<TLinkActions> m_links;
 };

@@ -299,6 +299,7 @@ bool TProjectSession::NewProject()
 
 bool TProjectSession::OpenProject()
 {
+    m_documentationVisible = false;
     const std::optional<QString> file = m_fileDialogs.OpenFile(
         {QStringLiteral("Open %1 File").arg(ProgramTitle), OpenProjectFilter(), m_openFolder, {}});
     return file && OpenProjectFile(*file, true);
@@ -674,6 +675,7 @@ TProjectSession::TKeyRule TProjectSession::Step1KeyFilter(TStep1Field field) con
 std::optional<TProjectInformation> TProjectSession::ProjectInformationDialog(const TResultCells& cells,
                                                                            const QString& weightNote)
 {
+    m_documentationVisible = false;
     if (!m_g.ProjectActive) {
         m_dialogs.MessageBox(NoProjectInformationText, TSessionMessageKind::Information, {TSessionButton::Ok});
         return std::nullopt;

@@ -176,7 +176,7 @@ void TReportActions::EMail()
     message.AttachmentPath = path;
     message.RecipientName = recipient;
     message.RecipientAddress = recipient;
-    SendMapiMail(message, m_parts.Dialogs, m_parts.MailProgram);
+    StartMapiMail(message, m_parts.Dialogs, m_parts.MailProgram, m_parts.MailWait, m_parts.MailDone);
 }
 
 void TReportActions::Export()

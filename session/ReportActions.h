@@ -8,6 +8,7 @@
 
 #include "EnergyReport.h"
 #include "FileDialogs.h"
+#include "MailClient.h"
 #include "ProjectSession.h"
 #include "ReportWriters.h"
 #include "SessionDialogs.h"
@@ -78,8 +79,11 @@ struct TReportActionParts {
     IReportViewer& Viewer;
     IReportProgress& Progress;
     QLocale Locale = QLocale();
-    // The mail hand-over program, by name on PATH or by path.
+    // The mail hand-over program, by name on PATH or by path, how long it
+    // may keep the hand-over waiting, and who hears how it ended.
     QString MailProgram = QStringLiteral("xdg-email");
+    std::chrono::milliseconds MailWait = MailHandOverWait;
+    TMailDone MailDone{};
     // Where the e-mail's PDF is written: the program's private folder, as a
     // shared temporary folder would let another user plant a link at the
     // report's predictable name or read the report.

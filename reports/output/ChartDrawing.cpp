@@ -82,8 +82,9 @@ void SetRange(QValueAxis& axis, const TChartAxis& data, double lowest, double hi
 }
 
 // Widens the axis so its data range takes only the part of the plot the data
-// gives it (the flow axis runs from 5 % to 95 % of the width): the bars at
-// either end then show whole instead of being cut in half at the plot's edge.
+// gives it (the flow axis runs from 5 % to 95 % of the width): the bars and
+// squares at either end then show whole instead of being cut in half at the
+// plot's edge.
 // The labels keep their places on the data's steps.
 void PadAxis(QValueAxis& axis, const TChartAxis& data)
 {
@@ -295,6 +296,7 @@ void DrawChart(QChart& chart, const TChartData& data, const QLocale& locale)
     else
         DrawLines(chart, data, *bottom, *left);
     PadAxis(*bottom, data.BottomAxis);
+    PadAxis(*left, data.LeftAxis);
     PlaceMarks(chart);
 }
 

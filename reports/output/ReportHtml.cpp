@@ -32,15 +32,17 @@ QString FrameBlock(const TReportObject& o)
 QString TextBlock(const TReportObject& o, const TReportPage& page)
 {
     const char* align = o.Align == TReportAlign::Center ? "center" : o.Align == TReportAlign::Right ? "right" : "left";
+    const TTextFit fit = FitText(o);
     QString style = Box(TextExtent(o, page)) +
                     QStringLiteral("font-family:'%1',sans-serif;font-size:%2pt;text-align:%3;color:%4;white-space:%5;")
-                        .arg(o.Font.Family.toHtmlEscaped(), QString::number(o.Font.PointSize), QLatin1String(align),
+                        .arg(o.Font.Family.toHtmlEscaped(), QString::number(o.Font.PointSize * fit.Scale, 'f', 2),
+                             QLatin1String(align),
                              CssColour(o.Color), QLatin1String(o.WordWrap ? "pre-wrap" : "pre"));
     if (o.Font.Bold)
         style += QStringLiteral("font-weight:bold;");
     if (o.Font.Underline)
         style += QStringLiteral("text-decoration:underline;");
-    return QStringLiteral("<div class=\"t\" style=\"%1\">%2</div>\n").arg(style, o.Text.toHtmlEscaped()) +
+    return QStringLiteral("<div class=\"t\" style=\"%1\">%2</div>\n").arg(style, fit.Text.toHtmlEscaped()) +
            (o.Border ? FrameBlock(o) : QString());
 }
 

@@ -13,7 +13,9 @@
 #include <QPen>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -58,36 +60,128 @@ void PaintBorder(QPainter& painter, const TReportObject& o)
     painter.drawRect(o.Rect);
 }
 
-// A text longer than its box is shown whole rather than cut at the box: a
-// figure must never lose its leading digits.
+// A text that still reaches past its box (a paragraph with more lines than
+// its box holds) is shown whole rather than cut at the box.
 int TextFlags(const TReportObject& o)
 {
     return static_cast<int>(Alignment(o.Align) | Qt::AlignTop) | Qt::TextDontClip | (o.WordWrap ? Qt::TextWordWrap : 0);
 }
 
-// The smallest a text wider than its box is drawn, against its own size.
+// The smallest a name or caption wider than its box is drawn, against its
+// own size.
 constexpr double SmallestFit = 0.6;
+// The size below which a figure goes onto two lines: two lines of half the
+// size take the height of one.
+constexpr double TwoLineFit = 0.5;
+// What is left free of the box's width, so that a text fitted on the 96-dot
+// measure also fits on a device whose glyphs come out a little wider.
+constexpr double FitMargin = 0.98;
+
+// Text metrics on a device of 96 dots per inch, where a report unit is a dot.
+QFontMetricsF ReportMetrics(const QFont& font)
+{
+    static const QImage measure = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = static_cast<int>(std::lround(ReportUnitsPerInch / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return QFontMetricsF(font, &measure);
+}
+
+QFont Scaled(QFont font, double scale)
+{
+    font.setPointSizeF(font.pointSizeF() * scale);
+    return font;
+}
+
+// The figure split at the blank that leaves the narrower of its two lines
+// widest, as that break lets the pair be drawn largest; nothing for a
+// figure without a blank.
+std::optional<QString> TwoLines(const QString& text, const QFontMetricsF& metrics, double& wider)
+{
+    std::optional<QString> best;
+    for (qsizetype at = text.indexOf(u' '); at > 0; at = text.indexOf(u' ', at + 1)) {
+        const double line = std::max(metrics.horizontalAdvance(text.left(at)),
+                                     metrics.horizontalAdvance(text.mid(at + 1)));
+        if (!best || line < wider) {
+            wider = line;
+            best = text.left(at) + u'\n' + text.mid(at + 1);
+        }
+    }
+    return best;
+}
+
+// The lines a block of text takes at a font: each paragraph wrapped at its
+// blanks where the block wraps, a word or line still wider than the room
+// shortened with an ellipsis.
+QStringList BlockLines(const QString& text, bool wrap, const QFontMetricsF& metrics, double room)
+{
+    QStringList lines;
+    for (const QString& paragraph : text.split(u'\n')) {
+        if (!wrap) {
+            lines << metrics.elidedText(paragraph, Qt::ElideRight, room);
+            continue;
+        }
+        QString line;
+        for (const QString& word : paragraph.split(u' ')) {
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (line.isEmpty() || metrics.horizontalAdvance(longer) <= room)
+                line = longer;
+            else {
+                lines << metrics.elidedText(line, Qt::ElideRight, room);
+                line = word;
+            }
+        }
+        lines << metrics.elidedText(line, Qt::ElideRight, room);
+    }
+    return lines;
+}
+
+// A block of lines (an address, a note) set to stay inside its box: drawn
+// smaller, down to the smallest size, until its lines fit the box's width
+// and height; what still does not fit is cut after the last line the box
+// holds, which ends in an ellipsis. A box of one line's height or less only
+// has its lines' width fitted.
+TTextFit FitBlock(const TReportObject& o, const QFont& font, double room)
+{
+    const auto height = [&](const QFontMetricsF& metrics, const QString& text) {
+        return metrics.boundingRect(QRectF(0, 0, room, 1e6), TextFlags(o), text).height();
+    };
+    const auto fitsWidth = [&](const QFontMetricsF& metrics, const QString& text) {
+        const QStringList lines = text.split(u'\n');
+        return o.WordWrap || std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
+                   return metrics.horizontalAdvance(line) <= room;
+               });
+    };
+    const QFontMetricsF full = ReportMetrics(font);
+    const double limit = std::max(o.Rect.height(), full.lineSpacing()) + 0.5;
+    if (fitsWidth(full, o.Text) && height(full, o.Text) <= limit)
+        return {o.Text};
+    for (double scale = 0.95; scale >= SmallestFit - 1e-9; scale -= 0.05) {
+        const QFontMetricsF metrics = ReportMetrics(Scaled(font, scale));
+        if (fitsWidth(metrics, o.Text) && height(metrics, o.Text) <= limit)
+            return {o.Text, scale};
+    }
+    const QFontMetricsF smallest = ReportMetrics(Scaled(font, SmallestFit));
+    QStringList lines = BlockLines(o.Text, o.WordWrap, smallest, room);
+    const auto held = static_cast<qsizetype>(std::max(1.0, std::floor((limit - 0.5) / smallest.lineSpacing())));
+    if (lines.size() > held) {
+        const QString cut = lines.mid(held - 1).join(u' ');
+        lines = lines.mid(0, held - 1);
+        lines << smallest.elidedText(cut + QStringLiteral(" \u2026"), Qt::ElideRight, room);
+    }
+    return {lines.join(u'\n'), SmallestFit};
+}
 
 void PaintText(QPainter& painter, const TReportObject& o)
 {
     const QPaintDevice* device = painter.device();
-    QFont font = PaintFont(o.Font, device ? device->logicalDpiY() : ReportUnitsPerInch);
-    QString text = o.Text;
-    // A name or caption wider than its box (a 300-character system name or
-    // city) is drawn smaller until it fits, and what still does not fit at
-    // the smallest size is shortened with an ellipsis: it never runs into its
-    // neighbour or past the page's edge. Figures, set right-aligned, are
-    // shown whole (see TextFlags).
-    if (!o.WordWrap && o.Align != TReportAlign::Right && o.Rect.width() > 0 && !text.contains(u'\n')) {
-        const double wide = QFontMetricsF(font, device).horizontalAdvance(text);
-        if (wide > o.Rect.width()) {
-            font.setPointSizeF(font.pointSizeF() * std::max(SmallestFit, o.Rect.width() / wide));
-            text = QFontMetricsF(font, device).elidedText(text, Qt::ElideRight, o.Rect.width());
-        }
-    }
-    painter.setFont(font);
+    const TTextFit fit = FitText(o);
+    painter.setFont(Scaled(PaintFont(o.Font, device ? device->logicalDpiY() : ReportUnitsPerInch), fit.Scale));
     painter.setPen(o.Color);
-    painter.drawText(o.Rect, TextFlags(o), text);
+    painter.drawText(o.Rect, TextFlags(o), fit.Text);
     PaintBorder(painter, o);
 }
 
@@ -236,18 +330,41 @@ QImage PictureImage(const TReportObject& picture, const QLocale& locale)
     return image;
 }
 
+TTextFit FitText(const TReportObject& o)
+{
+    TTextFit fit{o.Text};
+    const double room = o.Rect.width() * FitMargin;
+    if (room <= 0)
+        return fit;
+    const QFont font = PaintFont(o.Font, ReportUnitsPerInch);
+    if (o.WordWrap || o.Text.contains(u'\n'))
+        return o.Align == TReportAlign::Right ? fit : FitBlock(o, font, room);
+    const double wide = ReportMetrics(font).horizontalAdvance(o.Text);
+    if (wide <= o.Rect.width())
+        return fit;
+    if (o.Align != TReportAlign::Right) {
+        fit.Scale = std::max(SmallestFit, room / wide);
+        fit.Text = ReportMetrics(Scaled(font, fit.Scale)).elidedText(o.Text, Qt::ElideRight, room);
+        return fit;
+    }
+    fit.Scale = room / wide;
+    double wider = 0;
+    if (const std::optional<QString> split = fit.Scale < TwoLineFit ? TwoLines(o.Text, ReportMetrics(font), wider)
+                                                                    : std::nullopt) {
+        const double twoLineScale = std::min(TwoLineFit, room / wider);
+        if (twoLineScale > fit.Scale) {
+            fit.Scale = twoLineScale;
+            fit.Text = *split;
+        }
+    }
+    return fit;
+}
+
 QRectF TextExtent(const TReportObject& text, const TReportPage& page)
 {
-    // Measured on a device of 96 dots per inch, where a report unit is a dot.
-    static const QImage measure = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        const int dotsPerMeter = static_cast<int>(std::lround(ReportUnitsPerInch / 0.0254));
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        return image;
-    }();
-    const QFontMetricsF metrics(PaintFont(text.Font, ReportUnitsPerInch), &measure);
-    QRectF extent = text.Rect.united(metrics.boundingRect(text.Rect, TextFlags(text), text.Text));
+    const TTextFit fit = FitText(text);
+    const QFontMetricsF metrics = ReportMetrics(Scaled(PaintFont(text.Font, ReportUnitsPerInch), fit.Scale));
+    QRectF extent = text.Rect.united(metrics.boundingRect(text.Rect, TextFlags(text), fit.Text));
     // The box itself stays where the layout put it; only the growth is kept
     // inside the margins.
     extent.setLeft(std::max(extent.left(), std::min(text.Rect.left(), page.Margins.left())));

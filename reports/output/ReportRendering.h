@@ -35,6 +35,19 @@ QImage PictureImage(const TReportObject& picture, const QLocale& locale);
 
 QByteArray PngBytes(const QImage& image);
 
+// How a text object's text is set so that it stays inside its box: a name
+// or caption wider than its box is drawn smaller (down to 60 % of its size)
+// and what still does not fit is shortened with an ellipsis; a figure (set
+// right-aligned) never loses a character: it is drawn smaller until it fits,
+// and where that would make it smaller than half its size it is set on two
+// lines at half its size or less, which take no more height than one line.
+// Every writer sets the text this way, so the formats agree.
+struct TTextFit {
+    QString Text;      // the text to set, a line break where a figure was split
+    double Scale = 1; // of the font's point size
+};
+TTextFit FitText(const TReportObject& text);
+
 // Where a text object's text lies on the page: its box, grown where the text
 // is longer or has more lines than the box holds (the painter shows such a
 // text whole, reaching past the box on the side its alignment leaves open),

@@ -101,14 +101,18 @@ QByteArray TextParagraph(const TReportObject& o, const TReportPage& page, const 
     if (o.Border)
         out += BoxBorder(o, tables);
     out += o.Align == TReportAlign::Center ? "\\qc" : o.Align == TReportAlign::Right ? "\\qr" : "\\ql";
+    const TTextFit fit = FitText(o);
+    // Half points, rounded down where the text was fitted to its box.
+    const double halfPoints = o.Font.PointSize * fit.Scale * 2;
     out += "\\f" + QByteArray::number(tables.Font(o.Font.Family)) + "\\fs" +
-           QByteArray::number(static_cast<int>(std::lround(o.Font.PointSize * 2))) + "\\cf" +
+           QByteArray::number(static_cast<int>(fit.Scale < 1 ? std::floor(halfPoints) : std::lround(halfPoints))) +
+           "\\cf" +
            QByteArray::number(tables.Colour(o.Color));
     if (o.Font.Bold)
         out += "\\b";
     if (o.Font.Underline)
         out += "\\ul";
-    out += ' ' + RtfText(o.Text) + "\\par\n";
+    out += ' ' + RtfText(fit.Text) + "\\par\n";
     return out;
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # An install into a temporary prefix, as the desktop sees it: the entry is
 # valid and starts the program with the file, the icon is there in every size,
-# the catalog and the examples are in the program's data folder, project files
+# the catalog, its drawings and the examples are in the program's data folder, project files
 # get their own type by name in any letter case and by their first lines, and
 # the entry is the default application for that type; the program, the batch
 # tool and the updater are installed.
@@ -56,6 +56,16 @@ cmp -s "$source/data/TQ5000.DRLDX5KZ" "$prefix/$programdata/TQ5000.DRLDX5KZ" && 
 for example in "$source"/data/examples/*.DRLX5KProj; do
   cmp -s "$example" "$prefix/$programdata/examples/$(basename "$example")" && echo "ok: $(basename "$example")" ||
     fail "example $(basename "$example")"
+done
+# Every drawing the catalog names (the last column of its drive lines) is
+# installed beside it as a picture of 700 x 300 pixels.
+for drawing in $(grep '^dst=TQ' "$source/data/TQ5000.DRLDX5KZ" | awk -F, '{print $NF}' | tr -d '\r' | sort -u); do
+  png=$prefix/$programdata/$drawing
+  if [ -f "$png" ]; then
+    expect "drawing $drawing" "$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')" "700x300"
+  else
+    fail "drawing $drawing missing"
+  fi
 done
 
 # A plain install refreshed the desktop's caches itself.

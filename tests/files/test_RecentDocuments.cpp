@@ -292,14 +292,18 @@ TEST_F(RecentDocumentsTest, CurrentFolderLinksAndFileName)
     EXPECT_EQ(currentFolder.GroupCount(), 0);
 
     TBackstageInfo info;
-    controller.SetLinks(info);
+    TWebAddresses addresses;
+    addresses.HomePage = "https://home.example";
+    addresses.ProductHost = "https://products.example";
+    controller.SetLinks(info, addresses);
     EXPECT_EQ(info.ProgramName, "Torveld Enervisor - Medium Voltage");
     EXPECT_EQ(info.Version, "2.2.0.8");
     EXPECT_EQ(info.Links[0].Caption, "Visit us on the web");
+    EXPECT_EQ(info.Links[0].Url, "https://home.example");
     EXPECT_EQ(info.Links[1].Caption, "Torveld MV Products");
-    EXPECT_TRUE(info.Links[1].Url.endsWith("/products/drives/medium-voltage-drives"));
+    EXPECT_EQ(info.Links[1].Url, "https://products.example/products/drives/medium-voltage-drives");
     EXPECT_EQ(info.Links[2].Caption, "Torveld Software Tools");
-    EXPECT_EQ(info.Links[2].Url, info.Links[1].Url + "/software-tools");
+    EXPECT_EQ(info.Links[2].Url, "https://products.example/products/drives/medium-voltage-drives/software-tools");
 
     EXPECT_EQ(TRecentDocumentsController::RecentFileName("/tmp"), "/tmp/DRLDX5KZ_Recent.ini");
 }

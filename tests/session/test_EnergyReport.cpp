@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -556,6 +557,96 @@ TEST_F(EnergyReportTest, LongNamesStayOnThePage)
         EXPECT_LE(m.captured(1).toInt() + m.captured(2).toInt(), pageTwips) << m.captured(0).toStdString();
     }
     EXPECT_GT(frames, 100);
+}
+
+// Each word poppler finds in a PDF, with its page and box (in points).
+struct TWordBox {
+    int Page = 0;
+    QRectF Box;
+    QString Text;
+};
+
+std::vector<TWordBox> WordBoxes(const QString& pdf, QSizeF& paper)
+{
+    std::vector<TWordBox> words;
+    const QString boxes = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression item(QStringLiteral(
+        "<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"|"
+        "<word xMin=\"([\\d.-]+)\" yMin=\"([\\d.-]+)\" xMax=\"([\\d.-]+)\" yMax=\"([\\d.-]+)\">([^<]*)<"));
+    int page = 0;
+    for (const QRegularExpressionMatch& m : item.globalMatch(boxes)) {
+        if (!m.captured(1).isEmpty()) {
+            ++page;
+            paper = {m.captured(1).toDouble(), m.captured(2).toDouble()};
+            continue;
+        }
+        words.push_back({page, QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                                      QPointF(m.captured(5).toDouble(), m.captured(6).toDouble())),
+                         m.captured(7)});
+    }
+    return words;
+}
+
+// Every word lies on its page, and no two words of a page cover each other.
+// A word's box is its font's full height, taller than the pitch of tightly
+// set lines, so boxes of neighbouring lines may share a sliver of height.
+void ExpectWordsOnThePageAndApart(const QString& pdf, const std::string& what)
+{
+    QSizeF paper;
+    const std::vector<TWordBox> words = WordBoxes(pdf, paper);
+    ASSERT_GT(words.size(), 100u) << what;
+    const QRectF page(QPointF(0, 0), paper);
+    int overlaps = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const TWordBox& a = words[i];
+        EXPECT_TRUE(page.contains(a.Box)) << what << ": page " << a.Page << " \"" << a.Text.toStdString() << "\"";
+        for (std::size_t j = i + 1; j < words.size() && words[j].Page == a.Page; ++j) {
+            const QRectF both = a.Box.intersected(words[j].Box);
+            const double sliver = 0.3 * std::min(a.Box.height(), words[j].Box.height());
+            if (both.width() > 1 && both.height() > sliver && overlaps++ < 10)
+                ADD_FAILURE() << what << ": page " << a.Page << " \"" << a.Text.toStdString() << "\" over \""
+                              << words[j].Text.toStdString() << "\"";
+        }
+    }
+    EXPECT_EQ(overlaps, 0) << what;
+}
+
+// The widest texts a user can make: a 300-character name and city, a
+// three-letter currency and the largest amounts. In the PDF and in the RTF
+// as a word processor lays it out (LibreOffice, converted to PDF), every word
+// stays on its page and none runs over another.
+TEST_F(EnergyReportTest, TheWidestTextsStayOnThePageAndApart)
+{
+    Open(PlantOf(1));
+    const QString longText = QStringLiteral("Mill ").repeated(60);
+    TWexEnergySystemAnalysis& system = Slot(1);
+    system.SetApplication_Description(longText.toStdString());
+    model->Session().Step1Edited(TStep1Field::City, longText);
+    system.SetMotor_Power(99999);
+    system.SetUtility_Rate(9.999F);
+    system.SetDemand_Charge(999.99F);
+    system.SetDrive_Sell_Price(99999999);
+    system.SetInstallation_Cost(99999999);
+    system.SetUtility_MotorPowerRebate(9999);
+    model->Globals().CurrencySymbol = QStringLiteral("CHF");
+    model->Session().PrepareCalculation();
+
+    const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
+    const TReportWriteResult written = WriteReport(Prepare(), TReportFormat::Pdf, pdf, QLocale::c());
+    ASSERT_TRUE(written.Ok()) << written.Error.toStdString();
+    ExpectWordsOnThePageAndApart(pdf, "pdf");
+
+    const QString rtf = dir.filePath(QStringLiteral("wide.rtf"));
+    ASSERT_TRUE(WriteReport(Prepare(true), TReportFormat::Rtf, rtf, QLocale::c()).Ok());
+    const QString converted = dir.filePath(QStringLiteral("converted"));
+    // A profile of its own, so the run neither needs nor touches the user's.
+    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("office-profile"))).toString();
+    Tool(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                                     QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                                     converted, rtf});
+    const QString fromRtf = converted + QStringLiteral("/wide.pdf");
+    ASSERT_TRUE(QFile::exists(fromRtf)) << "LibreOffice made no PDF of the RTF";
+    ExpectWordsOnThePageAndApart(fromRtf, "rtf in LibreOffice");
 }
 
 TEST_F(EnergyReportPdfTest, ChartsAreDrawnInTheirSlots)

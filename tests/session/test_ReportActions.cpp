@@ -9,8 +9,10 @@
 #include "ScriptedDialogs.h"
 #include "SnapshotOptionsStore.h"
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -122,10 +124,25 @@ protected:
                                                 TProgramServices{dialogs, files, appSelect});
         model->Globals().ProgramFolder = dir.path();
         model->Session().FirstDisplay({});
-        actions = std::make_unique<TReportActions>(TReportActionParts{model->Session(), model->Report(), dialogs, files,
-                                                                      window, window, QLocale::c(),
-                                                                      QStringLiteral("xdg-email"), Tmp()});
+        actions = std::make_unique<TReportActions>(Parts(MailHandOverWait));
         dialogs.Shown.clear();
+    }
+
+    TReportActionParts Parts(std::chrono::milliseconds mailWait)
+    {
+        return TReportActionParts{model->Session(), model->Report(), dialogs, files, window, window, QLocale::c(),
+                                  QStringLiteral("xdg-email"), mailWait, [this](int result) { mailed = result; },
+                                  Tmp()};
+    }
+    // The e-mail's hand-over runs on the event loop; its result, once told.
+    std::optional<int> mailed;
+    std::optional<int> WaitForMail(int ms = 15000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!mailed && waited.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return std::exchange(mailed, std::nullopt);
     }
 
     QString Tmp() const { return dir.filePath("tmp"); }
@@ -450,6 +467,7 @@ TEST_F(ReportMailTest, TheReportPdfGoesToTheCustomersAddress)
         model->Session().Step1Edited(TStep1Field::Email, c.email);
         window.Events.clear();
         actions->RunReportAction(raEMail);
+        EXPECT_EQ(WaitForMail(), MailSuccess);
         EXPECT_EQ(Args(), QStringList({"--utf8", "--subject", "Enervisor Report", "--attach", pdf}) + c.to);
         QFile attached(bin + "/attached");
         ASSERT_TRUE(attached.open(QIODevice::ReadOnly));
@@ -479,6 +497,7 @@ TEST_F(ReportMailTest, TheMailProgramsOutcomeIsToldByItsResultName)
         qputenv("STANDIN_EXIT", c.exit);
         dialogs.Shown.clear();
         actions->RunReportAction(raEMail);
+        ASSERT_TRUE(WaitForMail().has_value());
         if (c.shown.isEmpty()) {
             EXPECT_TRUE(dialogs.Shown.empty());
             continue;
@@ -492,21 +511,34 @@ TEST_F(ReportMailTest, TheMailProgramsOutcomeIsToldByItsResultName)
     qputenv("PATH", dir.filePath("empty").toLocal8Bit());
     dialogs.Shown.clear();
     actions->RunReportAction(raEMail);
+    EXPECT_EQ(WaitForMail(), MailUserAbort);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Shown[0].Text, "E-Mail function [MAPI] is not available.");
     EXPECT_EQ(dialogs.Shown[0].Kind, TSessionMessageKind::Information);
 }
 
-// A mail program that keeps the hand-over waiting while its compose window is
-// open does not hold the program up: after a while the message counts as
-// handed over, and how the mail program ends later is its own affair.
+// The window's thread never waits for the mail program: the action returns
+// at once. A mail program that keeps the hand-over waiting while its compose
+// window is open counts as handed over after the wait, and how it ends later
+// is its own affair.
 TEST_F(ReportMailTest, AMailProgramThatKeepsRunningCountsAsHandedOver)
 {
     OpenExampleAs("single-fan.DRLX5KProj", "single-fan.DRLX5KProj");
-    qputenv("STANDIN_SLEEP", "7");
+    actions = std::make_unique<TReportActions>(Parts(std::chrono::milliseconds(200)));
+    qputenv("STANDIN_SLEEP", "2");
     qputenv("STANDIN_EXIT", "4");
+    QElapsedTimer action;
+    action.start();
     actions->RunReportAction(raEMail);
+    EXPECT_LT(action.elapsed(), 1500); // the report written, the mail program not waited for
+    EXPECT_EQ(WaitForMail(), MailSuccess);
+    // The mail program's late failure is no longer told.
+    QElapsedTimer ends;
+    ends.start();
+    while (ends.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_TRUE(dialogs.Shown.empty());
+    EXPECT_FALSE(mailed.has_value());
     EXPECT_EQ(Args().mid(0, 3), QStringList({"--utf8", "--subject", "Enervisor Report"}));
 }
 
@@ -518,12 +550,12 @@ TEST_F(ReportMailTest, AMailProgramStillOpenOutlivesTheProgram)
     const QString composer = dir.filePath("composer");
     QFile script(composer);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nsleep 7\n: > '" + QFile::encodeName(done) + "'\n");
+    script.write("#!/bin/sh\nsleep 2\n: > '" + QFile::encodeName(done) + "'\n");
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QProcess probe;
-    probe.start(QStringLiteral(MAIL_HANDOVER_PROBE), {composer});
+    probe.start(QStringLiteral(MAIL_HANDOVER_PROBE), {composer, QStringLiteral("200")});
     ASSERT_TRUE(probe.waitForFinished(30000));
     EXPECT_EQ(probe.exitCode(), 0);
     // Handed over after the wait, nothing shown, and the program ended
@@ -568,9 +600,11 @@ TEST_F(ReportMailTest, TheReportIsWrittenIntoThePrivateFolderAloneNeverThroughAP
               ProgramPrivateFolder());
 
     OpenExampleAs("single-fan.DRLX5KProj", "Plant A.DRLX5KProj");
-    TReportActions mail(TReportActionParts{model->Session(), model->Report(), dialogs, files, window, window,
-                                           QLocale::c(), QStringLiteral("xdg-email"), folder});
+    TReportActionParts parts = Parts(MailHandOverWait);
+    parts.TempFolder = folder;
+    TReportActions mail(parts);
     mail.RunReportAction(raEMail);
+    EXPECT_EQ(WaitForMail(), MailSuccess);
     EXPECT_TRUE(dialogs.Shown.empty());
     EXPECT_EQ(Args().mid(3, 2), QStringList({"--attach", folder + "/Plant A.pdf"}));
     EXPECT_EQ(Head(folder + "/Plant A.pdf"), "%PDF-");

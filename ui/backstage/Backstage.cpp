@@ -250,7 +250,7 @@ TBackstage::TBackstage(TProgramModel& program, QWidget* parent)
     setPalette(page);
 
     TBackstageInfo info;
-    program.Recent().SetLinks(info);
+    program.Recent().SetLinks(info, program.Links().Addresses());
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -20,7 +20,15 @@ public:
 
     void Show(const TChartData& data, const QLocale& locale);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // A small preview has no room for a flow label every 10 %: Qt Charts
+    // would cut "100" to "1..."; the labels then stand every 20 %.
+    void FitFlowLabels();
+    double m_flowStep = 0; // the step the chart data gives the flow labels
+
     struct TDrawn {
         QString Title;
         std::vector<std::vector<TChartPoint>> Points;

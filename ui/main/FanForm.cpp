@@ -4,6 +4,8 @@
 #include "AppSelectDialog.h"
 #include "Backstage.h"
 #include "Calcu.h"
+#include "DocumentationPanel.h"
+#include "DriveInfo.h"
 #include "FinalReportPage.h"
 #include "GraphPages.h"
 #include "Help.h"
@@ -23,7 +25,6 @@
 #include "WexDebugLog.h"
 
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
@@ -77,6 +78,7 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_client = new QStackedWidget(central);
     m_views = new QStackedWidget(m_client);
     m_mainMenu = new TMainMenuView(m_views);
+    m_documentation = new TDocumentationPanel(m_views);
     m_introduction = new TIntroductionView(m_views);
     m_stepPages = new TStepPages(*m_model, m_views);
     m_tree = new TSystemsTreeWidget(*m_model);
@@ -89,6 +91,7 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_graphPages = new TGraphPages(*m_model, m_stepPages->GraphCharts());
     m_reportPage = new TFinalReportPage(*m_model, m_parts.Dialogs, m_parts.FileDialogs, m_stepPages->ReportPage(), locale);
     m_views->addWidget(m_mainMenu);
+    m_views->addWidget(m_documentation);
     m_views->addWidget(m_introduction);
     m_views->addWidget(m_stepPages);
     m_backstage = new TBackstage(*m_model, m_client);
@@ -98,6 +101,7 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
 
     m_projectInfo = new TProjectInfo(this);
     m_calculator = new TCalculatorForm(this);
+    m_driveInformation = new TDriveInformation(*m_model, m_parts.Dialogs, m_reportPage->Printer(), this);
     m_status = new TStatusBarView(central);
     layout->addWidget(m_status);
     setCentralWidget(central);
@@ -174,7 +178,14 @@ void TFanForm::ConnectCommands()
     connect(m_reportPage, &TFinalReportPage::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_stepPages, &TStepPages::PrintReportRequested, m_reportPage, &TFinalReportPage::PrintReport);
     connect(m_backstage, &TBackstage::ExitRequested, this, &QWidget::close);
-    connect(m_backstage, &TBackstage::LinkClicked, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
+    const TLinkActions& links = m_model->Links();
+    connect(m_backstage, &TBackstage::LinkClicked, this, [&links](const QString& url) { links.OpenAddress(url); });
+    connect(m_backstage, &TBackstage::FeedbackClicked, this, [&links] { links.SubmitFeedback(); });
+    connect(m_mainMenu, &TMainMenuView::FeedbackClicked, this, [&links] { links.SubmitFeedback(); });
+    connect(m_mainMenu, &TMainMenuView::DocumentationClicked, this, [this, &s] { Run([&] { s.ShowDocumentation(); }); });
+    connect(m_ribbon, &TRibbon::ProductLiteratureClicked, this, [this, &s] { Run([&] { s.ShowDocumentation(); }); });
+    connect(m_documentation, &TDocumentationPanel::CloseClicked, this, [this, &s] { Run([&] { s.CloseDocumentation(); }); });
+    connect(m_documentation, &TDocumentationPanel::DocumentClicked, this, [&links](int i) { links.OpenDocument(i); });
 
     connect(m_mainMenu, &TMainMenuView::NewProjectClicked, this, [this, &s] { Run([&] { s.NewProject(); }); });
     connect(m_mainMenu, &TMainMenuView::OpenProjectClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
@@ -190,6 +201,9 @@ void TFanForm::ConnectCommands()
     connect(m_utilityPage, &TUtilityPage::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_systemEditor, &TSystemEditorPage::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_stepPages, &TStepPages::CalculatorRequested, this, &TFanForm::CalculatorClicked);
+    // Nothing shows without a drive selected; the editor has said why.
+    connect(m_systemEditor, &TSystemEditorPage::DriveInformationRequested, this,
+            [this] { m_driveInformation->ShowDriveInfo(); });
 
     connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
 }
@@ -249,7 +263,12 @@ void TFanForm::FirstDisplay(const QString& commandLineFile)
     m_ribbon->SetActiveTab(0);
     IOptionsStore& store = m_model->Store();
     TBackstageInfo about;
-    m_model->Recent().SetLinks(about);
+    m_model->Recent().SetLinks(about, m_model->Links().Addresses());
+    m_mainMenu->SetWebAddress(about.Links[0].Url);
+    std::array<QString, TDocumentationPanel::DocumentCount> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = LiteratureDocuments()[i].LinkText;
+    m_documentation->SetDocumentTexts(texts);
     store.WriteString(ProgramSection, QStringLiteral("PROGRAMPATH"), m_model->Globals().ProgramFolder);
     store.WriteString(ProgramSection, QStringLiteral("PROGRAMVERSION"), about.Version);
     Session().FirstDisplay(commandLineFile);
@@ -265,11 +284,15 @@ void TFanForm::RefreshFromSession()
     m_ribbon->SetGroupsVisible(mainMenu);
     m_status->setVisible(mainMenu);
     m_status->Show(s.Status());
-    switch (s.MainView()) {
-    case TMainView::MainMenu: m_views->setCurrentWidget(m_mainMenu); break;
-    case TMainView::Introduction: m_views->setCurrentWidget(m_introduction); break;
-    case TMainView::StepPages: m_views->setCurrentWidget(m_stepPages); break;
-    }
+    // The documentation panel lies over whichever view is shown.
+    QWidget* view = m_mainMenu;
+    if (s.DocumentationVisible())
+        view = m_documentation;
+    else if (s.MainView() == TMainView::Introduction)
+        view = m_introduction;
+    else if (s.MainView() == TMainView::StepPages)
+        view = m_stepPages;
+    m_views->setCurrentWidget(view);
     std::array<QString, 5> titles;
     for (int page = Step1; page <= Step5; ++page) {
         // "  Step 3. Define System  " shows as "Define System".

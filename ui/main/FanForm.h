@@ -14,6 +14,7 @@
 class QStackedWidget;
 class TBackstage;
 class TCalculatorForm;
+class TDriveInformation;
 class TFinalReportPage;
 class THelp;
 class TGraphPages;
@@ -27,6 +28,7 @@ class TSystemsTreeWidget;
 class TProjectInfo;
 class TIntroductionView;
 class TMainMenuView;
+class TDocumentationPanel;
 class TRibbon;
 class TStatusBarView;
 
@@ -63,6 +65,7 @@ public:
     TRibbon& Ribbon() { return *m_ribbon; }
     TProjectInfo& ProjectInfo() { return *m_projectInfo; }
     TCalculatorForm& Calculator() { return *m_calculator; }
+    TDriveInformation& DriveInformation() { return *m_driveInformation; }
     TStepPages& StepPages() { return *m_stepPages; }
     TSystemEditorPage& SystemEditor() { return *m_systemEditor; }
     TSystemsTreeWidget& SystemsTree() { return *m_tree; }
@@ -95,6 +98,7 @@ private:
     TBackstage* m_backstage = nullptr;
     QStackedWidget* m_views = nullptr;
     TMainMenuView* m_mainMenu = nullptr;
+    TDocumentationPanel* m_documentation = nullptr; // over the main menu while the session shows it
     TIntroductionView* m_introduction = nullptr;
     TStepPages* m_stepPages = nullptr;
     TSystemsTreeWidget* m_tree = nullptr;
@@ -108,6 +112,7 @@ private:
     TStatusBarView* m_status = nullptr;
     TProjectInfo* m_projectInfo = nullptr;
     TCalculatorForm* m_calculator = nullptr;
+    TDriveInformation* m_driveInformation = nullptr; // one window, reused at every showing
     THelp* m_help = nullptr;
     bool m_firstDisplayDone = false;
     int m_focusSerial = 0; // the session's last focus request taken

@@ -3,6 +3,7 @@
 #include "MainMenuView.h"
 
 #include "Pictures.h"
+#include "uLink.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,12 +31,10 @@ QToolButton* HotSpot(const char* objectName, const char* caption, const char* hi
     return spot;
 }
 
-QLabel* Link(const char* objectName, const char* caption, QWidget* parent)
+TLink* Link(const char* objectName, const QString& caption, QWidget* parent)
 {
-    auto* link = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(QLatin1String(caption)), parent);
+    auto* link = new TLink(caption, parent);
     link->setObjectName(QLatin1String(objectName));
-    link->setTextFormat(Qt::RichText);
-    link->setCursor(Qt::PointingHandCursor);
     return link;
 }
 
@@ -68,9 +67,13 @@ TMainMenuView::TMainMenuView(QWidget* parent)
     layout->addWidget(hint);
     layout->addStretch(2);
     auto* links = new QHBoxLayout;
-    QLabel* documentation = Link("lnkDocumentation", "Click here for product documentation", this);
-    QLabel* feedback = Link("lnkFeedback", "Submit Comments, Suggestions or Bugs", this);
+    TLink* documentation = Link("lnkDocumentation", QStringLiteral("Click here for product documentation"), this);
+    // The maker's web address: its text and address come with the first display.
+    m_webAddress = Link("lnkWebAddress", QString(), this);
+    TLink* feedback = Link("lnkFeedback", QStringLiteral("Submit Comments, Suggestions or Bugs"), this);
     links->addWidget(documentation);
+    links->addStretch(1);
+    links->addWidget(m_webAddress);
     links->addStretch(1);
     links->addWidget(feedback);
     layout->addLayout(links);
@@ -78,8 +81,14 @@ TMainMenuView::TMainMenuView(QWidget* parent)
     connect(newProject, &QToolButton::clicked, this, &TMainMenuView::NewProjectClicked);
     connect(openProject, &QToolButton::clicked, this, &TMainMenuView::OpenProjectClicked);
     connect(activeProject, &QToolButton::clicked, this, &TMainMenuView::ActiveProjectClicked);
-    connect(documentation, &QLabel::linkActivated, this, &TMainMenuView::DocumentationClicked);
-    connect(feedback, &QLabel::linkActivated, this, &TMainMenuView::FeedbackClicked);
+    connect(documentation, &TLink::clicked, this, &TMainMenuView::DocumentationClicked);
+    connect(feedback, &TLink::clicked, this, &TMainMenuView::FeedbackClicked);
+}
+
+void TMainMenuView::SetWebAddress(const QString& address)
+{
+    m_webAddress->setText(address);
+    m_webAddress->SetURL(address);
 }
 
 void TMainMenuView::paintEvent(QPaintEvent*)

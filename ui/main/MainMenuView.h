@@ -1,16 +1,21 @@
 // The main menu view (pnlMain): its background picture, the three picture hot
 // spots "NEW PROJECT", "OPEN PROJECT" and "ACTIVE PROJECT", the hint line and
-// the two links below them.
+// the links below them: product documentation, the maker's web address and
+// feedback.
 #pragma once
 
 #include <QWidget>
 
 class QSvgRenderer;
+class TLink;
 
 class TMainMenuView : public QWidget {
     Q_OBJECT
 public:
     explicit TMainMenuView(QWidget* parent = nullptr);
+
+    // The maker's web address shown and opened by its link.
+    void SetWebAddress(const QString& address);
 
 signals:
     void NewProjectClicked();
@@ -24,4 +29,5 @@ protected:
 
 private:
     QSvgRenderer* m_background;
+    TLink* m_webAddress;
 };

@@ -142,12 +142,14 @@ TRibbon::TRibbon(QWidget* parent) : QWidget(parent)
     QToolButton* projectInformation =
         big("rbnProjectInformation", "Project Information", "ribbon-project-information", m_groups);
     QToolButton* help = big("rbnHelp", "Help", "ribbon-help", m_groups);
+    QToolButton* literature = big("rbnProductLiterature", "View Product Literature", "literature-catalog", m_groups);
+    literature->setToolTip(QStringLiteral("View available product literature"));
     QToolButton* update = big("rbnCheckForUpdate", "Check for Update", "ribbon-check-update", m_groups);
     m_groups->addWidget(GroupRow({Group(QStringLiteral("grpProject"), QStringLiteral("Project"),
                                         {newProject, openProject, activeProject}, m_groups),
                                   Group(QStringLiteral("grpProjectInformation"), QString(), {projectInformation}, m_groups)},
                                  m_groups));
-    m_groups->addWidget(GroupRow({Group(QStringLiteral("grpHelp"), QStringLiteral("Help"), {help}, m_groups),
+    m_groups->addWidget(GroupRow({Group(QStringLiteral("grpHelp"), QStringLiteral("Help"), {help, literature}, m_groups),
                                   Group(QStringLiteral("grpUpdate"), QString(), {update}, m_groups)},
                                  m_groups));
     layout->addWidget(m_groups);
@@ -159,6 +161,7 @@ TRibbon::TRibbon(QWidget* parent) : QWidget(parent)
     connect(activeProject, &QToolButton::clicked, this, &TRibbon::ActiveProjectClicked);
     connect(projectInformation, &QToolButton::clicked, this, &TRibbon::ProjectInformationClicked);
     connect(help, &QToolButton::clicked, this, &TRibbon::HelpClicked);
+    connect(literature, &QToolButton::clicked, this, &TRibbon::ProductLiteratureClicked);
     connect(update, &QToolButton::clicked, this, &TRibbon::CheckForUpdateClicked);
     connect(quickOpen, &QToolButton::clicked, this, &TRibbon::QuickOpenClicked);
     connect(quickSave, &QToolButton::clicked, this, &TRibbon::QuickSaveClicked);

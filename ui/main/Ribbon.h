@@ -28,6 +28,7 @@ signals:
     void ActiveProjectClicked();
     void ProjectInformationClicked();
     void HelpClicked();
+    void ProductLiteratureClicked();
     void CheckForUpdateClicked();
     void QuickOpenClicked();
     void QuickSaveClicked();

@@ -200,7 +200,10 @@ void ExpectPagePixels(const QImage& first, const QImage& second, double dpi, int
     EXPECT_TRUE(Near(first.pixelColor(QPointF(FrameRect.center() * s).toPoint()), Qt::white, tolerance))
         << what << " inside the frame";
     EXPECT_TRUE(Near(first.pixelColor(QPointF(LogoRect.center() * s).toPoint()), LogoGreen, tolerance)) << what << " logo";
-    EXPECT_GT(CountNear(first, LeftOfNarrowFigure, dpi, Qt::black, 100), 20) << what << " text past its box";
+    // The figure wider than its box is drawn smaller, on two lines, inside
+    // its box: nothing of it runs over the caption at its left.
+    EXPECT_GT(CountNear(first, NarrowFigureRect, dpi, Qt::black, 100), 20) << what << " figure in its box";
+    EXPECT_EQ(CountNear(first, LeftOfNarrowFigure, dpi, Qt::black, 100), 0) << what << " figure past its box";
     const int bars = CountNear(second, ChartRect, dpi, BarRed, tolerance);
     EXPECT_GT(bars, static_cast<int>(0.03 * ChartRect.width() * ChartRect.height() * s * s)) << what << " bars";
     EXPECT_EQ(CountNear(second, {0, ChartRect.bottom() + 4, 816, 400}, dpi, BarRed, tolerance), 0) << what;
@@ -393,14 +396,15 @@ print('pages', p.pages); print('pictures', ' '.join(p.pngs)); print('\n'.join(p.
     EXPECT_TRUE(parsed.Out.contains(QLatin1String("<inside> & its box")));
     EXPECT_FALSE(parsed.Out.contains(QLatin1String("Hidden remark")));
 
-    // The figure wider than its box gets a block that holds it whole, still
-    // ending where the box ends.
+    // The figure wider than its box keeps its box, set smaller on two lines
+    // with every digit.
     const QRegularExpressionMatch figure =
-        QRegularExpression(R"re(left:([\d.]+)px;top:200.0px;width:([\d.]+)px;[^"]*">\$ 1,234,567,890 per year<)re")
+        QRegularExpression(
+            R"re(left:700.0px;top:200.0px;width:60.0px;[^"]*font-size:([\d.]+)pt;[^"]*">\$ 1,234,567,890\nper year<)re")
             .match(QString::fromUtf8(FileContent(html)));
     ASSERT_TRUE(figure.hasMatch());
-    EXPECT_LT(figure.captured(1).toDouble(), NarrowFigureRect.left() - 40);
-    EXPECT_NEAR(figure.captured(1).toDouble() + figure.captured(2).toDouble(), NarrowFigureRect.right(), 0.2);
+    EXPECT_LE(figure.captured(1).toDouble(), 5.0);
+    EXPECT_GT(figure.captured(1).toDouble(), 3.0);
 }
 
 TEST_F(ReportOutputTest, RtfHasTheTextsAndBothPicturesAsPng)
@@ -415,14 +419,14 @@ TEST_F(ReportOutputTest, RtfHasTheTextsAndBothPicturesAsPng)
 
     const QByteArray bytes = FileContent(rtf);
     EXPECT_EQ(bytes.count("\\pngblip"), 2);
-    // The figure wider than its box is placed in a frame that holds it whole
-    // (RTF's frames wrap their text), right-aligned to the box's end.
+    // The figure wider than its box keeps its frame, set smaller on two
+    // lines with every digit.
     const QRegularExpressionMatch figure =
-        QRegularExpression(R"re(\\posx(\d+)\\posy3000\\absw(\d+)[^ ]*\\qr[^ ]* \$ 1,234,567,890 per year)re")
+        QRegularExpression(
+            R"re(\\posx10500\\posy3000\\absw900\\[^ ]*\\qr[^ ]*\\fs(\d+)[^ ]* \$ 1,234,567,890\\line per year)re")
             .match(QString::fromLatin1(bytes));
     ASSERT_TRUE(figure.hasMatch());
-    EXPECT_LT(figure.captured(1).toInt(), NarrowFigureRect.left() * 15 - 600);
-    EXPECT_NEAR(figure.captured(1).toInt() + figure.captured(2).toInt(), NarrowFigureRect.right() * 15, 2);
+    EXPECT_LE(figure.captured(1).toInt(), 10);
     EXPECT_EQ(bytes.count("\\sectd"), 2); // a section of its own for each page
 }
 

@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(update.count(), 1);
 
         TBackstageInfo info;
-        p.program.Recent().SetLinks(info);
+        p.program.Recent().SetLinks(info, p.program.Links().Addresses());
         const char* linkNames[] = {"lnkWebSite", "lnkMvProducts", "lnkSoftwareTools"};
         for (int i = 0; i < 3; ++i) {
             auto* link = Child<QLabel>(view, linkNames[i]);

@@ -27,6 +27,14 @@ QValueAxis* ValueAxis(QChart* chart, Qt::Orientation orientation)
     return axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.front());
 }
 
+// The data's own range on a drawn axis: the part of it the data's start and
+// end percentages give the data (the rest is room for bars and squares).
+std::pair<double, double> DataRange(const QValueAxis* axis, const TChartAxis& data)
+{
+    const double span = axis->max() - axis->min();
+    return {axis->min() + span * data.StartPercent / 100, axis->min() + span * data.EndPercent / 100};
+}
+
 // The texts of the value marks drawn on the chart, in drawing order.
 QStringList MarkTexts(QChart* chart)
 {
@@ -106,7 +114,7 @@ void TestGraphPages::EachPageDrawsItsChartData()
     QVERIFY(qAbs((data.BottomAxis.Minimum - bottom->min()) / shown - data.BottomAxis.StartPercent / 100) < 1e-9);
     QVERIFY(qAbs((data.BottomAxis.Maximum - bottom->min()) / shown - data.BottomAxis.EndPercent / 100) < 1e-9);
     if (!data.LeftAxis.AutomaticMinimum)
-        QCOMPARE(left->min(), data.LeftAxis.Minimum);
+        QCOMPARE(DataRange(left, data.LeftAxis).first, data.LeftAxis.Minimum);
     for (const TChartSeries& s : data.Series)
         for (const TChartPoint& point : s.Points)
             QVERIFY2(left->min() <= point.Y && point.Y <= left->max(), qPrintable(s.Name));
@@ -159,6 +167,21 @@ void TestGraphPages::EachPageDrawsItsChartData()
             QCOMPARE(squares->markerShape(), QScatterSeries::MarkerShapeRectangle);
             QCOMPARE(squares->color(), s.PointMarkerColor);
             QCOMPARE(squares->points(), points);
+            // Every square shows whole: those of years 0 and 5 and of the
+            // lowest and highest sums are not cut at the plot's edge.
+            p.container->show();
+            QVERIFY(QTest::qWaitForWindowExposed(p.container.get()));
+            QCoreApplication::processEvents();
+            const QRectF plot = drawn->plotArea();
+            QVERIFY(plot.width() > 100 && plot.height() > 100);
+            const double half = squares->markerSize() / 2;
+            for (const QPointF& point : points) {
+                const QPointF at = drawn->mapToPosition(point, squares);
+                QVERIFY2(plot.contains(QRectF(at.x() - half, at.y() - half, 2 * half, 2 * half)),
+                         qPrintable(QStringLiteral("%1: %2,%3 in %4,%5 %6x%7")
+                                        .arg(chart).arg(at.x()).arg(at.y()).arg(plot.x()).arg(plot.y())
+                                        .arg(plot.width()).arg(plot.height())));
+            }
             for (QLegendMarker* marker : drawn->legend()->markers(squares))
                 QVERIFY(!marker->isVisible());
         }
@@ -228,15 +251,16 @@ void TestGraphPages::XAxisMaxSetsThePaybackYears()
     for (int item : {2, 0, 3, 4}) {
         years->setCurrentIndex(item);
         QCOMPARE(data.BottomAxis.Maximum, item + 1.0);
-        QCOMPARE(ValueAxis(drawn, Qt::Horizontal)->max(), data.BottomAxis.Maximum);
-        QCOMPARE(ValueAxis(drawn, Qt::Horizontal)->min(), 0.0);
+        const auto [low, high] = DataRange(ValueAxis(drawn, Qt::Horizontal), data.BottomAxis);
+        QCOMPARE(high, data.BottomAxis.Maximum);
+        QVERIFY(qAbs(low) < 1e-12);
         QCOMPARE(years->currentIndex(), item);
     }
     // The choice stays the model's through a refresh.
     years->setCurrentIndex(1);
     p.pages->Refresh();
     QCOMPARE(p.pages->findChild<QComboBox*>(combo)->currentIndex(), 1);
-    QCOMPARE(ValueAxis(drawn, Qt::Horizontal)->max(), 2.0);
+    QCOMPARE(DataRange(ValueAxis(drawn, Qt::Horizontal), data.BottomAxis).second, 2.0);
 }
 
 void TestGraphPages::ShowValuesDrawsTheChosenSeriesMarks()

@@ -12,7 +12,10 @@
 
 #include <QBarSeries>
 #include <QBarSet>
+#include "ChartPreview.h"
+
 #include <QChartView>
+#include <QValueAxis>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -108,6 +111,7 @@ private slots:
     void plantSystemIsShownAndUpdateStoresTheEdits();
     void overviewShowsTheSelectedSystem();
     void hiddenRowsFollowTheFields();
+    void aSmallPreviewSpacesItsFlowLabels();
 };
 
 void TestSystemEditorPage::leavingAnEditClampsToTheRangeWithOneBeep_data()
@@ -410,6 +414,27 @@ void TestSystemEditorPage::overviewShowsTheSelectedSystem()
             QCOMPARE(set->at(static_cast<int>(std::lround(point.X))), point.Y);
         QCOMPARE(set->color(), ChartLightBlue);
     }
+}
+
+// A preview as narrow as Step 3's at 1024 x 768 has no room for a flow label
+// every 10 %: Qt Charts cut "100" to "1..."; its labels stand every 20 %
+// then, and every 10 % again once it is wide.
+void TestSystemEditorPage::aSmallPreviewSpacesItsFlowLabels()
+{
+    const auto p = SingleFanOnStep3();
+    QVERIFY(p);
+    TChartPreview preview(QStringLiteral("preview"), nullptr);
+    preview.resize(370, 200);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    preview.Show(p->model->Results().Charts.DutyChart, QLocale::c());
+    auto* flow = qobject_cast<QValueAxis*>(preview.chart()->axes(Qt::Horizontal).front());
+    QVERIFY(flow);
+    QTRY_COMPARE(flow->tickInterval(), 20.0);
+    preview.resize(900, 400);
+    QTRY_COMPARE(flow->tickInterval(), 10.0);
+    preview.resize(370, 200);
+    QTRY_COMPARE(flow->tickInterval(), 20.0);
 }
 
 void TestSystemEditorPage::hiddenRowsFollowTheFields()

@@ -1,9 +1,11 @@
 // A tool to look at the main window (not a test): shoot_main_window FOLDER
 // [WIDTHxHEIGHT] saves a picture of the main menu, the introduction, each step page of a
-// new single-system project and of the example plant, and the backstage.
+// new single-system project and of the example plant, the documentation
+// panel, the ribbon's HELP tab and the backstage.
 #include "AppSelectDialog.h"
 #include "Backstage.h"
 #include "BackstageModel.h"
+#include "Ribbon.h"
 #include "FanForm.h"
 #include "Multip.h"
 #include "QtSessionDialogs.h"
@@ -62,6 +64,12 @@ int main(int argc, char** argv)
         form.grab().save(out.filePath(name + QStringLiteral(".png")));
     };
     shoot(QStringLiteral("main-menu"));
+    form.Session().ShowDocumentation();
+    shoot(QStringLiteral("documentation"));
+    form.Session().CloseDocumentation();
+    form.Ribbon().SetActiveTab(1);
+    shoot(QStringLiteral("ribbon-help"));
+    form.Ribbon().SetActiveTab(0);
     form.Session().NewProject();
     shoot(QStringLiteral("introduction"));
     form.Session().StartProject();

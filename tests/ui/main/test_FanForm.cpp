@@ -1,14 +1,18 @@
 // The main window shell on the real program model, with its message boxes
 // and file dialogs answered by the test: the views after the first display,
-// the status bar and caption, and the close rules.
+// the status bar and caption, the close rules, the documentation panel and
+// the links (through a stand-in desktop opener first on PATH).
 #include "Backstage.h"
+#include "BackstageModel.h"
 #include "Calcu.h"
 #include "FanForm.h"
 #include "IntroductionView.h"
 #include "QtSessionDialogs.h"
 #include "Ribbon.h"
 #include "SnapshotOptionsStore.h"
+#include "StandInOpener.h"
 #include "SystemsTreeWidget.h"
+#include "uLink.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -246,6 +250,132 @@ private slots:
         QVERIFY(!w.form->BackstageVisible());
         QVERIFY(w.Shows("MainPage"));
         QCOMPARE(w.form->windowTitle(), QStringLiteral("Torveld Enervisor - Medium Voltage: plant.DRLX5KProj"));
+    }
+
+    // The documentation panel: its pictures and texts, and what closes it:
+    // "Close", New, Open (even cancelled), project information, a close
+    // request (which only returns to the main menu) and the backstage view
+    // closing, except right after its "Documentation" opened the panel.
+    void DocumentationPanelAndWhatClosesIt()
+    {
+        TWindow w;
+        const auto shown = [&w] {
+            w.form->RefreshFromSession();
+            return w.Shows("pnlDocumentation") && !w.Shows("pnlMain");
+        };
+        QVERIFY(!w.Shows("pnlDocumentation"));
+        QTest::mouseClick(w.Find<TLink>("lnkDocumentation"), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(shown());
+        const char* captions[] = {"TQ5000 Catalog", "TQ5000 NEMA 1", "TQ5000 NEMA 3R"};
+        const char* texts[] = {"TQ5000 Catalog (PDF)", "TQ5000 Brochure NEMA 1 (PDF)", "TQ5000 Brochure NEMA 3R (PDF)"};
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray n = QByteArray::number(i + 1);
+            QCOMPARE(w.Text("imgDocument" + n), QLatin1String(captions[i]));
+            QCOMPARE(w.Text("lblDocument" + n), QLatin1String(texts[i]));
+            QCOMPARE(w.Find<QWidget>("imgDocument" + n)->toolTip(), QStringLiteral("Click document to view"));
+        }
+        QTest::mouseClick(w.Find<QPushButton>("btnDocumentationClose"), Qt::LeftButton);
+        QVERIFY(w.Shows("pnlMain"));
+
+        w.form->Ribbon().SetActiveTab(1);
+        auto* literature = w.Find<QToolButton>("rbnProductLiterature");
+        QCOMPARE(literature->toolTip(), QStringLiteral("View available product literature"));
+        QTest::mouseClick(literature, Qt::LeftButton);
+        QVERIFY(shown());
+        QVERIFY(!w.RequestClose()); // back to the main menu, the window stays
+        QVERIFY(w.Shows("pnlMain"));
+        QVERIFY(w.form->isVisible());
+
+        const std::vector<std::pair<const char*, std::function<void()>>> commands{
+            {"New (cancelled)", [&w] { QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton); }},
+            {"Open (cancelled)",
+             [&w] {
+                 w.files.QueueAnswer(std::nullopt);
+                 QTest::mouseClick(w.Find<QToolButton>("rbnOpenProject"), Qt::LeftButton);
+             }},
+            {"Project information",
+             [&w] {
+                 w.dialogs.QueueAnswers({TSessionButton::Ok}); // no project: the session says so
+                 QTest::mouseClick(w.Find<QToolButton>("rbnProjectInformation"), Qt::LeftButton);
+             }},
+        };
+        for (const auto& [name, command] : commands) {
+            w.form->Ribbon().SetActiveTab(0);
+            w.form->Session().ShowDocumentation();
+            QVERIFY2(shown(), name);
+            command();
+            QVERIFY2(!w.Shows("pnlDocumentation"), name);
+        }
+
+        // The backstage's "Documentation" survives the close that follows it
+        // at once, not a later one.
+        w.form->ShowBackstage(true);
+        TBackstageModel& backstage = w.form->Backstage().Model();
+        QTest::mouseClick(w.Find<QToolButton>("btnDocumentation"), Qt::LeftButton);
+        QVERIFY(!w.form->BackstageVisible());
+        QVERIFY(shown());
+        QVERIFY(backstage.DocumentationGuardActive());
+        w.form->ShowBackstage(true);
+        w.form->ShowBackstage(false);
+        QVERIFY(shown());
+        QTRY_VERIFY_WITH_TIMEOUT(!backstage.DocumentationGuardActive(), 5000);
+        w.form->ShowBackstage(true);
+        w.form->ShowBackstage(false);
+        QVERIFY(!w.Shows("pnlDocumentation"));
+        QVERIFY(w.Shows("pnlMain"));
+    }
+
+    // A picture opens its document from the program folder, or says it is
+    // not there; a folder under a document's name is no document.
+    void DocumentPicturesOpenTheirFiles()
+    {
+        TStandInOpener opener;
+        TWindow w;
+        w.form->Session().ShowDocumentation();
+        w.form->RefreshFromSession();
+        QFile catalog(w.temp.filePath("BL.TQ5000.01.pdf"));
+        QVERIFY(catalog.open(QIODevice::WriteOnly));
+        catalog.close();
+        QVERIFY(QDir(w.temp.path()).mkdir("BL.TQ5000.03.pdf"));
+        w.dialogs.QueueAnswers({TSessionButton::Ok, TSessionButton::Ok});
+        QTest::mouseClick(w.Find<QToolButton>("imgDocument2"), Qt::LeftButton);
+        QTest::mouseClick(w.Find<QToolButton>("imgDocument3"), Qt::LeftButton);
+        const TShownBox notFound{"Unable to locate document.", TSessionMessageKind::Plain, {TSessionButton::Ok}};
+        QCOMPARE(w.dialogs.Shown(), (std::vector<TShownBox>{notFound, notFound}));
+        QTest::mouseClick(w.Find<TLink>("lblDocument1"), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(opener.Opened(1), QStringList{w.temp.filePath("BL.TQ5000.01.pdf")});
+        QVERIFY(w.Shows("pnlDocumentation"));
+    }
+
+    // Every web link opens its address; the feedback form only after "OK".
+    void LinksOpenTheirAddresses()
+    {
+        TStandInOpener opener;
+        TWindow w;
+        const QString home = QStringLiteral("https://www.torveld.example");
+        const QString products = home + "/products/drives/medium-voltage-drives";
+        const QString feedback = QStringLiteral("https://feedback.torveld.example/TorveldForm/drivesfeedback/software"
+                                                "?ver=2.2.0.8&type=Enervisor - Medium Voltage");
+        auto* address = w.Find<TLink>("lnkWebAddress");
+        QCOMPARE(address->text(), home);
+        QTest::mouseClick(address, Qt::LeftButton, {}, QPoint(5, 5));
+
+        w.dialogs.QueueAnswers({TSessionButton::Cancel, TSessionButton::Ok});
+        QTest::mouseClick(w.Find<TLink>("lnkFeedback"), Qt::LeftButton, {}, QPoint(5, 5)); // cancelled
+        QTest::mouseClick(w.Find<TLink>("lnkFeedback"), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(w.dialogs.Shown().size(), std::size_t{2});
+        QCOMPARE(w.dialogs.Shown().front().Text,
+                 QStringLiteral("Click \"Ok\" to Submit comments, suggestion or bugs via web feedback form "
+                                "(Internet access required)."));
+        QCOMPARE(opener.Opened(2), (QStringList{home, feedback}));
+
+        w.form->ShowBackstage(true);
+        for (const char* name : {"lnkWebSite", "lnkMvProducts", "lnkSoftwareTools"})
+            emit w.form->Backstage().findChild<QLabel*>(QLatin1String(name))->linkActivated(QStringLiteral("#"));
+        w.dialogs.QueueAnswers({TSessionButton::Ok});
+        emit w.form->Backstage().findChild<QLabel*>(QStringLiteral("lnkFeedback"))->linkActivated(QStringLiteral("#"));
+        QCOMPARE(opener.Opened(6),
+                 (QStringList{home, feedback, home, products, products + "/software-tools", feedback}));
     }
 
     // Opening a project file named on the command line goes straight to

@@ -20,6 +20,7 @@ enum class TPlacing {
     OnLightWindow, // an icon or a picture on the light windows: no words in it
     Splash,        // a whole window of its own, with its own words on it
     UnderCaptions, // the main menu's background, with dark captions over it
+    DocumentCover, // a picture of a printed document: a whole page, its title on it
 };
 
 struct TPictureUse {
@@ -30,7 +31,8 @@ struct TPictureUse {
 
 // Where each picture goes: the splash window, the main menu's background and
 // hot spots, the application-select dialog, the systems tree, the company logo
-// box, the window icon, the ribbon and the quick-access bar.
+// box, the window icon, the ribbon, the quick-access bar and the
+// documentation panel's document covers.
 const TPictureUse Uses[] = {
     {"splash", {480, 300}, TPlacing::Splash},
     {"mainmenu-background", {1200, 700}, TPlacing::UnderCaptions},
@@ -56,6 +58,9 @@ const TPictureUse Uses[] = {
     {"ribbon-check-update", {32, 32}},
     {"qa-open-project", {16, 16}},
     {"qa-save-project", {16, 16}},
+    {"literature-catalog", {150, 212}, TPlacing::DocumentCover},
+    {"literature-nema1", {150, 212}, TPlacing::DocumentCover},
+    {"literature-nema3r", {150, 212}, TPlacing::DocumentCover},
 };
 
 QImage Render(QSvgRenderer& renderer, QSize size)
@@ -217,6 +222,10 @@ private slots:
         case TPlacing::UnderCaptions:
             QVERIFY2(AllOpaque(image), "a window's picture must cover the whole window");
             QVERIFY2(darkest > 170, "too dark for the captions over it");
+            break;
+        case TPlacing::DocumentCover:
+            QVERIFY2(lightest - darkest > 80, "too little contrast for its words");
+            QVERIFY2(Coverage(image) > 0.9, "a page is covered to its edges");
             break;
         }
     }
