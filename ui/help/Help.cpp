@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 
 namespace {
 
@@ -41,7 +42,8 @@ int TCustomHelp::HelpTopic(const QString& topic)
         return 0;
     if (!m_viewer) {
         std::string reason;
-        std::optional<TChmArchive> archive = TChmArchive::Open(m_file.GetChmFile().toStdString(), reason);
+        const std::string path = QFile::encodeName(m_file.GetChmFile()).toStdString();
+        std::optional<TChmArchive> archive = TChmArchive::Open(path, reason);
         if (!archive)
             return 0;
         m_viewer = std::make_unique<THelpViewer>(std::move(*archive));
