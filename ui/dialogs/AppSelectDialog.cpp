@@ -1,6 +1,7 @@
 // The application-select dialog (see AppSelectDialog.h).
 #include "AppSelectDialog.h"
 #include "DialogParts.h"
+#include "HelpTopics.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -136,7 +138,8 @@ TAppSel2::TAppSel2(QWidget* parent) : QDialog(parent)
     connect(m_start, &QPushButton::clicked, this, [this] { StartClicked(false); });
     connect(m_start2, &QPushButton::clicked, this, [this] { StartClicked(true); });
     connect(cancel, &QPushButton::clicked, this, &TAppSel2::reject);
-    connect(help, &QPushButton::clicked, this, [this] { emit HelpRequested(QStringLiteral("NEW_PROJECT")); });
+    connect(help, &QPushButton::clicked, this, [this] { emit HelpRequested(HelpTopics::NewProject); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, help, &QPushButton::click);
 }
 
 void TAppSel2::Execute(TAppSelectModel& model)

@@ -1,6 +1,7 @@
 // The project-information dialog (see ProjInfo.h).
 #include "ProjInfo.h"
 #include "DialogParts.h"
+#include "HelpTopics.h"
 
 #include <algorithm>
 
@@ -13,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -122,7 +124,8 @@ TProjectInfo::TProjectInfo(QWidget* parent) : QDialog(parent)
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    connect(help, &QPushButton::clicked, this, [this] { emit HelpRequested(QStringLiteral("Project_Information")); });
+    connect(help, &QPushButton::clicked, this, [this] { emit HelpRequested(HelpTopics::ProjectInformation); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, help, &QPushButton::click);
     connect(print, &QPushButton::clicked, this, &TProjectInfo::Print);
     connect(close, &QPushButton::clicked, this, &TProjectInfo::accept);
 }

@@ -1,12 +1,14 @@
 // The main window shell.
 #include "FanForm.h"
 
+#include "AppSelectDialog.h"
 #include "Backstage.h"
 #include "Calcu.h"
 #include "DocumentationPanel.h"
 #include "DriveInfo.h"
 #include "FinalReportPage.h"
 #include "GraphPages.h"
+#include "Help.h"
 #include "IntroductionView.h"
 #include "MainMenuView.h"
 #include "Pictures.h"
@@ -107,7 +109,10 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     const QSize usual(1180, 820);
     resize(screen() ? usual.boundedTo(screen()->availableGeometry().size()) : usual);
 
+    m_help = new THelp(m_model->Globals().ProgramFolder, this);
+    m_help->SetChmFile(QStringLiteral("DORLIX5K"));
     ConnectCommands();
+    ConnectHelp();
     // Tab walks a page's own fields before it leaves the page: views built
     // into a page after the window's bars would otherwise come after them.
     for (const char* page : {"Step1", "Step2", "Step3", "Step4", "Step5"})
@@ -201,6 +206,30 @@ void TFanForm::ConnectCommands()
             [this] { m_driveInformation->ShowDriveInfo(); });
 
     connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
+}
+
+void TFanForm::ConnectHelp()
+{
+    const auto topic = [this](const QString& name) { return [this, name] { GetHelp(name); }; };
+    connect(m_ribbon, &TRibbon::HelpClicked, this, topic(HelpTopics::HelpContents));
+    connect(m_backstage, &TBackstage::ProgramHelpClicked, this, topic(HelpTopics::HelpContents));
+    connect(m_introduction, &TIntroductionView::HelpClicked, this, topic(HelpTopics::NewProject));
+    connect(m_stepPages, &TStepPages::HelpRequested, this,
+            [this] { GetHelp(HelpTopics::ForStepPage(Session().Page())); });
+    connect(m_projectInfo, &TProjectInfo::HelpRequested, this, &TFanForm::GetHelp);
+    // The program's own application-select dialog has a "&Help" of its own.
+    if (auto* appSelect = dynamic_cast<TAppSel2*>(&m_parts.AppSelectDialog))
+        connect(appSelect, &TAppSel2::HelpRequested, this, &TFanForm::GetHelp);
+    // F1: the topic of the view in front (a dialog in front answers F1 itself).
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] {
+        GetHelp(BackstageVisible() ? HelpTopics::HelpContents
+                                   : HelpTopics::ForView(Session().MainView(), Session().Page()));
+    });
+}
+
+void TFanForm::GetHelp(const QString& HelpStr)
+{
+    m_help->HelpTopic(HelpStr);
 }
 
 void TFanForm::ShowProjectInformation()

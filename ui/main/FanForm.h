@@ -16,6 +16,7 @@ class TBackstage;
 class TCalculatorForm;
 class TDriveInformation;
 class TFinalReportPage;
+class THelp;
 class TGraphPages;
 class TStepPages;
 class TStep4Results;
@@ -71,6 +72,11 @@ public:
     TBackstage& Backstage() { return *m_backstage; }
     bool BackstageVisible() const;
     void ShowBackstage(bool show);
+    THelp& Help() { return *m_help; }
+
+    // Shows a topic of the program's help ("Step_1"); nothing without the
+    // help file.
+    void GetHelp(const QString& HelpStr);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -80,6 +86,7 @@ private:
     // A command of the session, then the views refreshed.
     template <typename Command> void Run(Command&& command);
     void ConnectCommands();
+    void ConnectHelp();
     void ShowProjectInformation();
     void CalculatorClicked();
     void OnClose();
@@ -106,6 +113,7 @@ private:
     TProjectInfo* m_projectInfo = nullptr;
     TCalculatorForm* m_calculator = nullptr;
     TDriveInformation* m_driveInformation = nullptr; // one window, reused at every showing
+    THelp* m_help = nullptr;
     bool m_firstDisplayDone = false;
     int m_focusSerial = 0; // the session's last focus request taken
 };

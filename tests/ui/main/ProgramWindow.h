@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // The program's window with its real dialogs, over a store of defaults.
@@ -27,8 +28,12 @@ struct TProgramWindow {
     TMultip setup;
     std::unique_ptr<TFanForm> form;
 
-    TProgramWindow()
+    // prepare puts files into the program folder before the window exists
+    // (the window looks for its help file when it is made).
+    explicit TProgramWindow(const std::function<void(const QString& folder)>& prepare = {})
     {
+        if (prepare)
+            prepare(temp.path());
         TFanFormParts parts{store, dialogs, files, appSelect, &setup};
         parts.ProgramFolder = temp.path();
         parts.TempFolder = temp.path();

@@ -5,6 +5,7 @@ int RunStartUpTests(int argc, char** argv);
 int RunFanFormTests(int argc, char** argv);
 int RunWorkflowTests(int argc, char** argv);
 int RunWhatIsTypedTests(int argc, char** argv);
+int RunHelpTests(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -14,5 +15,6 @@ int main(int argc, char** argv)
     failed += RunFanFormTests(argc, argv);
     failed += RunWorkflowTests(argc, argv);
     failed += RunWhatIsTypedTests(argc, argv);
+    failed += RunHelpTests(argc, argv);
     return failed == 0 ? 0 : 1;
 }
