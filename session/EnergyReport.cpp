@@ -313,7 +313,7 @@ void TEnergyReport::LoadSystem(int index)
     m_lastPrepared = index;
     TSystemEditor& editor = m_program.Editor();
     editor.Transfer_Record_To_System(index);
-    editor.Set_Fields(0);
+    editor.Set_Fields(TFieldsMode::Show);
     editor.Calculate_Single_System(index, 0, 3);
 }
 

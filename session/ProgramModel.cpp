@@ -19,7 +19,7 @@ TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Ar
     m_results = std::make_unique<TResultSummary>(services.FeatureDisabled);
     m_editor = std::make_unique<TSystemEditor>(*m_g, *m_fields, *m_setup, m_catalog, services.Dialogs, *m_results,
                                                services.FeatureDisabled);
-    m_editor->Set_Fields(0);
+    m_editor->Set_Fields(TFieldsMode::Show);
     m_tree = std::make_unique<TSystemsTree>(*m_g, services.Dialogs, *m_results, services.FeatureDisabled);
     m_recentDocuments = std::make_unique<TBackstageGalleryModel>();
     m_currentFolder = std::make_unique<TBackstageGalleryModel>();

@@ -180,7 +180,7 @@ void TProjectSession::ResetForm()
         ShowIntroduction();
     }
 
-    m_editor.Set_Fields(0);
+    m_editor.Set_Fields(TFieldsMode::Show);
     m_editor.ValidateDutyCycle(false);
     if (m_state.NewProjectPending) {
         // A new project starts from the editor's defaults for the chosen application.
@@ -931,7 +931,7 @@ bool TProjectSession::EditSelectedSystem(bool fromTree, bool fromStep4)
         if (!m_tree.RequireSelectedSystem(!fromTree))
             return false;
         m_editor.Transfer_Record_To_System(m_g.CurrentSystemIndex);
-        m_editor.Set_Fields(0);
+        m_editor.Set_Fields(TFieldsMode::Show);
         m_state.EDIT_SYSTEM = true;
     }
     ShowSystemEditor();
@@ -961,7 +961,7 @@ bool TProjectSession::SystemCalculation()
         return false;
     const int32_t index = m_g.CurrentSystemIndex;
     m_editor.Transfer_Record_To_System(index);
-    m_editor.Set_Fields(0);
+    m_editor.Set_Fields(TFieldsMode::Show);
     m_editor.Calculate_Single_System(index, 0);
     m_page = Step4;
     ShowSystemCalculation();
@@ -975,7 +975,7 @@ bool TProjectSession::Step4SystemCalculation()
             return false;
         const int32_t index = m_g.CurrentSystemIndex;
         m_editor.Transfer_Record_To_System(index);
-        m_editor.Set_Fields(0);
+        m_editor.Set_Fields(TFieldsMode::Show);
         m_editor.Calculate_Single_System(index, 0);
     }
     ShowSystemCalculation();

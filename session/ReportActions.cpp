@@ -42,7 +42,7 @@ QString FileList(const QStringList& files)
 
 } // namespace
 
-QString ReportErrorText(int action)
+QString ReportErrorText(TReportAction action)
 {
     const auto i = static_cast<std::size_t>(action);
     return QStringLiteral("An error has occurred ") + (i < ErrorSuffixes.size() ? ErrorSuffixes[i] : QString());
@@ -78,7 +78,7 @@ QString TReportActions::MailAttachmentPath() const
     return QDir(m_parts.TempFolder).filePath(ProjectName() + QStringLiteral(".pdf"));
 }
 
-void TReportActions::ShowError(int action, const QString& reason)
+void TReportActions::ShowError(TReportAction action, const QString& reason)
 {
     QString text = ReportErrorText(action);
     if (!reason.isEmpty())
@@ -86,10 +86,8 @@ void TReportActions::ShowError(int action, const QString& reason)
     m_parts.Dialogs.MessageBox(text, TSessionMessageKind::Error, {TSessionButton::Ok});
 }
 
-void TReportActions::RunReportAction(int action)
+void TReportActions::RunReportAction(TReportAction action)
 {
-    if (action < raEMail || action > raPreview)
-        return;
     if (!m_parts.Session.ProjectActive()) {
         m_parts.Dialogs.MessageBox(NoActiveReportProjectText, TSessionMessageKind::Information, {TSessionButton::Ok});
         return;
@@ -101,10 +99,10 @@ void TReportActions::RunReportAction(int action)
     m_parts.Report.BuildReportOrder();
     try {
         switch (action) {
-        case raEMail: EMail(); break;
-        case raExport: Export(); break;
-        case raPrint: Print(); break;
-        case raPreview: Preview(); break;
+        case TReportAction::EMail: EMail(); break;
+        case TReportAction::Export: Export(); break;
+        case TReportAction::Print: Print(); break;
+        case TReportAction::Preview: Preview(); break;
         }
     } catch (const std::exception& e) {
         // Whatever went wrong on the way, the window stays usable.
@@ -146,14 +144,14 @@ void TReportActions::Preview()
 {
     const std::optional<TReportDocument> report = Prepare(TWaitLabel::Preview);
     if (report && !m_parts.Viewer.Preview(*report))
-        ShowError(raPreview);
+        ShowError(TReportAction::Preview);
 }
 
 void TReportActions::Print()
 {
     const std::optional<TReportDocument> report = Prepare(TWaitLabel::Print);
     if (report && m_parts.Viewer.Print(*report) == TPrintOutcome::Failed)
-        ShowError(raPrint);
+        ShowError(TReportAction::Print);
 }
 
 void TReportActions::EMail()
@@ -167,7 +165,7 @@ void TReportActions::EMail()
     if (written.Cancelled)
         return;
     if (!written.Error.isEmpty()) {
-        ShowError(raEMail, written.Error);
+        ShowError(TReportAction::EMail, written.Error);
         return;
     }
     const QString recipient = m_parts.Session.Step1Text(TStep1Field::Email);
@@ -220,7 +218,7 @@ void TReportActions::Export()
     if (written.Cancelled)
         return;
     if (!written.Error.isEmpty()) {
-        ShowError(raExport, written.Error);
+        ShowError(TReportAction::Export, written.Error);
         return;
     }
     if (rtf && !written.Files.isEmpty())

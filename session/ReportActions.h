@@ -19,8 +19,8 @@
 #include <QString>
 #include <QStringList>
 
-// The actions by the numbers the dispatcher takes.
-enum TReportAction : int { raEMail = 0, raExport = 1, raPrint = 2, raPreview = 3 };
+// The report's actions; the numbers are those the dispatcher's table uses.
+enum class TReportAction : int { EMail = 0, Export = 1, Print = 2, Preview = 3 };
 
 inline const QString NoActiveReportProjectText = QStringLiteral(
     "There is currently no active project, click on New under the File menu to start a project.");
@@ -29,7 +29,7 @@ inline const QString ReportMailSubject = QStringLiteral("Enervisor Report");
 inline const QString ReportFilesExistText = QStringLiteral("These files already exist:\r%1\rDo you want to replace them?");
 
 // "An error has occurred " and the action's own ending ("while e-mailing.", ...).
-QString ReportErrorText(int action);
+QString ReportErrorText(TReportAction action);
 
 // The report's file name without folder and extension: the project file's
 // name, or "Enervisor Project" before the project was saved.
@@ -98,7 +98,7 @@ public:
 
     // Runs action 0..3 after the checks for a project and its systems; an
     // error on the way is told with the action's message.
-    void RunReportAction(int action);
+    void RunReportAction(TReportAction action);
 
     // The export selector's position (a format's number; anything else:
     // an export does nothing).
@@ -121,7 +121,7 @@ private:
     std::optional<TReportDocument> Prepare(std::optional<TWaitLabel> waitLabel);
     // The report written with the progress.
     TReportWriteResult Write(const TReportDocument& report, TReportFormat format, const QString& path);
-    void ShowError(int action, const QString& reason = {});
+    void ShowError(TReportAction action, const QString& reason = {});
     QString ProjectName() const;
 
     TReportActionParts m_parts;

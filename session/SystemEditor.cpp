@@ -228,24 +228,24 @@ void TSystemEditor::ShowParameter(int n, double value)
     m_g.Prm.SetPrmEditText(n, m_g.Prm.FormatPrmValue(n, false, value));
 }
 
-void TSystemEditor::Initialize_Edit_ByIndex(int n, int mode)
+void TSystemEditor::Initialize_Edit_ByIndex(int n, TFieldsMode mode)
 {
     TPlainPrmEdit* edit = m_f.ParameterEdit(n);
     if (edit == nullptr || m_g.Prm.PrmControl(n) != edit)
         return; // not an edit of this window, or not bound
-    if (mode == 0) {
+    if (mode == TFieldsMode::Show) {
         edit->SetEnabled(true);
         m_g.Prm.ShowPrmValue(n);
-    } else if (mode == 1) {
+    } else {
         m_g.Prm.SetPrmValue(n, false, m_g.Prm.ReadPrmEditSingle(n, 0));
     }
 }
 
-void TSystemEditor::Set_Fields(int mode)
+void TSystemEditor::Set_Fields(TFieldsMode mode)
 {
     for (int n = 1; n <= PrmCount; ++n)
         Initialize_Edit_ByIndex(n, mode);
-    if (mode == 1)
+    if (mode == TFieldsMode::Store)
         for (int i = 1; i <= m_g.GetSystemCount(); ++i)
             if (TWexEnergySystemAnalysis* sys = m_g.ProjectAnalysis.Items(i))
                 sys->SetUtility_Name(Std(m_f.UtilityName.Text));
@@ -294,7 +294,7 @@ bool TSystemEditor::Transfer_Record_To_System(int recNum)
     if (sys == nullptr)
         return false;
     TWexEnergyProjectAnalysis& project = m_g.ProjectAnalysis;
-    Set_Fields(1);
+    Set_Fields(TFieldsMode::Store);
     const int32_t type = sys->GetApplication_Type();
     Set_Application_Type(type);
     m_f.AutoSearch.Checked = sys->GetAutoSearchDrive();
@@ -362,7 +362,7 @@ bool TSystemEditor::Update_Record_System(int recNo)
     TWexEnergySystemAnalysis* stored = m_g.ProjectAnalysis.Items(recNo);
     if (stored == nullptr)
         return false;
-    Set_Fields(1);
+    Set_Fields(TFieldsMode::Store);
     const TPrmTable& prm = m_g.Prm;
     const auto p = [&prm](int n) { return prm.PrmValue(n); };
     const auto round = [&prm](int n) { return prm.PrmValueRounded(n); };
@@ -448,7 +448,7 @@ bool TSystemEditor::Calculate_Single_System(int numSys, int mode, int presentInd
     if (MultiSystemProject()) {
         TPrmTable& prm = m_g.Prm;
         for (int n : {5, 6, 13, 7, 4})
-            Initialize_Edit_ByIndex(n, 1);
+            Initialize_Edit_ByIndex(n, TFieldsMode::Store);
         project.SetUtility_IncentiveRebateInterval(m_f.Incentive01.Checked ? 1 : 0);
         project.SetUtility_Rebate(prm.PrmValue(7));
         if (TWexEnergySystemAnalysis* sys = project.Items(numSys)) {

@@ -37,6 +37,10 @@ std::optional<double> EstimatedMotorFla(double powerHp, int32_t voltage, TWexCom
 enum class TEditorFieldGroup { None, MotorPower, Fla, Efficiency, Price, DutyCycle, RangeOnly };
 TEditorFieldGroup EditorFieldGroup(int parameter);
 
+// Which way the parameter edits and their values go (the modes 0 and 1 of
+// the editor's routines).
+enum class TFieldsMode { Show = 0, Store = 1 };
+
 class TSystemEditor {
 public:
     // Fills the lists as the main window does when it is created (types,
@@ -50,16 +54,16 @@ public:
                   ISessionDialogs& dialogs, TResultSummary& results, TFeatureQuery featureDisabled = {});
 
     // ---- moving values ----
-    // The edit of parameter n: mode 0 enables it and shows the parameter's
-    // value, mode 1 stores its text (0 when not a number) as the value. Edits
+    // The edit of parameter n: Show enables it and shows the parameter's
+    // value, Store stores its text (0 when not a number) as the value. Edits
     // of other windows are left alone.
-    void Initialize_Edit_ByIndex(int n, int mode);
-    // Mode 0: every main-window edit enabled and showing its parameter value;
-    // mode 1: every edit's text (0 when not a number) into its parameter value,
+    void Initialize_Edit_ByIndex(int n, TFieldsMode mode);
+    // Show: every main-window edit enabled and showing its parameter value;
+    // Store: every edit's text (0 when not a number) into its parameter value,
     // and the utility name into every system in use.
-    void Set_Fields(int mode);
+    void Set_Fields(TFieldsMode mode);
     // System recNum into the fields and parameter values (values set without
-    // showing them: callers follow with Set_Fields(0)). A cooling tower gets
+    // showing them: callers follow with Set_Fields(TFieldsMode::Show)). A cooling tower gets
     // flow control 4 in the stored system. False when there is no such slot.
     bool Transfer_Record_To_System(int recNum);
     // The fields into system recNo through EditSystem: stored (and the project

@@ -100,7 +100,7 @@ protected:
     void Show(int i)
     {
         model->Editor().Transfer_Record_To_System(i);
-        model->Editor().Set_Fields(0);
+        model->Editor().Set_Fields(TFieldsMode::Show);
         model->Editor().Calculate_Single_System(i, 0, 3);
     }
 };

@@ -146,7 +146,7 @@ protected:
         setup->Load_Opt2();
         results = std::make_unique<TResultSummary>(TFeatureQuery{});
         editor = std::make_unique<TSystemEditor>(*g, fields, *setup, catalog, dialogs, *results);
-        editor->Set_Fields(0);
+        editor->Set_Fields(TFieldsMode::Show);
         tree = std::make_unique<TSystemsTree>(*g, dialogs, *results);
         session = std::make_unique<TProjectSession>(TProjectSessionParts{
             *g, *setup, store, fields, *editor, *tree, *results, recent, dialogs, files, appSelect, TFeatureQuery{},

@@ -159,7 +159,7 @@ protected:
     {
         actions->SetExportSelection(format);
         files.Answers.push_back(answer);
-        actions->RunReportAction(raExport);
+        actions->RunReportAction(TReportAction::Export);
     }
 };
 
@@ -178,8 +178,8 @@ TEST(ReportNames, ProjectNameAndMailResultNames)
     for (const auto& [code, name] : names)
         EXPECT_EQ(MapiErrorName(code), name) << code;
     EXPECT_EQ(MailErrorText(21), "Error detected while sending mail [AMBIGUOUS RECIPIENT]");
-    EXPECT_EQ(ReportErrorText(raEMail), "An error has occurred while e-mailing.");
-    EXPECT_EQ(ReportErrorText(raPreview), "An error has occurred during print preview.");
+    EXPECT_EQ(ReportErrorText(TReportAction::EMail), "An error has occurred while e-mailing.");
+    EXPECT_EQ(ReportErrorText(TReportAction::Preview), "An error has occurred during print preview.");
 }
 
 TEST(MailArguments, EveryTextIsAnOptionsValue)
@@ -199,9 +199,9 @@ TEST(MailArguments, EveryTextIsAnOptionsValue)
 // Nothing is prepared without an active project with systems.
 TEST_F(ReportActionsTest, ActionsNeedAnActiveProjectWithSystems)
 {
-    for (int action : {raEMail, raExport, raPrint, raPreview}) {
+    for (TReportAction action : {TReportAction::EMail, TReportAction::Export, TReportAction::Print, TReportAction::Preview}) {
         actions->RunReportAction(action);
-        ASSERT_EQ(dialogs.Shown.size(), 1u) << action;
+        ASSERT_EQ(dialogs.Shown.size(), 1u) << static_cast<int>(action);
         EXPECT_EQ(dialogs.Shown[0].Text, NoActiveReportProjectText);
         dialogs.Shown.clear();
     }
@@ -212,9 +212,9 @@ TEST_F(ReportActionsTest, ActionsNeedAnActiveProjectWithSystems)
     ASSERT_TRUE(model->Session().NewProject());
     ASSERT_EQ(model->Session().SystemCount(), 0);
     dialogs.Shown.clear();
-    for (int action : {raEMail, raExport, raPrint, raPreview}) {
+    for (TReportAction action : {TReportAction::EMail, TReportAction::Export, TReportAction::Print, TReportAction::Preview}) {
         actions->RunReportAction(action);
-        ASSERT_EQ(dialogs.Shown.size(), 1u) << action;
+        ASSERT_EQ(dialogs.Shown.size(), 1u) << static_cast<int>(action);
         EXPECT_EQ(dialogs.Shown[0].Text, NoReportSystemsText);
         dialogs.Shown.clear();
     }
@@ -225,8 +225,8 @@ TEST_F(ReportActionsTest, ActionsNeedAnActiveProjectWithSystems)
 TEST_F(ReportActionsTest, PreviewAndPrintShowTheirWaitLabelWhilePreparing)
 {
     OpenExampleAs("plant.DRLX5KProj", "plant.DRLX5KProj");
-    actions->RunReportAction(raPreview);
-    actions->RunReportAction(raPrint);
+    actions->RunReportAction(TReportAction::Preview);
+    actions->RunReportAction(TReportAction::Print);
     EXPECT_EQ(window.Events, QStringList({"wait1 on", "wait1 off", "preview", "wait2 on", "wait2 off", "print"}));
     EXPECT_GT(window.PagesShown, 1u);
     EXPECT_TRUE(dialogs.Shown.empty());
@@ -234,12 +234,12 @@ TEST_F(ReportActionsTest, PreviewAndPrintShowTheirWaitLabelWhilePreparing)
     // A print dialog the user cancels says nothing; a preview or print that
     // fails is told with the action's message.
     window.PrintAnswer = TPrintOutcome::Cancelled;
-    actions->RunReportAction(raPrint);
+    actions->RunReportAction(TReportAction::Print);
     EXPECT_TRUE(dialogs.Shown.empty());
     window.PrintAnswer = TPrintOutcome::Failed;
     window.PreviewWorks = false;
-    actions->RunReportAction(raPrint);
-    actions->RunReportAction(raPreview);
+    actions->RunReportAction(TReportAction::Print);
+    actions->RunReportAction(TReportAction::Preview);
     ASSERT_EQ(dialogs.Shown.size(), 2u);
     EXPECT_EQ(dialogs.Shown[0].Text, "An error has occurred while printing.");
     EXPECT_EQ(dialogs.Shown[0].Kind, TSessionMessageKind::Error);
@@ -248,7 +248,7 @@ TEST_F(ReportActionsTest, PreviewAndPrintShowTheirWaitLabelWhilePreparing)
     // Cancelled while preparing: nothing is shown and the label goes away.
     window.Events.clear();
     window.CancelCaption = PreparingReportCaption;
-    actions->RunReportAction(raPreview);
+    actions->RunReportAction(TReportAction::Preview);
     EXPECT_EQ(window.Events, QStringList({"wait1 on", "wait1 off"}));
     EXPECT_EQ(dialogs.Shown.size(), 2u);
 }
@@ -272,10 +272,10 @@ TEST_F(ReportActionsTest, ExportProposesTheProjectsNameAndWritesTheChosenFile)
 
     // A cancelled dialog, and a selector without a format, do nothing.
     actions->SetExportSelection(0);
-    actions->RunReportAction(raExport);
+    actions->RunReportAction(TReportAction::Export);
     for (int position : {-1, 7}) {
         actions->SetExportSelection(position);
-        actions->RunReportAction(raExport);
+        actions->RunReportAction(TReportAction::Export);
     }
     EXPECT_EQ(files.Requests.size(), 3u);
     EXPECT_TRUE(dialogs.Shown.empty());
@@ -466,7 +466,7 @@ TEST_F(ReportMailTest, TheReportPdfGoesToTheCustomersAddress)
         QFile::remove(bin + "/attached");
         model->Session().Step1Edited(TStep1Field::Email, c.email);
         window.Events.clear();
-        actions->RunReportAction(raEMail);
+        actions->RunReportAction(TReportAction::EMail);
         EXPECT_EQ(WaitForMail(), MailSuccess);
         EXPECT_EQ(Args(), QStringList({"--utf8", "--subject", "Enervisor Report", "--attach", pdf}) + c.to);
         QFile attached(bin + "/attached");
@@ -496,7 +496,7 @@ TEST_F(ReportMailTest, TheMailProgramsOutcomeIsToldByItsResultName)
         SCOPED_TRACE(c.exit);
         qputenv("STANDIN_EXIT", c.exit);
         dialogs.Shown.clear();
-        actions->RunReportAction(raEMail);
+        actions->RunReportAction(TReportAction::EMail);
         ASSERT_TRUE(WaitForMail().has_value());
         if (c.shown.isEmpty()) {
             EXPECT_TRUE(dialogs.Shown.empty());
@@ -510,7 +510,7 @@ TEST_F(ReportMailTest, TheMailProgramsOutcomeIsToldByItsResultName)
     // No mail program at all: the information, and nothing else.
     qputenv("PATH", dir.filePath("empty").toLocal8Bit());
     dialogs.Shown.clear();
-    actions->RunReportAction(raEMail);
+    actions->RunReportAction(TReportAction::EMail);
     EXPECT_EQ(WaitForMail(), MailUserAbort);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Shown[0].Text, "E-Mail function [MAPI] is not available.");
@@ -529,7 +529,7 @@ TEST_F(ReportMailTest, AMailProgramThatKeepsRunningCountsAsHandedOver)
     qputenv("STANDIN_EXIT", "4");
     QElapsedTimer action;
     action.start();
-    actions->RunReportAction(raEMail);
+    actions->RunReportAction(TReportAction::EMail);
     EXPECT_LT(action.elapsed(), 1500); // the report written, the mail program not waited for
     EXPECT_EQ(WaitForMail(), MailSuccess);
     // The mail program's late failure is no longer told.
@@ -603,7 +603,7 @@ TEST_F(ReportMailTest, TheReportIsWrittenIntoThePrivateFolderAloneNeverThroughAP
     TReportActionParts parts = Parts(MailHandOverWait);
     parts.TempFolder = folder;
     TReportActions mail(parts);
-    mail.RunReportAction(raEMail);
+    mail.RunReportAction(TReportAction::EMail);
     EXPECT_EQ(WaitForMail(), MailSuccess);
     EXPECT_TRUE(dialogs.Shown.empty());
     EXPECT_EQ(Args().mid(3, 2), QStringList({"--attach", folder + "/Plant A.pdf"}));
@@ -617,7 +617,7 @@ TEST_F(ReportMailTest, AnAttachmentThatCannotBeWrittenIsToldAndNotSent)
 {
     OpenExampleAs("single-fan.DRLX5KProj", "single-fan.DRLX5KProj");
     ASSERT_TRUE(QDir(Tmp()).removeRecursively());
-    actions->RunReportAction(raEMail);
+    actions->RunReportAction(TReportAction::EMail);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_TRUE(dialogs.Shown[0].Text.startsWith("An error has occurred while e-mailing.\r"));
     EXPECT_FALSE(QFileInfo::exists(bin + "/args"));

@@ -55,7 +55,7 @@ protected:
         setup->Load_Opt2();
         results = std::make_unique<TResultSummary>(featureDisabled);
         editor = std::make_unique<TSystemEditor>(*g, fields, *setup, catalog, dialogs, *results, featureDisabled);
-        editor->Set_Fields(0);
+        editor->Set_Fields(TFieldsMode::Show);
         return *editor;
     }
     // A new program with the features as they are now.
@@ -426,7 +426,7 @@ TEST_F(EditorTest, ASystemTravelsIntoTheFieldsAndBackUnchanged)
     fields.UtilityName.Text = "North Grid";
 
     ASSERT_TRUE(editor->Transfer_Record_To_System(1));
-    editor->Set_Fields(0);
+    editor->Set_Fields(TFieldsMode::Show);
     EXPECT_EQ(fields.AppType.SelectedId(-1), 0);
     EXPECT_EQ(fields.FanFlowControl.SelectedText(), "Outlet Damper (Ride the Fan Curve)");
     EXPECT_EQ(fields.SystemIndentification.Text, "Boiler fan 3");
@@ -476,7 +476,7 @@ TEST_F(EditorTest, ASystemTravelsIntoTheFieldsAndBackUnchanged)
     // Storing the same fields again is no change.
     g->ProjectModified = false;
     ASSERT_TRUE(editor->Transfer_Record_To_System(1));
-    editor->Set_Fields(0);
+    editor->Set_Fields(TFieldsMode::Show);
     ASSERT_TRUE(editor->Update_Record_System(1));
     EXPECT_FALSE(g->ProjectModified);
 }
@@ -490,7 +490,7 @@ TEST_F(EditorTest, StoringRoundsCountsAndMoneyHalvesToEven)
     Slot(1).SetKw_Kva(2); // any value above 0 bills in kVA
     ASSERT_TRUE(editor->Transfer_Record_To_System(1));
     EXPECT_EQ(fields.KvaKw.SelectedText(), "kVA");
-    editor->Set_Fields(0);
+    editor->Set_Fields(TFieldsMode::Show);
     EXPECT_TRUE(fields.YearSelect2.Checked);
     EXPECT_FALSE(fields.YearSelect1.Checked);
     EXPECT_TRUE(fields.HoursPerYearRowVisible);
@@ -531,7 +531,7 @@ TEST_F(EditorTest, WhatTheFieldsDoNotStoreKeepsTheStoredSystemsValue)
     Slot(2).SetVoltage(0);
     for (int i : {1, 2}) {
         ASSERT_TRUE(editor->Transfer_Record_To_System(i));
-        editor->Set_Fields(0);
+        editor->Set_Fields(TFieldsMode::Show);
         Type(9, "5.0");
         fields.VoltageClass.SetItemIndex(i == 1 ? 0 : 1);
         ASSERT_TRUE(editor->Update_Record_System(i));
@@ -545,10 +545,10 @@ TEST_F(EditorTest, WhatTheFieldsDoNotStoreKeepsTheStoredSystemsValue)
     // rate of system 1 stored just before.
     Slot(2).SetUtility_Rate(0.3f);
     ASSERT_TRUE(editor->Transfer_Record_To_System(1));
-    editor->Set_Fields(0);
+    editor->Set_Fields(TFieldsMode::Show);
     ASSERT_TRUE(editor->Update_Record_System(1));
     ASSERT_TRUE(editor->Transfer_Record_To_System(2));
-    editor->Set_Fields(0);
+    editor->Set_Fields(TFieldsMode::Show);
     Type(4, "-1");
     ASSERT_TRUE(editor->Update_Record_System(2));
     EXPECT_EQ(Slot(2).GetUtility_Rate(), 0.3f);
@@ -562,7 +562,7 @@ TEST_F(EditorTest, AKilowattMotorPowerThatDoesNotRoundTrip)
     FillSystem(Slot(1));
     Slot(1).SetMtr_Hp(100.5f); // 74.973 kW
     ASSERT_TRUE(editor->Transfer_Record_To_System(1));
-    editor->Set_Fields(0);
+    editor->Set_Fields(TFieldsMode::Show);
     EXPECT_EQ(Text(8), "75");
     ASSERT_TRUE(editor->Update_Record_System(1));
     EXPECT_EQ(Slot(1).GetMtr_Kw(), 75.0f);
@@ -581,7 +581,7 @@ TEST_F(EditorTest, ACoolingTowerIsForcedToRunAcrossTheLine)
     EXPECT_EQ(Slot(1).GetFlow_Control(), 4) << "loading into the editor writes the stored system";
     EXPECT_TRUE(fields.WetBulbColumnVisible);
     EXPECT_FALSE(fields.FlowControlRowVisible);
-    editor->Set_Fields(0);
+    editor->Set_Fields(TFieldsMode::Show);
     ASSERT_TRUE(editor->Update_Record_System(1));
     EXPECT_EQ(Slot(1).GetFlow_Control(), 4);
     EXPECT_TRUE(Slot(1).GetFlow_IsAcrossTheLine());
@@ -594,7 +594,7 @@ TEST_F(EditorTest, FlowControlComesFromTheTypesListAndBypassIsAcrossTheLine)
     g->SetSystemCount(2);
     FillSystem(Slot(2));
     ASSERT_TRUE(editor->Transfer_Record_To_System(2));
-    editor->Set_Fields(0);
+    editor->Set_Fields(TFieldsMode::Show);
     editor->AppTypeChanged(1, true);
     ASSERT_TRUE(fields.PumpFlowControl.SelectId(4)); // "Bypass Valve"
     ASSERT_TRUE(editor->Update_Record_System(2));
@@ -618,7 +618,7 @@ TEST_F(EditorTest, ReadingTheFieldsGivesEverySystemTheUtilityName)
     g->SetSystemCount(3);
     fields.UtilityName.Text = "Lakeside Power";
     Type(4, "0.2");
-    editor->Set_Fields(1);
+    editor->Set_Fields(TFieldsMode::Store);
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(Slot(i).GetUtility_Name(), "Lakeside Power");
     EXPECT_EQ(Slot(4).GetUtility_Name(), "") << "not in use";

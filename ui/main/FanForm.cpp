@@ -354,6 +354,6 @@ void TFanForm::changeEvent(QEvent* event)
 {
     // Leaving the window keeps what its edits hold in the parameter values.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow() && Session().State().FormReady)
-        m_model->Editor().Set_Fields(1);
+        m_model->Editor().Set_Fields(TFieldsMode::Store);
     QMainWindow::changeEvent(event);
 }

@@ -71,7 +71,7 @@ TFinalReportPage::TFinalReportPage(TProgramModel& model, ISessionDialogs& dialog
 TFinalReportPage::~TFinalReportPage() = default;
 
 QPushButton* TFinalReportPage::IconButton(const QString& icon, const QString& objectName, const QString& hint,
-                                          int action)
+                                          TReportAction action)
 {
     auto* button = new QPushButton(this);
     button->setObjectName(objectName);
@@ -84,7 +84,7 @@ QPushButton* TFinalReportPage::IconButton(const QString& icon, const QString& ob
     return button;
 }
 
-QPushButton* TFinalReportPage::Link(const QString& caption, const QString& objectName, int action)
+QPushButton* TFinalReportPage::Link(const QString& caption, const QString& objectName, TReportAction action)
 {
     auto* link = new QPushButton(caption, this);
     link->setObjectName(objectName);
@@ -130,15 +130,15 @@ QWidget* TFinalReportPage::BuildActions()
         const char* hint;
         const char* caption;
         const char* linkName;
-        int action;
+        TReportAction action;
         QLabel* wait;
     } rows[] = {
-        {"report-view", "ReportButton", "View the report", "View Enervisor Report", "lnkViewReport", raPreview,
+        {"report-view", "ReportButton", "View the report", "View Enervisor Report", "lnkViewReport", TReportAction::Preview,
          m_wait01},
-        {"report-print", "PrintButton", "Print the report", "Print Enervisor Report", "lnkPrintReport", raPrint,
+        {"report-print", "PrintButton", "Print the report", "Print Enervisor Report", "lnkPrintReport", TReportAction::Print,
          m_wait02},
         {"report-email", "EmailButton", "E-mail the report as a PDF file", "E-mail Enervisor Report",
-         "lnkEmailReport", raEMail, m_wait04},
+         "lnkEmailReport", TReportAction::EMail, m_wait04},
     };
     int row = 0;
     for (const auto& r : rows) {
@@ -153,7 +153,7 @@ QWidget* TFinalReportPage::BuildActions()
     // Export: the selector names the format; the icon exports in it, and each
     // format button chooses its format and exports.
     grid->addWidget(IconButton(QStringLiteral("report-export"), QStringLiteral("ExportButton"),
-                               QStringLiteral("Export the report in the format chosen"), raExport),
+                               QStringLiteral("Export the report in the format chosen"), TReportAction::Export),
                     row, 0);
     auto* exportColumn = new QVBoxLayout;
     auto* exportCaption = new QLabel(QStringLiteral("Export Enervisor Report as:"), box);
@@ -175,7 +175,7 @@ QWidget* TFinalReportPage::BuildActions()
         button->setToolTip(ExportSelectionItems()[position]);
         connect(button, &QPushButton::clicked, this, [this, position] {
             m_exportSelection->setCurrentIndex(position);
-            Run(raExport);
+            Run(TReportAction::Export);
         });
         formats->addWidget(button);
     }
@@ -291,10 +291,10 @@ void TFinalReportPage::Refresh()
 
 void TFinalReportPage::PrintReport()
 {
-    Run(raPrint);
+    Run(TReportAction::Print);
 }
 
-void TFinalReportPage::Run(int action)
+void TFinalReportPage::Run(TReportAction action)
 {
     // What an action does to the application's title does not outlast it.
     const QString title = QGuiApplication::applicationDisplayName();

@@ -64,10 +64,10 @@ signals:
 private:
     QWidget* BuildActions();
     QWidget* BuildLayoutPanel();
-    QPushButton* IconButton(const QString& icon, const QString& objectName, const QString& hint, int action);
-    QPushButton* Link(const QString& caption, const QString& objectName, int action);
+    QPushButton* IconButton(const QString& icon, const QString& objectName, const QString& hint, TReportAction action);
+    QPushButton* Link(const QString& caption, const QString& objectName, TReportAction action);
     QLabel* WaitLabel(const QString& objectName);
-    void Run(int action);
+    void Run(TReportAction action);
     void ShowMessage(const std::optional<QString>& message);
 
     TProgramModel& m_model;
