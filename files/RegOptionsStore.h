@@ -6,7 +6,11 @@
 
 class TRegOptionsStore : public IOptionsStore {
 public:
-    TRegOptionsStore() { m_reg.SetPath(SetupRegistryPath); }
+    explicit TRegOptionsStore(std::chrono::milliseconds lockWait = TCustomRegistry::DefaultLockWait)
+    {
+        m_reg.SetPath(SetupRegistryPath);
+        m_reg.SetLockWait(lockWait);
+    }
 
     bool ReadBoolean(const QString& section, const QString& name, bool defaultValue) const override
     {

@@ -38,7 +38,7 @@ std::string LocalPath(const QString& fileName)
 // the lock goes with the process, so a program that crashed leaves no stale lock.
 class TStoreLock {
 public:
-    static std::optional<TStoreLock> Take(const QString& fileName, QString& error)
+    static std::optional<TStoreLock> Take(const QString& fileName, std::chrono::milliseconds wait, QString& error)
     {
         const std::string name = LocalPath(fileName) + ".lock";
         WexFileIo::TUniqueFd fd(::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
@@ -46,8 +46,7 @@ public:
             error = QString::fromLocal8Bit(std::strerror(errno));
             return std::nullopt;
         }
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(TCustomRegistry::LockWaitMs);
+        const auto deadline = std::chrono::steady_clock::now() + wait;
         for (;;) {
             if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
                 return TStoreLock(std::move(fd));
@@ -280,7 +279,7 @@ bool TCustomRegistry::SaveChanges(const std::vector<TRegistryChange>& changes, Q
         error = QStringLiteral("The folder of the settings store cannot be made.");
         return false;
     }
-    const auto lock = TStoreLock::Take(fileName, error);
+    const auto lock = TStoreLock::Take(fileName, m_lockWait, error);
     if (!lock)
         return false;
     // Read afresh under the lock: another program may have saved since.

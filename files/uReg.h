@@ -37,6 +37,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -163,7 +164,8 @@ public:
     const QString& LastError() const { return m_lastError; }
 
     // How long a save waits for another program's lock before it fails.
-    static constexpr int LockWaitMs = 2000;
+    static constexpr std::chrono::milliseconds DefaultLockWait{2000};
+    void SetLockWait(std::chrono::milliseconds wait) { m_lockWait = wait; }
 
 protected:
     // Where values come from and go to: the store file, or for an in-memory
@@ -182,6 +184,7 @@ private:
     std::vector<TRegistryChange> m_pending;
     mutable std::optional<TRegistryContent> m_batchBase; // the file as the batch's reads found it
     QString m_lastError;
+    std::chrono::milliseconds m_lockWait = DefaultLockWait;
 };
 
 class TReg : public TCustomRegistry {};

@@ -286,6 +286,7 @@ TEST_F(RegistryTest, AHeldLockFailsTheSaveAfterABoundedWaitAndKeepsTheStore)
     {
         const StoreTest::TLockHolder holder(Store() + ".lock");
         ASSERT_TRUE(holder.Locked());
+        reg.SetLockWait(std::chrono::milliseconds(200)); // the program waits 2 s
         reg.BeginUpdate();
         reg.WriteString("PROGRAM", "CC", "kr");
         reg.WriteString("PROGRAM", "CS", "0");

@@ -38,7 +38,9 @@ protected:
     QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
     TWexScopedNumberFormat english{TWexNumberFormat{}};
     std::unique_ptr<TVarG5Globals> g = std::make_unique<TVarG5Globals>(QLocale::c());
-    TRegOptionsStore store;
+    // The lock of a store another program holds is waited for briefly (the
+    // program waits 2 s).
+    TRegOptionsStore store{std::chrono::milliseconds(200)};
     TReg reg = store.Registry(); // the same store, seen directly
     RecordingMainWindow main;
     std::map<int, bool> features; // overrides of the build's switches

@@ -1618,7 +1618,7 @@ TEST_F(SessionTest, SetupTellsWhenTheOptionsCannotBeStored)
     const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     {
-        TRegOptionsStore userStore;
+        TRegOptionsStore userStore{std::chrono::milliseconds(200)}; // the program waits 2 s for a held lock
         TMultipModel userSetup(*g, userStore, &fields, TFeatureQuery{}, [] {});
         ASSERT_TRUE(userSetup.Load_Opt2());
         TProjectSession program(TProjectSessionParts{*g, userSetup, userStore, fields, *editor, *tree, *results, recent,
