@@ -43,14 +43,6 @@ TVarG5Globals::TVarG5Globals(const QLocale& locale)
     }
 }
 
-namespace {
-std::unique_ptr<TVarG5Globals>& ProgramInstance()
-{
-    static std::unique_ptr<TVarG5Globals> instance;
-    return instance;
-}
-} // namespace
-
 QString GetPowerUnits(const TVarG5Globals& g)
 {
     return g.ProjectAnalysis.GetPower_Kw_Selected() ? QStringLiteral("kW") : QStringLiteral("HP");
@@ -61,18 +53,3 @@ QString GetPressureUnits(const TVarG5Globals& g)
     return g.Options.MetricUnits ? QStringLiteral("kPa") : QStringLiteral("ft wg");
 }
 
-TVarG5Globals& VarG5Globals()
-{
-    auto& instance = ProgramInstance();
-    if (!instance)
-        return StartVarG5(QLocale::system());
-    return *instance;
-}
-
-TVarG5Globals& StartVarG5(const QLocale& locale)
-{
-    auto& instance = ProgramInstance();
-    instance = std::make_unique<TVarG5Globals>(locale);
-    SetNumberFormat(instance->NumberFormat);
-    return *instance;
-}

@@ -1,7 +1,7 @@
 // The program's model: the defaults and working parameter table, the project
 // analysis with its 250 slots, the scratch systems, the customer record, the
-// option globals of the setup dialog and the project state flags. Tests create
-// their own; the running program uses the one VarG5Globals() instance.
+// option globals of the setup dialog and the project state flags. The program
+// model (session/ProgramModel) owns the program's one; tests create their own.
 #pragma once
 
 #include "Default.h"
@@ -39,7 +39,7 @@ public:
     // Runs the start-up: defaults with their adjustments, state, folders, the
     // locale's number format (separators made distinct), the energy objects with
     // their start-up values. The program-wide number format is not touched
-    // (StartVarG5 does that for the program).
+    // (the program model does that for the program).
     explicit TVarG5Globals(const QLocale& locale = QLocale::system());
     TVarG5Globals(const TVarG5Globals&) = delete;
     TVarG5Globals& operator=(const TVarG5Globals&) = delete;
@@ -84,9 +84,3 @@ public:
 QString GetPowerUnits(const TVarG5Globals& g);
 QString GetPressureUnits(const TVarG5Globals& g);
 
-// The running program's model, created by StartVarG5 (or on first use with the
-// system locale).
-TVarG5Globals& VarG5Globals();
-// Creates the program's model for the locale and makes the locale's number
-// format the program-wide one.
-TVarG5Globals& StartVarG5(const QLocale& locale);
