@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -32,7 +33,7 @@ std::string Native(const QString& path) { return QFile::encodeName(path).toStdSt
 // again unless Keep is called once the updater runs.
 class TWritten {
 public:
-    TWritten() = default;
+    explicit TWritten(const QString& path) : m_path(Native(path)) {}
     TWritten(const TWritten&) = delete;
     TWritten& operator=(const TWritten&) = delete;
     ~TWritten()
@@ -41,17 +42,33 @@ public:
         if (!m_path.empty())
             std::filesystem::remove_all(m_path, ec);
     }
-    void Set(const QString& path) { m_path = Native(path); }
     void Keep() { m_path.clear(); }
 
 private:
     std::string m_path;
 };
 
+// The updater cannot remove the copy it runs from; the next hand-over removes
+// this user's copies that are older than a day (no update takes that long).
+void RemoveOldUpdaterFolders()
+{
+    const QDir temp(QDir::tempPath());
+    const std::time_t dayAgo = std::time(nullptr) - 24 * 60 * 60;
+    for (const QString& name : temp.entryList({u"dorlix5kz-updater-??????"_qs}, QDir::Dirs | QDir::Hidden)) {
+        const std::string path = Native(temp.filePath(name));
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && st.st_mtime < dayAgo) {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    }
+}
+
 // A fresh folder of the temporary folder that only this user may enter
 // (mkdtemp makes it 0700).
 std::optional<QString> MakeUpdaterFolder(QString& error)
 {
+    RemoveOldUpdaterFolders();
     std::string pattern = Native(QDir::tempPath() + u"/dorlix5kz-updater-XXXXXX"_qs);
     if (::mkdtemp(pattern.data()) == nullptr) {
         error = u"Cannot make a private folder in "_qs + QDir::tempPath() + u": "_qs + SystemText(errno);
@@ -191,16 +208,14 @@ std::optional<qint64> StartUpdater(const TUpdaterHandOver& handOver, QString& er
     const auto folder = MakeUpdaterFolder(error);
     if (!folder)
         return std::nullopt;
-    TWritten writtenFolder;
-    writtenFolder.Set(*folder);
+    TWritten writtenFolder(*folder);
     const QString copy = *folder + u"/refitter"_qs;
     if (!CopyUpdater(updater, copy, error))
         return std::nullopt;
     const auto handOverFile = WriteHandOverFile(handOver.LogFileName, error);
     if (!handOverFile)
         return std::nullopt;
-    TWritten writtenFile;
-    writtenFile.Set(*handOverFile);
+    TWritten writtenFile(*handOverFile);
 
     QProcess process;
     process.setProgram(copy);

@@ -60,7 +60,7 @@ struct TUpdaterHandOver {
 QStringList UpdaterFileNames(const std::vector<TUpdateFile>& downloaded);
 
 // Copies the updater into a fresh folder of the temporary folder that only
-// this user may enter, writes "WUPDATE.INI" (section CONFIG, LOGFILENAME)
+// this user may enter (removing this user's copies older than a day), writes "WUPDATE.INI" (section CONFIG, LOGFILENAME)
 // into the Documents folder (made when missing) in one atomic step and starts
 // the copy on its own in ProgramFolder with the arguments: process id, "L" or
 // "X", the program to restart (absolute) or "null", its parameter (a single

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <sys/stat.h>
+#include <utime.h>
 #include <unistd.h>
 
 namespace {
@@ -130,6 +133,30 @@ TEST_F(UpdaterHandOverTest, StartsAPrivateCopyWithTheArgumentsOneByOne)
         EXPECT_EQ(ReadFile(HandOverFile()), QByteArray("[CONFIG]\nLOGFILENAME=UPDATE.LOG\n"));
         QDir(copy.absolutePath()).removeRecursively();
     }
+}
+
+TEST_F(UpdaterHandOverTest, CopiesOlderThanADayAreRemoved)
+{
+    // The updater cannot remove the copy it runs from; a later hand-over does.
+    const QString old = m_env->Temp() + u"/dorlix5kz-updater-aB3dE5"_qs;
+    const QString recent = m_env->Temp() + u"/dorlix5kz-updater-Fg7hI9"_qs;
+    const QString otherName = m_env->Temp() + u"/dorlix5kz-updater-keep-me"_qs;
+    for (const QString& folder : {old, recent, otherName}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        WriteFile(folder + u"/refitter"_qs, "old copy");
+    }
+    const std::time_t twoDaysAgo = std::time(nullptr) - 2 * 24 * 60 * 60;
+    const struct utimbuf times {twoDaysAgo, twoDaysAgo};
+    for (const QString& folder : {old, otherName})
+        ASSERT_EQ(::utime(QFile::encodeName(folder).constData(), &times), 0);
+
+    QString error;
+    ASSERT_TRUE(StartUpdater(HandOver(), error)) << error.toStdString();
+    WaitForFile(Record());
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_TRUE(QFile::exists(recent + u"/refitter"_qs));
+    EXPECT_TRUE(QFile::exists(otherName + u"/refitter"_qs)) << "not a name the hand-over makes";
+    EXPECT_EQ(UpdaterFolders().size(), 3) << "the new copy, the recent one and the other name";
 }
 
 TEST_F(UpdaterHandOverTest, OnlyTheUpdatersFilesAreHandedOver)
