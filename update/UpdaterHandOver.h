@@ -60,12 +60,12 @@ struct TUpdaterHandOver {
 QStringList UpdaterFileNames(const std::vector<TUpdateFile>& downloaded);
 
 // Copies the updater into a fresh folder of the temporary folder that only
-// this user may enter (removing this user's copies older than a day), writes "WUPDATE.INI" (section CONFIG, LOGFILENAME)
-// into the Documents folder (made when missing) in one atomic step and starts
-// the copy on its own in ProgramFolder with the arguments: process id, "L" or
-// "X", the program to restart (absolute) or "null", its parameter (a single
-// blank for none), the download folder ending in "/", then Files. The caller
-// then ends the program.
+// this user may enter (removing this user's copies older than a day), writes
+// "WUPDATE.INI" (section CONFIG, LOGFILENAME) into the Documents folder (made
+// when missing) in one atomic step and starts the copy on its own in
+// ProgramFolder with the arguments: process id, "L" or "X", the program to
+// restart (absolute) or "null", its parameter (a single blank for none), the
+// download folder ending in "/", then Files. The caller then ends the program.
 // Returns the updater's process id. On any failure nothing is started, what
 // was written is removed again, and error says which step failed and why.
 std::optional<qint64> StartUpdater(const TUpdaterHandOver& handOver, QString& error);
