@@ -56,6 +56,7 @@ void TMainForm1::Timer1Timer()
     Timer1->stop();
     try {
         m_refitter.StartUpdate(m_lstArgs);
+        m_strRunError = m_refitter.RunError();
     } catch (const std::exception& error) {
         m_strRunError = error.what();
     }

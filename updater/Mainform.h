@@ -15,7 +15,7 @@ class TMainForm1 : public QWidget {
 public:
     TMainForm1(std::vector<std::string> args, TRefitterSettings settings, QWidget* parent = nullptr);
 
-    // The message of an error that stopped the run (empty after a normal run).
+    // What went wrong in the run besides single files (empty after a clean run).
     const std::string& RunError() const { return m_strRunError; }
 
 protected:

@@ -273,10 +273,24 @@ void TRefitter::SetLog(std::string logfilename, bool logging)
     m_blnLogging = logging;
 }
 
-void TRefitter::Note(std::string_view message) const
+void TRefitter::Note(std::string_view message)
 {
-    if (m_blnLogging)
+    if (!m_blnLogging)
+        return;
+    try {
         Log(m_strLogFileName, message);
+    } catch (const TRefitterError& error) {
+        // The files and the restart matter more than their record: without a
+        // log the run goes on, and the program says why at its end.
+        m_blnLogging = false;
+        RunFailed(std::string(error.what()) + "; the run went on without its log");
+    }
+}
+
+void TRefitter::RunFailed(std::string message)
+{
+    if (m_strRunError.empty())
+        m_strRunError = std::move(message);
 }
 
 std::string TRefitter::ConvertPrefix(const std::string& name) const
@@ -361,6 +375,12 @@ void TRefitter::StartUpdate(const std::vector<std::string>& args)
     std::this_thread::sleep_for(m_settings.Pause);
 
     m_blnLogging = args.size() >= 2 && args[1] == "L";
+    if (m_blnLogging && !docDir.empty() && m_strLogFileName.starts_with(AddBackslash(docDir))) {
+        // The log's usual place; the program made it for the hand-over file,
+        // but the user may have removed it since.
+        std::error_code ec;
+        fs::create_directories(docDir, ec);
+    }
     const std::string cwd = CurrentFolder();
     Note("Update v2.0.4.1 started");
     Note("Update current directory: " + cwd);
@@ -372,13 +392,19 @@ void TRefitter::StartUpdate(const std::vector<std::string>& args)
     if (args.size() > 5) {
         const std::string D = AddBackslash(args[4]);
         const std::string T = AddBackslash(cwd);
-        for (std::size_t i = 5; i < args.size(); ++i)
-            DoExpand(args[i], D, T);
+        try {
+            for (std::size_t i = 5; i < args.size(); ++i)
+                DoExpand(args[i], D, T);
+        } catch (const std::exception& error) {
+            // Whatever stopped the installation, the user gets the program back.
+            RunFailed(std::string("the installation stopped: ") + error.what());
+            Note("Refitter installation stopped: " + std::string(error.what()));
+        }
     }
     Restart(args);
 }
 
-void TRefitter::Restart(const std::vector<std::string>& args) const
+void TRefitter::Restart(const std::vector<std::string>& args)
 {
     // Without a program (argument 3 missing or empty) there is nothing to start.
     if (args.size() < 3 || args[2].empty() || args[2] == "null")
@@ -494,7 +520,7 @@ void TRefitter::DoExpand(const std::string& F, const std::string& D, const std::
     }
 }
 
-std::string TRefitter::PatchTool(const TPrivateFolder& folder) const
+std::string TRefitter::PatchTool(const TPrivateFolder& folder)
 {
     // The updater runs from the user's temporary folder, where anyone may have
     // put a program of that name: there it counts only with the maker's

@@ -55,9 +55,13 @@ public:
 
     // The whole run over the command-line arguments (argument 1 first). Does
     // nothing when argument 1 is not a process id (a whole number above 0).
-    // Throws TRefitterError when the run cannot go on (the log cannot be
-    // written); files not yet handled stay and there is no restart.
+    // The program is always started again at the end: a log that cannot be
+    // written only ends the logging (see RunError), and an error while
+    // installing ends the installation, not the run.
     void StartUpdate(const std::vector<std::string>& args);
+    // What went wrong in the run besides single files (the log could not be
+    // written, the installation stopped); empty after a clean run.
+    const std::string& RunError() const { return m_strRunError; }
 
     // Installs one downloaded file F from download folder D into target folder
     // T (both folders end with "/" or are empty).
@@ -73,14 +77,18 @@ public:
     bool Logging() const { return m_blnLogging; }
 
 private:
-    void Note(std::string_view message) const;
+    // Writes a log line when logging; a log that cannot be written switches
+    // logging off for the rest of the run and is kept as the run's error.
+    void Note(std::string_view message);
+    void RunFailed(std::string message);
     void InstallList(const std::string& F, const std::string& D);
-    void Restart(const std::vector<std::string>& args) const;
-    std::string PatchTool(const TPrivateFolder& folder) const;
+    void Restart(const std::vector<std::string>& args);
+    std::string PatchTool(const TPrivateFolder& folder);
 
     TRefitterSettings m_settings;
     std::string m_strLogFileName;
     bool m_blnLogging = false;
+    std::string m_strRunError;
     std::vector<QString> m_lstOpenLists; // installation lists being processed, case-folded
     std::set<QString> m_setSeenLists;    // every installation list opened in this run, case-folded
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -594,14 +595,43 @@ TEST_F(RefitterRun, ReleaseProgramTrustsOnlyTheMakersKey)
     EXPECT_TRUE(Restarted());
 }
 
-TEST_F(RefitterRun, AnUnwritableLogStopsTheRunWithoutRestart)
+TEST_F(RefitterRun, WithoutItsLogTheRunStillInstallsAndRestarts)
 {
-    HandOver((root / "no-such-folder" / "x.log").string());
-    Download("a.txt", "a");
-    EXPECT_EQ(Refitter({std::to_string(EndedProcess()), "L", restartProgram.string(), " ", download.string(), "a.txt"}), 1);
-    EXPECT_FALSE(fs::exists(app / "a.txt"));
-    EXPECT_TRUE(fs::exists(download / "a.txt"));
-    EXPECT_FALSE(Restarted(std::chrono::milliseconds(1000)));
+    // A missing Documents folder is made for the log; a log that still cannot
+    // be written costs only the log, never the files or the restart.
+    struct TCase {
+        std::string What;
+        std::string LogName;            // the hand-over's value; empty: no hand-over file
+        std::function<void()> Prepare;
+        int Exit;
+        std::optional<fs::path> Log;    // where the full log is found
+    };
+    const std::vector<TCase> cases = {
+        {"Documents removed", "", [&] { fs::remove_all(docs); }, 0, docs / "WUPDATE.LOG"},
+        {"Documents is a file", "", [&] { fs::remove_all(docs); WriteText(docs, "x"); }, 1, std::nullopt},
+        {"log folder missing", (root / "no-such-folder" / "x.log").string(), [] {}, 1, std::nullopt},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        fs::remove_all(docs);
+        fs::create_directories(docs);
+        fs::remove(app / "a.txt");
+        fs::remove(root / "restarted");
+        if (!c.LogName.empty())
+            HandOver(c.LogName);
+        c.Prepare();
+        Download("a.txt", "a");
+        EXPECT_EQ(Refitter({std::to_string(EndedProcess()), "L", restartProgram.string(), " ", download.string(), "a.txt"}),
+                  c.Exit);
+        EXPECT_EQ(ReadText(app / "a.txt"), "a");
+        EXPECT_TRUE(Restarted());
+        if (c.Log) {
+            const auto messages = LogMessages(*c.Log);
+            ASSERT_EQ(messages.size(), 7u);
+            EXPECT_EQ(messages.back(), "Update has EXE restarted");
+        }
+        EXPECT_FALSE(fs::exists(root / "no-such-folder"));
+    }
 }
 
 TEST_F(RefitterRun, FifosDevicesAndFoldersAreRefusedAndTheRunFinishes)
