@@ -476,7 +476,9 @@ TEST(DriveCatalogFiles, AFifoSwappedInAfterTheFileWasFoundIsRefusedAtOnce)
         }
     });
     std::set<std::string> outcomes;
-    for (int i = 0; i < 2000; ++i) {
+    // On a loaded machine the swapper may hold the FIFO in place through many
+    // reads: go on until a read has met the regular file too.
+    for (int i = 0; i < 2000 || (!outcomes.contains("loaded") && i < 200000); ++i) {
         Inv_Array loaded;
         const auto result = LoadDriveCatalog(dir.Path(), loaded);
         if (result.Success) {
