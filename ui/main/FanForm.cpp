@@ -19,6 +19,8 @@
 #include "SystemEditorPage.h"
 #include "SystemOverview.h"
 #include "SystemsTreeWidget.h"
+#include "SessionProxyPassword.h"
+#include "UpdateAvailableDialog.h"
 #include "UtilityPage.h"
 #include "WexDebugLog.h"
 
@@ -102,6 +104,15 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_driveInformation = new TDriveInformation(*m_model, m_parts.Dialogs, m_reportPage->Printer(), this);
     m_status = new TStatusBarView(central);
     layout->addWidget(m_status);
+    if (!m_parts.ProxyPasswords)
+        m_sessionPasswords = std::make_unique<TSessionProxyPassword>();
+    m_updateMessages = std::make_unique<TUpdateMessageBoxes>(m_parts.Dialogs);
+    m_autoUpdate = new TAutoUpdate(m_parts.Store, m_parts.ProxyPasswords ? *m_parts.ProxyPasswords : *m_sessionPasswords,
+                                   *m_updateMessages, this);
+    m_updateDialog = new TUpdateAvailableDialog(*m_autoUpdate, this);
+    m_autoUpdate->SetShowDialog([this] { m_updateDialog->Execute(); });
+    m_autoUpdate->SetHandOver(m_parts.UpdateHandOver);
+    m_updateNotice = new TUpdateNotice(this);
     setCentralWidget(central);
     // Its usual size, or the screen's where that is smaller (1024 x 768).
     const QSize usual(1180, 820);
@@ -201,6 +212,40 @@ void TFanForm::ConnectCommands()
             [this] { m_driveInformation->ShowDriveInfo(); });
 
     connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
+
+    connect(m_ribbon, &TRibbon::CheckForUpdateClicked, this, &TFanForm::CheckForUpdateClicked);
+    connect(m_backstage, &TBackstage::CheckForUpdateClicked, this, &TFanForm::CheckForUpdateClicked);
+    connect(m_status, &TStatusBarView::UpdateNoticeClicked, this, &TFanForm::CheckForUpdateClicked);
+    connect(m_updateNotice, &TUpdateNotice::Changed, this, &TFanForm::ShowUpdateNotice);
+    connect(m_autoUpdate, &TAutoUpdate::StartupCheckFinished, this, [this](bool available) {
+        if (available)
+            m_updateNotice->Start();
+    });
+    // The updater runs and waits for this program to end.
+    connect(m_autoUpdate, &TAutoUpdate::ProgramEndRequested, this, &QWidget::close);
+}
+
+void TFanForm::CheckForUpdateClicked()
+{
+    m_updateNotice->Stop();
+    if (BackstageVisible())
+        m_backstage->CloseBackstage();
+    Run([this] { Session().CloseDocumentation(); });
+    m_autoUpdate->ShowUpdateDialog();
+    RefreshFromSession();
+}
+
+void TFanForm::ShowUpdateNotice()
+{
+    const TUpdateNotice& n = *m_updateNotice;
+    m_status->ShowUpdateNotice(n.Visible(), n.Text(), n.ArrowVisible(), n.Hint());
+}
+
+bool TFanForm::ProxySettings(bool checkForUpdates)
+{
+    m_autoUpdate->SetAUU_CheckForUpdateFlag(checkForUpdates);
+    m_autoUpdate->ShowProxySettingDialog();
+    return m_autoUpdate->AUU_CheckForUpdateFlag();
 }
 
 void TFanForm::ShowProjectInformation()
@@ -242,8 +287,22 @@ void TFanForm::FirstDisplay(const QString& commandLineFile)
     m_documentation->SetDocumentTexts(texts);
     store.WriteString(ProgramSection, QStringLiteral("PROGRAMPATH"), m_model->Globals().ProgramFolder);
     store.WriteString(ProgramSection, QStringLiteral("PROGRAMVERSION"), about.Version);
+    StartUpdateCheck(about);
     Session().FirstDisplay(commandLineFile);
     RefreshFromSession();
+}
+
+void TFanForm::StartUpdateCheck(const TBackstageInfo& about)
+{
+    TAutoUpdateConfig config = ReadUpdateServerConfig(m_model->Store(), about.ProgramName);
+    if (!m_parts.TempFolder.isEmpty())
+        config.DownloadFolder = m_parts.TempFolder + u"/update"_qs;
+    if (const std::optional<TUpdateVersion> running = TUpdateVersion::FromText(about.Version))
+        m_autoUpdate->SetRunningVersion(*running);
+    // A program without a configured update server has no automatic update:
+    // it does not complain at every start, only when asked to check.
+    if (m_autoUpdate->initializeAU(config))
+        m_autoUpdate->CheckForUpdateAuto(false);
 }
 
 void TFanForm::RefreshFromSession()
