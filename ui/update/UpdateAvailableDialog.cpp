@@ -44,13 +44,15 @@ QVBoxLayout* PageLayout(QWidget* page)
     return layout;
 }
 
-void AddButtons(QVBoxLayout* layout, std::initializer_list<QPushButton*> buttons)
+// filled: the page has a control that takes the free height itself.
+void AddButtons(QVBoxLayout* layout, std::initializer_list<QPushButton*> buttons, bool filled = false)
 {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     for (QPushButton* b : buttons)
         row->addWidget(b);
-    layout->addStretch(1);
+    if (!filled)
+        layout->addStretch(1);
     layout->addLayout(row);
 }
 
@@ -192,7 +194,8 @@ QWidget* TUpdateAvailableDialog::WhatsNewPage()
     m_whatsNew->setReadOnly(true);
     l->addWidget(m_whatsNew, 1);
     AddButtons(l, {Button(QStringLiteral("btnNext3"), QStringLiteral("&Next"), &TAutoUpdate::Next),
-                   Button(QStringLiteral("btnCancel3"), QStringLiteral("&Cancel"), &TAutoUpdate::Cancel)});
+                   Button(QStringLiteral("btnCancel3"), QStringLiteral("&Cancel"), &TAutoUpdate::Cancel)},
+               true);
     return page;
 }
 
@@ -213,7 +216,8 @@ QWidget* TUpdateAvailableDialog::FilesPage()
     m_fileCount->setObjectName(QStringLiteral("lblFileCount"));
     l->addWidget(m_fileCount);
     m_filesNext = Button(QStringLiteral("btnNext5"), QStringLiteral("&Next"), &TAutoUpdate::Next);
-    AddButtons(l, {m_filesNext, Button(QStringLiteral("btnCancel5"), QStringLiteral("&Cancel"), &TAutoUpdate::Cancel)});
+    AddButtons(l, {m_filesNext, Button(QStringLiteral("btnCancel5"), QStringLiteral("&Cancel"), &TAutoUpdate::Cancel)},
+               true);
     return page;
 }
 

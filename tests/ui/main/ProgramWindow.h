@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 // The program's window with its real dialogs, over a store of defaults.
@@ -27,14 +28,22 @@ struct TProgramWindow {
     TMultip setup;
     std::unique_ptr<TFanForm> form;
 
-    TProgramWindow()
+    // prepare may fill the store and change the parts before the window is
+    // made; without firstDisplay the test runs it.
+    explicit TProgramWindow(const std::function<void(TSnapshotOptionsStore&, TFanFormParts&)>& prepare = {},
+                            bool firstDisplay = true)
     {
         TFanFormParts parts{store, dialogs, files, appSelect, &setup};
         parts.ProgramFolder = temp.path();
         parts.TempFolder = temp.path();
+        if (prepare)
+            prepare(store, parts);
         form = std::make_unique<TFanForm>(QLocale::c(), parts);
+        setup.SetProxySettings([this](bool check) { return form->ProxySettings(check); });
+        dialogs.SetParent(form.get());
         form->show();
-        form->FirstDisplay({});
+        if (firstDisplay)
+            form->FirstDisplay({});
     }
     TProjectSession& Session() { return form->Session(); }
     template <typename T = QWidget> T& Get(const char* name) const

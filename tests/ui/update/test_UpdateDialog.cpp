@@ -3,12 +3,7 @@
 // to the hand-over, the proxy page and an aborted download, against a real
 // HTTPS update site. With UPDATE_SHOTS set to a folder every page is saved
 // there as a PNG to look at.
-#include "AppSelectDialog.h"
-#include "FanForm.h"
-#include "ModalClicks.h"
-#include "Multip.h"
-#include "QtSessionDialogs.h"
-#include "SnapshotOptionsStore.h"
+#include "ProgramWindow.h"
 #include "UpdateAvailableDialog.h"
 #include "UpdateTestServer.h"
 
@@ -48,42 +43,34 @@ template <typename T = QWidget> T& Get(QWidget& in, const char* name)
     return *found;
 }
 
-// The program's window over a store that holds the update site's address.
+// The program's window over a store that holds the update site's address;
+// the hand-overs it asks for are recorded.
 struct TUpdateWindow {
-    QTemporaryDir temp;
-    TSnapshotOptionsStore store{false};
-    TQtSessionDialogs dialogs;
-    TQtFileDialogs files;
-    TAppSel2 appSelect;
-    TMultip setup;
     std::vector<TUpdateHandOver> handOvers;
-    std::unique_ptr<TFanForm> form;
+    TProgramWindow window;
 
     TUpdateWindow(const TUpdateSite& site, bool firstStartDone, bool notification)
+        : window([&](TSnapshotOptionsStore& store, TFanFormParts& parts) {
+              store.WriteString(UpdateServerSection, u"URL"_qs, site.InfoUrl());
+              store.WriteString(UpdateServerSection, u"UN"_qs, TUpdateSite::User);
+              store.WriteString(UpdateServerSection, u"PW"_qs, TUpdateSite::Password);
+              store.WriteString(UpdateServerSection, u"CAFILE"_qs, site.CaFile());
+              if (firstStartDone)
+                  store.WriteString(UpdateNotificationSection, u"FirstTimeStartID"_qs, UpdateStartKey);
+              store.WriteBoolean(UpdateNotificationSection, u"UpdateNotification"_qs, notification);
+              parts.UpdateHandOver = [this](const TUpdateHandOver& h) {
+                  handOvers.push_back(h);
+                  return true;
+              };
+          }, false)
     {
-        store.WriteString(UpdateServerSection, u"URL"_qs, site.InfoUrl());
-        store.WriteString(UpdateServerSection, u"UN"_qs, TUpdateSite::User);
-        store.WriteString(UpdateServerSection, u"PW"_qs, TUpdateSite::Password);
-        store.WriteString(UpdateServerSection, u"CAFILE"_qs, site.CaFile());
-        if (firstStartDone)
-            store.WriteString(UpdateNotificationSection, u"FirstTimeStartID"_qs, UpdateStartKey);
-        store.WriteBoolean(UpdateNotificationSection, u"UpdateNotification"_qs, notification);
-        TFanFormParts parts{store, dialogs, files, appSelect, &setup};
-        parts.ProgramFolder = temp.path();
-        parts.TempFolder = temp.path();
-        parts.UpdateHandOver = [this](const TUpdateHandOver& h) {
-            handOvers.push_back(h);
-            return true;
-        };
-        form = std::make_unique<TFanForm>(QLocale::c(), parts);
-        setup.SetProxySettings([this](bool check) { return form->ProxySettings(check); });
-        dialogs.SetParent(form.get());
-        form->show();
     }
-    QString DownloadFolder() const { return temp.path() + u"/update"_qs; }
+    TFanForm& Form() { return *window.form; }
+    TQtSessionDialogs& Dialogs() { return window.dialogs; }
+    QString DownloadFolder() const { return window.temp.path() + u"/update"_qs; }
     QString Stored(const QString& section, const char* name) const
     {
-        return store.ReadString(section, QString::fromLatin1(name), u"<none>"_qs);
+        return window.store.ReadString(section, QString::fromLatin1(name), u"<none>"_qs);
     }
 };
 
@@ -123,27 +110,27 @@ private slots:
             QVERIFY(!Get<QCheckBox>(d, "cbStartupCheck").isChecked());
             Get<QAbstractButton>(d, "btnClose").click();
         });
-        w.form->FirstDisplay({});
+        w.Form().FirstDisplay({});
         QVERIFY(shown);
         QCOMPARE(w.Stored(UpdateNotificationSection, "UpdateNotification"), u"0"_qs);
         QCOMPARE(w.Stored(UpdateNotificationSection, "FirstTimeStartID"), u"DORLIX5KZ_01"_qs);
         // Notification off: no check, so no notice.
         QTest::qWait(500);
-        QVERIFY(!w.form->UpdateNotice().Visible());
-        QVERIFY(!Get(*w.form, "AutoUpdate_Label").isVisible());
+        QVERIFY(!w.Form().UpdateNotice().Visible());
+        QVERIFY(!Get(w.Form(), "AutoUpdate_Label").isVisible());
     }
 
     void updateClickedThroughToTheHandOver()
     {
         TUpdateWindow w(*m_site, true, true);
-        w.form->FirstDisplay({});
-        auto& notice = Get<QLabel>(*w.form, "AutoUpdate_Label");
+        w.Form().FirstDisplay({});
+        auto& notice = Get<QLabel>(w.Form(), "AutoUpdate_Label");
         QTRY_VERIFY_WITH_TIMEOUT(notice.isVisible(), 30000);
         QCOMPARE(notice.text(), u"Update Available"_qs);
         QCOMPARE(notice.toolTip(), u"Click here to update software"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(notice.text(), u"Click here to update"_qs, 3000);
-        QVERIFY(Get(*w.form, "imgUpdateArrow").isVisible());
-        Shoot(*w.form, u"main-window-notice"_qs);
+        QVERIFY(Get(w.Form(), "imgUpdateArrow").isVisible());
+        Shoot(w.Form(), u"main-window-notice"_qs);
 
         bool done = false;
         WhenModal([&](QDialog& d) {
@@ -187,7 +174,7 @@ private slots:
         });
         QTest::mouseClick(&notice, Qt::LeftButton);
         QVERIFY(done);
-        QVERIFY(!w.form->UpdateNotice().Blinking());
+        QVERIFY(!w.Form().UpdateNotice().Blinking());
         QCOMPARE(w.handOvers.size(), std::size_t(1));
         const TUpdateHandOver& h = w.handOvers.front();
         QCOMPARE(h.DownloadFolder, w.DownloadFolder());
@@ -197,14 +184,14 @@ private slots:
         QCOMPARE(QDir(w.DownloadFolder()).entryList(QDir::Files, QDir::Name),
                  (QStringList{u"DORLIX5KZ"_qs, u"DORLIX5KZ.sig"_qs, u"Drive catalog.pdf"_qs}));
         // The updater waits for this program: the window closes.
-        QTRY_VERIFY(!w.form->isVisible());
-        QVERIFY(w.dialogs.Shown().empty());
+        QTRY_VERIFY(!w.Form().isVisible());
+        QVERIFY(w.Dialogs().Shown().empty());
     }
 
     void proxyPageThenAnAbortedDownload()
     {
         TUpdateWindow w(*m_site, true, false);
-        w.form->FirstDisplay({});
+        w.Form().FirstDisplay({});
         bool done = false;
         WhenModal([&](QDialog& d) {
             QCOMPARE(CurrentPage(d), u"tsCheck"_qs);
@@ -223,7 +210,7 @@ private slots:
             Shoot(d, u"page8-proxy"_qs);
             // Not used: the site is reached directly. Without a keychain the
             // password lasts this session, which the user is told.
-            w.dialogs.QueueAnswers({TSessionButton::Ok});
+            w.Dialogs().QueueAnswers({TSessionButton::Ok});
             Get<QAbstractButton>(d, "btnAccept").click();
             QCOMPARE(CurrentPage(d), u"tsCheck"_qs);
             Get<QAbstractButton>(d, "btnCheckNow").click();
@@ -237,21 +224,21 @@ private slots:
             list.item(0)->setCheckState(Qt::Checked);
             Get<QAbstractButton>(d, "btnNext5").click();
             QCOMPARE(CurrentPage(d), u"tsDownload"_qs);
-            w.dialogs.QueueAnswers({TSessionButton::Yes});
+            w.Dialogs().QueueAnswers({TSessionButton::Yes});
             Get<QAbstractButton>(d, "btnAbort").click();
             QVERIFY(!d.isVisible());
             done = true;
         });
-        QTest::mouseClick(&Get<QAbstractButton>(*w.form, "rbnCheckForUpdate"), Qt::LeftButton);
+        QTest::mouseClick(&Get<QAbstractButton>(w.Form(), "rbnCheckForUpdate"), Qt::LeftButton);
         QVERIFY(done);
         QCOMPARE(w.Stored(ProxySettingsSection, "ADDR"), u"proxy.plant.example"_qs);
         QCOMPARE(w.Stored(ProxySettingsSection, "PORT"), u"3128"_qs);
         QCOMPARE(w.Stored(ProxySettingsSection, "UN"), u"ops"_qs);
         QCOMPARE(w.Stored(ProxySettingsSection, "PW"), u"<none>"_qs);
         // The question, and the one notice that the password lasts this session.
-        QCOMPARE(w.dialogs.Shown().size(), std::size_t(2));
-        QVERIFY(w.dialogs.Shown()[0].Text.contains(u"kept for this session only"_qs));
-        QCOMPARE(w.dialogs.Shown()[1],
+        QCOMPARE(w.Dialogs().Shown().size(), std::size_t(2));
+        QVERIFY(w.Dialogs().Shown()[0].Text.contains(u"kept for this session only"_qs));
+        QCOMPARE(w.Dialogs().Shown()[1],
                  (TShownBox{u"Abort update process?"_qs, TSessionMessageKind::Confirmation,
                             {TSessionButton::Yes, TSessionButton::Cancel}}));
         QVERIFY(w.handOvers.empty());
