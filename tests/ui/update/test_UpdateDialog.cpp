@@ -244,6 +244,35 @@ private slots:
         QVERIFY(w.handOvers.empty());
         QTRY_VERIFY(QDir(w.DownloadFolder()).entryList(QDir::Files).isEmpty());
     }
+
+    void setupProxyLinkOpensTheProxyPage()
+    {
+        TUpdateWindow w(*m_site, true, true);
+        w.Form().FirstDisplay({});
+        bool done = false;
+        WhenModal([&](QDialog& setup) {
+            auto& box = Get<QCheckBox>(setup, "L50");
+            QVERIFY(box.isChecked());
+            box.setChecked(false);
+            WhenModal([&](QDialog& d) {
+                QCOMPARE(CurrentPage(d), u"tsProxy"_qs);
+                // The setup's box was handed over.
+                QVERIFY(!Get<QCheckBox>(d, "cbStartupCheckProxy").isChecked());
+                Get<QAbstractButton>(d, "cbStartupCheckProxy").click();
+                Get<QAbstractButton>(d, "btnAccept").click();
+                QVERIFY(!d.isVisible());
+            });
+            emit Get<QLabel>(setup, "Url").linkActivated(u"proxy"_qs);
+            // And shown again afterwards.
+            QVERIFY(box.isChecked());
+            Get<QAbstractButton>(setup, "OK").click();
+            done = true;
+        });
+        w.window.Session().ProgramSetup();
+        QVERIFY(done);
+        QCOMPARE(w.Stored(UpdateNotificationSection, "UpdateNotification"), u"1"_qs);
+        QVERIFY(w.Form().AutoUpdate().AUU_CheckForUpdateFlag());
+    }
 };
 
 QTEST_MAIN(TestUpdateDialog)
