@@ -344,3 +344,36 @@ TEST_F(AutoUpdateTest, NoticeBlinksUntilClicked)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AutoUpdateTest, AnUpdaterThatDoesNotStartAbortsWithASpawningError)
+{
+    auto update = Make();
+    int handOvers = 0;
+    update->SetHandOver([&](const TUpdateHandOver& h) {
+        ++handOvers;
+        EXPECT_EQ(h.UpdaterFiles, QStringList{u"DORLIX5KZ"_qs});
+        return false;
+    });
+    QSignalSpy finished(update.get(), &TAutoUpdate::CheckFinished);
+    QSignalSpy ending(update.get(), &TAutoUpdate::ProgramEndRequested);
+    update->ShowUpdateDialog();
+    update->CheckNow();
+    ASSERT_TRUE(finished.wait(30000));
+    update->UpdateNow();
+    update->Next();
+    update->Next();
+    ASSERT_EQ(update->Page(), TAutoUpdate::pgDownload);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return update->Page() == TAutoUpdate::pgRestart; }, 30000));
+    EXPECT_EQ(update->ActiveFile(), u"Downloading DORLIX5KZ"_qs);
+    EXPECT_EQ(update->ProgressPosition(), 20000);
+    EXPECT_EQ(update->ProgressMaximum(), 20000);
+    update->RestartNow();
+    EXPECT_EQ(handOvers, 1);
+    EXPECT_EQ(ending.size(), 0);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{u"error: Update aborted : Spawning Error #9\nThe updater could not be started."_qs + Retry});
+}
+
+} // namespace

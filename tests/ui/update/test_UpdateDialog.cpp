@@ -245,6 +245,31 @@ private slots:
         QTRY_VERIFY(QDir(w.DownloadFolder()).entryList(QDir::Files).isEmpty());
     }
 
+    // The backstage's "Check for Update" closes it and the documentation
+    // panel; the window's close command (Escape) cancels the dialog.
+    void backstageCheckClosesTheDocumentation()
+    {
+        TUpdateWindow w(*m_site, true, false);
+        w.Form().FirstDisplay({});
+        w.Form().Session().ShowDocumentation();
+        w.Form().RefreshFromSession();
+        w.Form().ShowBackstage(true);
+        QVERIFY(w.Form().BackstageVisible());
+        bool done = false;
+        WhenModal([&](QDialog& d) {
+            QCOMPARE(CurrentPage(d), u"tsCheck"_qs);
+            QVERIFY(!w.Form().BackstageVisible());
+            QVERIFY(!w.Form().Session().DocumentationVisible());
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QVERIFY(!d.isVisible());
+            done = true;
+        });
+        Get<QAbstractButton>(w.Form(), "btnCheckForUpdate").click();
+        QVERIFY(done);
+        QCOMPARE(w.Form().AutoUpdate().UpdateStatus(), int(TAutoUpdate::usCancel));
+        QVERIFY(w.Dialogs().Shown().empty());
+    }
+
     void setupProxyLinkOpensTheProxyPage()
     {
         TUpdateWindow w(*m_site, true, true);
