@@ -1,6 +1,8 @@
 // The automatic update's rules: settings, start-up check, dialog pages.
 #include "AutoUpdate.h"
 
+#include "uReg.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -30,7 +32,7 @@ std::optional<uint16_t> PortNumber(const QString& text)
 TAutoUpdateConfig ReadUpdateServerConfig(const IOptionsStore& store, const QString& programTitle)
 {
     TAutoUpdateConfig config;
-    config.RegistryPath = QStringLiteral("SOFTWARE\\TORVELD\\DORLIX5K\\SETUP");
+    config.RegistryPath = SetupRegistryPath;
     config.ProgramTitle = programTitle;
     config.StartKey = UpdateStartKey;
     config.InfoUrl = store.ReadString(UpdateServerSection, QStringLiteral("URL"), {});
@@ -311,6 +313,8 @@ void TAutoUpdate::CloseDialog()
 
 void TAutoUpdate::ShowUpdateDialog(const QString& caption)
 {
+    // The setup dialog may have changed the notification since.
+    Load_AutoUpdate_Check_Setting();
     m_page = m_firstStart ? pgFirstStart : m_updateAvailable ? pgAvailable : pgCheck;
     m_statusLine = MightBeAvailable;
     m_caption = caption.isEmpty() ? QStringLiteral("Check for Update") : caption + u" - Check for Update"_qs;
@@ -319,6 +323,7 @@ void TAutoUpdate::ShowUpdateDialog(const QString& caption)
 
 void TAutoUpdate::ShowProxySettingDialog()
 {
+    Load_AutoUpdate_Check_Setting();
     m_proxyReturnPage = -1;
     m_page = pgProxy;
     OpenDialog();
