@@ -21,6 +21,7 @@
 #include "SystemsTreeWidget.h"
 #include "SessionProxyPassword.h"
 #include "UpdateAvailableDialog.h"
+#include "WXMessage.h"
 #include "UtilityPage.h"
 #include "WexDebugLog.h"
 
@@ -111,7 +112,19 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
                                    *m_updateMessages, this);
     m_updateDialog = new TUpdateAvailableDialog(*m_autoUpdate, this);
     m_autoUpdate->SetShowDialog([this] { m_updateDialog->Execute(); });
-    m_autoUpdate->SetHandOver(m_parts.UpdateHandOver);
+    // While the updater is being started the user sees that the program works.
+    m_autoUpdate->SetHandOver([this](const TUpdateHandOver& handOver) {
+        if (!m_parts.UpdateHandOver)
+            return false;
+        auto* busy = new TWXMsg(this);
+        busy->setAttribute(Qt::WA_DeleteOnClose);
+        busy->DisplayMessage(QStringLiteral("Please wait..."));
+        m_updateBusy = busy;
+        const bool started = m_parts.UpdateHandOver(handOver);
+        if (!started)
+            m_updateBusy->close();
+        return started;
+    });
     m_updateNotice = new TUpdateNotice(this);
     setCentralWidget(central);
     // Its usual size, or the screen's where that is smaller (1024 x 768).
@@ -221,8 +234,13 @@ void TFanForm::ConnectCommands()
         if (available)
             m_updateNotice->Start();
     });
-    // The updater runs and waits for this program to end.
-    connect(m_autoUpdate, &TAutoUpdate::ProgramEndRequested, this, &QWidget::close);
+    // The updater runs and waits for this program to end; a user who keeps
+    // it open (cancels the question to save the project) is not left with
+    // the busy message.
+    connect(m_autoUpdate, &TAutoUpdate::ProgramEndRequested, this, [this] {
+        if (!close() && m_updateBusy)
+            m_updateBusy->close();
+    });
 }
 
 void TFanForm::CheckForUpdateClicked()

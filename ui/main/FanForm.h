@@ -9,6 +9,7 @@
 #include "ProgramModel.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -127,6 +128,7 @@ private:
     TAutoUpdate* m_autoUpdate = nullptr;
     TUpdateAvailableDialog* m_updateDialog = nullptr;
     TUpdateNotice* m_updateNotice = nullptr;
+    QPointer<QWidget> m_updateBusy; // the busy message while the updater starts
     bool m_firstDisplayDone = false;
     int m_focusSerial = 0; // the session's last focus request taken
 };

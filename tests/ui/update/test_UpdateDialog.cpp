@@ -47,6 +47,7 @@ template <typename T = QWidget> T& Get(QWidget& in, const char* name)
 // the hand-overs it asks for are recorded.
 struct TUpdateWindow {
     std::vector<TUpdateHandOver> handOvers;
+    std::vector<bool> busyShown;
     TProgramWindow window;
 
     TUpdateWindow(const TUpdateSite& site, bool firstStartDone, bool notification)
@@ -60,6 +61,10 @@ struct TUpdateWindow {
               store.WriteBoolean(UpdateNotificationSection, u"UpdateNotification"_qs, notification);
               parts.UpdateHandOver = [this](const TUpdateHandOver& h) {
                   handOvers.push_back(h);
+                  // The program says it is busy while the updater starts.
+                  const auto* busy = window.form->findChild<QWidget*>(u"WXMsg"_qs);
+                  busyShown.push_back(busy && busy->isVisible()
+                                      && busy->findChild<QLabel*>(u"lblMessage"_qs)->text() == u"Please wait..."_qs);
                   return true;
               };
           }, false)
@@ -181,6 +186,7 @@ private slots:
         QCOMPARE(h.UpdaterFiles, QStringList{u"DORLIX5KZ"_qs});
         QCOMPARE(h.Application, u"DORLIX5KZ"_qs);
         QCOMPARE(h.Parameter, u"--updated"_qs);
+        QCOMPARE(w.busyShown, std::vector<bool>{true});
         QCOMPARE(QDir(w.DownloadFolder()).entryList(QDir::Files, QDir::Name),
                  (QStringList{u"DORLIX5KZ"_qs, u"DORLIX5KZ.sig"_qs, u"Drive catalog.pdf"_qs}));
         // The updater waits for this program: the window closes.
