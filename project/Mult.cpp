@@ -7,6 +7,7 @@
 namespace {
 
 const QString SecProgram = QStringLiteral("PROGRAM");
+const QString SecUpdateNotification = QStringLiteral("AutomaticUpdate\\UpdateNotification");
 const QString SecEff = QStringLiteral("EFF");
 const QString SecCarbon = QStringLiteral("CARBONFP");
 const QString SecUser = QStringLiteral("USER");
@@ -312,6 +313,7 @@ void TMultipModel::LoadPreferences()
     L2.Checked = o.ShowIntroScreen;
     L3.Checked = m_g.ProjectAnalysis.GetL3s();
     L4.Checked = o.AutoPowerUnit;
+    L50.Checked = m_store.ReadBoolean(SecUpdateNotification, QStringLiteral("UpdateNotification"), true);
 }
 
 void TMultipModel::LoadPowerUnit()
@@ -475,6 +477,10 @@ TMultipModel::TStoredTexts TMultipModel::StoredTexts(bool withResultOptions) con
     if (!Disabled(TWexFeature::CumulativePaybackOption))
         put(SecProgram, QStringLiteral("L3"), flag(L3.Checked));
     put(SecProgram, QStringLiteral("L4"), flag(L4.Checked));
+    // The update notification belongs to the update settings; the box only
+    // hands its state over while the update check is a feature.
+    if (!Disabled(TWexFeature::UpdateCheck))
+        put(SecUpdateNotification, QStringLiteral("UpdateNotification"), flag(L50.Checked));
     put(SecUser, QStringLiteral("PREP"), PrBy.Text);
     put(SecUser, QStringLiteral("CPINFO"), CompanyInfo.Text);
     if (!Disabled(TWexFeature::CompanyLogo))

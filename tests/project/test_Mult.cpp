@@ -529,3 +529,27 @@ TEST_F(MultTest, LogoSelectionAndClearing)
 }
 
 } // namespace
+
+// "Check for updates" shows and hands back the update notification, and only
+// while the update check is a feature (2).
+TEST_F(MultTest, CheckForUpdatesIsTheUpdateNotification)
+{
+    const QString section = QStringLiteral("AutomaticUpdate\\UpdateNotification");
+    TMultipModel& m = Model();
+    m.Load_Opt();
+    EXPECT_TRUE(m.L50.Checked); // the notification's default
+    m.L50.Checked = false;
+    EXPECT_TRUE(m.Save_Opt());
+    EXPECT_EQ(reg.ReadString(section, "UpdateNotification", "none"), "0");
+    // Another program (the update dialog) switched it on: a load shows it.
+    reg.WriteString(section, "UpdateNotification", "1");
+    m.Load_Opt();
+    EXPECT_TRUE(m.L50.Checked);
+
+    features = {{2, true}};
+    TMultipModel& n = Model();
+    n.Load_Opt();
+    n.L50.Checked = false;
+    n.Save_Opt();
+    EXPECT_EQ(reg.ReadString(section, "UpdateNotification", "none"), "1");
+}

@@ -1,8 +1,10 @@
 // The update tests' certificates and helper processes (see UpdateTestServer.h).
 #include "UpdateTestServer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -93,4 +95,62 @@ QByteArray THelperProcess::Output()
     m_process->waitForReadyRead(0);
     m_output += m_process->readAllStandardOutput();
     return m_output;
+}
+
+bool TUpdateSite::MakeCertificates(QString& error)
+{
+    m_pki = MakeTestPki(m_pkiFolder.path(), error);
+    return m_pki.has_value();
+}
+
+void TUpdateSite::Put(const QString& name, const QByteArray& bytes)
+{
+    QFile file(m_root.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+}
+
+void TUpdateSite::Publish(const QString& name, const QByteArray& bytes, TUpdateInstaller installer)
+{
+    Put(name, bytes);
+    if (installer == TUpdateInstaller::Updater) {
+        QByteArray signature(64, Qt::Uninitialized);
+        for (char& b : signature)
+            b = char(QRandomGenerator::global()->generate());
+        Put(name + u".sig"_qs, signature);
+    }
+    m_files.push_back({name, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256), {}, installer});
+}
+
+void TUpdateSite::WriteInfo(const QString& version, const QStringList& whatsNew, const QString& application,
+                            const QString& parameter)
+{
+    QByteArray text = "[UPDATE]\nVERSION=" + version.toUtf8() + "\nAPPLICATION=" + application.toUtf8()
+                      + "\nPARAMETER=" + parameter.toUtf8() + "\n[WHATSNEW]\n";
+    for (qsizetype i = 0; i < whatsNew.size(); ++i)
+        text += "LINE" + QByteArray::number(i + 1) + "=" + whatsNew[i].toUtf8() + "\n";
+    text += "[FILES]\nCOUNT=" + QByteArray::number(qsizetype(m_files.size())) + "\n";
+    int n = 0;
+    for (const TUpdateFile& file : m_files)
+        text += "[FILE" + QByteArray::number(++n) + "]\nNAME=" + file.Name.toUtf8() + "\nSIZE="
+                + QByteArray::number(file.Size) + "\nSHA256=" + file.Sha256.toHex() + "\nTARGET={APP}\nINSTALL="
+                + (file.Installer == TUpdateInstaller::Updater ? "UPDATER" : "CLIENT") + "\n";
+    Put(u"DORLIX5KZ.INF"_qs, text);
+}
+
+bool TUpdateSite::Start(QString& error, const QString& password)
+{
+    if (!m_pki) {
+        error = u"no certificates"_qs;
+        return false;
+    }
+    return m_server.Start(u"update_server.py"_qs,
+                          {u"--root"_qs, m_root.path(), u"--cert"_qs, m_pki->CertFile, u"--key"_qs, m_pki->KeyFile,
+                           u"--user"_qs, User, u"--password"_qs, password},
+                          error);
+}
+
+QString TUpdateSite::InfoUrl() const
+{
+    return u"https://127.0.0.1:"_qs + QString::number(m_server.Port()) + u"/dorlix5kz/DORLIX5KZ.INF"_qs;
 }

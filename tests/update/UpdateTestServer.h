@@ -3,13 +3,17 @@
 // this file (the HTTPS update server, the CONNECT proxy) run as processes.
 #pragma once
 
+#include "UpdateInfo.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct TTestPki {
     QString CaFile;   // the authority's certificate (PEM), for the client to trust
@@ -42,4 +46,35 @@ private:
     std::unique_ptr<QProcess> m_process;
     quint16 m_port = 0;
     QByteArray m_output;
+};
+
+// An update site for tests of what uses the client: the certificates, a
+// folder of published files with their information file, and the HTTPS
+// server over it with the site's user name and password.
+class TUpdateSite {
+public:
+    static inline const QString User = QStringLiteral("dorlix-update");
+    static inline const QString Password = QStringLiteral("Xk4-pq8R2wz9TmB7vL1s");
+
+    // Makes the certificates; false with error set when that fails.
+    bool MakeCertificates(QString& error);
+    // Puts a file on the site and into the information file; a file the
+    // updater installs gets a signature beside it.
+    void Publish(const QString& name, const QByteArray& bytes, TUpdateInstaller installer);
+    // Writes the information file of the published files.
+    void WriteInfo(const QString& version, const QStringList& whatsNew, const QString& application = QStringLiteral("DORLIX5KZ"),
+                   const QString& parameter = {});
+    // Starts the server, which expects password.
+    bool Start(QString& error, const QString& password = Password);
+    QString InfoUrl() const;
+    QString CaFile() const { return m_pki ? m_pki->CaFile : QString(); }
+
+private:
+    void Put(const QString& name, const QByteArray& bytes);
+
+    QTemporaryDir m_pkiFolder;
+    QTemporaryDir m_root;
+    std::optional<TTestPki> m_pki;
+    THelperProcess m_server;
+    std::vector<TUpdateFile> m_files;
 };

@@ -21,6 +21,9 @@
 #include "SystemEditorPage.h"
 #include "SystemOverview.h"
 #include "SystemsTreeWidget.h"
+#include "SessionProxyPassword.h"
+#include "UpdateAvailableDialog.h"
+#include "WXMessage.h"
 #include "UtilityPage.h"
 #include "WexDebugLog.h"
 
@@ -104,6 +107,27 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_driveInformation = new TDriveInformation(*m_model, m_parts.Dialogs, m_reportPage->Printer(), this);
     m_status = new TStatusBarView(central);
     layout->addWidget(m_status);
+    if (!m_parts.ProxyPasswords)
+        m_sessionPasswords = std::make_unique<TSessionProxyPassword>();
+    m_updateMessages = std::make_unique<TUpdateMessageBoxes>(m_parts.Dialogs);
+    m_autoUpdate = new TAutoUpdate(m_parts.Store, m_parts.ProxyPasswords ? *m_parts.ProxyPasswords : *m_sessionPasswords,
+                                   *m_updateMessages, this);
+    m_updateDialog = new TUpdateAvailableDialog(*m_autoUpdate, this);
+    m_autoUpdate->SetShowDialog([this] { m_updateDialog->Execute(); });
+    // While the updater is being started the user sees that the program works.
+    m_autoUpdate->SetHandOver([this](const TUpdateHandOver& handOver) {
+        if (!m_parts.UpdateHandOver)
+            return false;
+        auto* busy = new TWXMsg(this);
+        busy->setAttribute(Qt::WA_DeleteOnClose);
+        busy->DisplayMessage(QStringLiteral("Please wait..."));
+        m_updateBusy = busy;
+        const bool started = m_parts.UpdateHandOver(handOver);
+        if (!started)
+            m_updateBusy->close();
+        return started;
+    });
+    m_updateNotice = new TUpdateNotice(this);
     setCentralWidget(central);
     // Its usual size, or the screen's where that is smaller (1024 x 768).
     const QSize usual(1180, 820);
@@ -206,6 +230,45 @@ void TFanForm::ConnectCommands()
             [this] { m_driveInformation->ShowDriveInfo(); });
 
     connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
+
+    connect(m_ribbon, &TRibbon::CheckForUpdateClicked, this, &TFanForm::CheckForUpdateClicked);
+    connect(m_backstage, &TBackstage::CheckForUpdateClicked, this, &TFanForm::CheckForUpdateClicked);
+    connect(m_status, &TStatusBarView::UpdateNoticeClicked, this, &TFanForm::CheckForUpdateClicked);
+    connect(m_updateNotice, &TUpdateNotice::Changed, this, &TFanForm::ShowUpdateNotice);
+    connect(m_autoUpdate, &TAutoUpdate::StartupCheckFinished, this, [this](bool available) {
+        if (available)
+            m_updateNotice->Start();
+    });
+    // The updater runs and waits for this program to end; a user who keeps
+    // it open (cancels the question to save the project) is not left with
+    // the busy message.
+    connect(m_autoUpdate, &TAutoUpdate::ProgramEndRequested, this, [this] {
+        if (!close() && m_updateBusy)
+            m_updateBusy->close();
+    });
+}
+
+void TFanForm::CheckForUpdateClicked()
+{
+    m_updateNotice->Stop();
+    if (BackstageVisible())
+        m_backstage->CloseBackstage();
+    Run([this] { Session().CloseDocumentation(); });
+    m_autoUpdate->ShowUpdateDialog();
+    RefreshFromSession();
+}
+
+void TFanForm::ShowUpdateNotice()
+{
+    const TUpdateNotice& n = *m_updateNotice;
+    m_status->ShowUpdateNotice(n.Visible(), n.Text(), n.ArrowVisible(), n.Hint());
+}
+
+bool TFanForm::ProxySettings(bool checkForUpdates)
+{
+    m_autoUpdate->SetAUU_CheckForUpdateFlag(checkForUpdates);
+    m_autoUpdate->ShowProxySettingDialog();
+    return m_autoUpdate->AUU_CheckForUpdateFlag();
 }
 
 void TFanForm::ConnectHelp()
@@ -271,8 +334,22 @@ void TFanForm::FirstDisplay(const QString& commandLineFile)
     m_documentation->SetDocumentTexts(texts);
     store.WriteString(ProgramSection, QStringLiteral("PROGRAMPATH"), m_model->Globals().ProgramFolder);
     store.WriteString(ProgramSection, QStringLiteral("PROGRAMVERSION"), about.Version);
+    StartUpdateCheck(about);
     Session().FirstDisplay(commandLineFile);
     RefreshFromSession();
+}
+
+void TFanForm::StartUpdateCheck(const TBackstageInfo& about)
+{
+    TAutoUpdateConfig config = ReadUpdateServerConfig(m_model->Store(), about.ProgramName);
+    if (!m_parts.TempFolder.isEmpty())
+        config.DownloadFolder = m_parts.TempFolder + u"/update"_qs;
+    if (const std::optional<TUpdateVersion> running = TUpdateVersion::FromText(about.Version))
+        m_autoUpdate->SetRunningVersion(*running);
+    // A program without a configured update server has no automatic update:
+    // it does not complain at every start, only when asked to check.
+    if (m_autoUpdate->initializeAU(config))
+        m_autoUpdate->CheckForUpdateAuto(false);
 }
 
 void TFanForm::RefreshFromSession()

@@ -5,9 +5,11 @@
 // shows the session's state again; no rule of the workflow lives here.
 #pragma once
 
+#include "AutoUpdate.h"
 #include "ProgramModel.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -31,6 +33,7 @@ class TMainMenuView;
 class TDocumentationPanel;
 class TRibbon;
 class TStatusBarView;
+class TUpdateAvailableDialog;
 
 // What the program gives its main window: the settings store, the user's
 // dialogs, the drive catalog and the program's folders.
@@ -43,6 +46,10 @@ struct TFanFormParts {
     Inv_Array Catalog{};
     QString ProgramFolder{};
     QString TempFolder{}; // the recent-documents file lives here: the program's private folder
+    // Where the proxy password is kept; none: for this session only.
+    IProxyPasswordStore* ProxyPasswords = nullptr;
+    // Starts the updater after a download (none: the update cannot finish).
+    TAutoUpdate::THandOver UpdateHandOver{};
 };
 
 class TFanForm : public QMainWindow {
@@ -70,6 +77,13 @@ public:
     TSystemEditorPage& SystemEditor() { return *m_systemEditor; }
     TSystemsTreeWidget& SystemsTree() { return *m_tree; }
     TBackstage& Backstage() { return *m_backstage; }
+    TAutoUpdate& AutoUpdate() { return *m_autoUpdate; }
+    TUpdateAvailableDialog& UpdateDialog() { return *m_updateDialog; }
+    const TUpdateNotice& UpdateNotice() const { return *m_updateNotice; }
+    // The setup's "Use Proxy Server": the dialog's "Check for updates" state
+    // goes to the update settings, the proxy page opens; answers the
+    // notification setting afterwards.
+    bool ProxySettings(bool checkForUpdates);
     bool BackstageVisible() const;
     void ShowBackstage(bool show);
     THelp& Help() { return *m_help; }
@@ -90,6 +104,9 @@ private:
     void ShowProjectInformation();
     void CalculatorClicked();
     void OnClose();
+    void CheckForUpdateClicked();
+    void ShowUpdateNotice();
+    void StartUpdateCheck(const TBackstageInfo& about);
 
     TFanFormParts m_parts;
     std::unique_ptr<TProgramModel> m_model;
@@ -114,6 +131,12 @@ private:
     TCalculatorForm* m_calculator = nullptr;
     TDriveInformation* m_driveInformation = nullptr; // one window, reused at every showing
     THelp* m_help = nullptr;
+    std::unique_ptr<IProxyPasswordStore> m_sessionPasswords; // when no store was given
+    std::unique_ptr<IUpdateMessages> m_updateMessages;
+    TAutoUpdate* m_autoUpdate = nullptr;
+    TUpdateAvailableDialog* m_updateDialog = nullptr;
+    TUpdateNotice* m_updateNotice = nullptr;
+    QPointer<QWidget> m_updateBusy; // the busy message while the updater starts
     bool m_firstDisplayDone = false;
     int m_focusSerial = 0; // the session's last focus request taken
 };

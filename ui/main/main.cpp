@@ -56,6 +56,7 @@ int main(int argc, char** argv)
     parts.ProgramFolder = programFolder;
     parts.TempFolder = ProgramPrivateFolder();
     TFanForm form(QLocale::system(), std::move(parts));
+    setup.SetProxySettings([&form](bool checkForUpdates) { return form.ProxySettings(checkForUpdates); });
     dialogs.SetParent(&form);
     fileDialogs.SetParent(&form);
     form.show();

@@ -207,8 +207,10 @@ void TMultip::ConnectControls()
     });
     connect(m_pages.ClearLogo, &QPushButton::clicked, this, [this] { Run([](TMultipModel& m) { m.ClearLogo(); }); });
     connect(m_pages.Url, &QLabel::linkActivated, this, [this] {
-        if (m_model && m_proxySettings)
-            m_proxySettings(m_model->L50.Checked);
+        if (m_model && m_proxySettings) {
+            m_model->L50.Checked = m_proxySettings(m_model->L50.Checked);
+            ShowModel();
+        }
     });
 }
 

@@ -21,8 +21,9 @@ public:
     // The company-logo dialog: offered the current file name, it answers the
     // accepted one (nothing when cancelled).
     using TLogoDialog = std::function<std::optional<QString>(const QString& current)>;
-    // The update client's proxy settings, handed the "Check for updates" state.
-    using TProxySettings = std::function<void(bool checkForUpdates)>;
+    // The update client's proxy settings, handed the "Check for updates" state;
+    // answers the state afterwards (the proxy page has a box of its own).
+    using TProxySettings = std::function<bool(bool checkForUpdates)>;
 
     explicit TMultip(QWidget* parent = nullptr, TLogoDialog logoDialog = {}, TProxySettings proxySettings = {});
 

@@ -28,18 +28,23 @@ struct TProgramWindow {
     TMultip setup;
     std::unique_ptr<TFanForm> form;
 
-    // prepare puts files into the program folder before the window exists
-    // (the window looks for its help file when it is made).
-    explicit TProgramWindow(const std::function<void(const QString& folder)>& prepare = {})
+    // prepare may fill the store and change the parts (put files into the
+    // program folder: the window looks for its help file when it is made)
+    // before the window is made; without firstDisplay the test runs it.
+    explicit TProgramWindow(const std::function<void(TSnapshotOptionsStore&, TFanFormParts&)>& prepare = {},
+                            bool firstDisplay = true)
     {
-        if (prepare)
-            prepare(temp.path());
         TFanFormParts parts{store, dialogs, files, appSelect, &setup};
         parts.ProgramFolder = temp.path();
         parts.TempFolder = temp.path();
+        if (prepare)
+            prepare(store, parts);
         form = std::make_unique<TFanForm>(QLocale::c(), parts);
+        setup.SetProxySettings([this](bool check) { return form->ProxySettings(check); });
+        dialogs.SetParent(form.get());
         form->show();
-        form->FirstDisplay({});
+        if (firstDisplay)
+            form->FirstDisplay({});
     }
     TProjectSession& Session() { return form->Session(); }
     template <typename T = QWidget> T& Get(const char* name) const

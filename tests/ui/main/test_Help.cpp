@@ -9,9 +9,10 @@
 
 namespace {
 
-void WithHelpFile(const QString& folder)
+void WithHelpFile(TSnapshotOptionsStore&, TFanFormParts& parts)
 {
-    QVERIFY(QFile::copy(QStringLiteral(DORLIX_HELP_FILE), QDir(folder).filePath(QStringLiteral("DORLIX5K.chm"))));
+    QVERIFY(QFile::copy(QStringLiteral(DORLIX_HELP_FILE),
+                        QDir(parts.ProgramFolder).filePath(QStringLiteral("DORLIX5K.chm"))));
 }
 
 // The page the help window shows, or "" when it is not shown.

@@ -31,8 +31,8 @@ struct TPictureUse {
 
 // Where each picture goes: the splash window, the main menu's background and
 // hot spots, the application-select dialog, the systems tree, the company logo
-// box, the window icon, the ribbon, the quick-access bar and the
-// documentation panel's document covers.
+// box, the window icon, the ribbon, the quick-access bar, the status bar's
+// update notice and the documentation panel's document covers.
 const TPictureUse Uses[] = {
     {"splash", {480, 300}, TPlacing::Splash},
     {"mainmenu-background", {1200, 700}, TPlacing::UnderCaptions},
@@ -58,6 +58,7 @@ const TPictureUse Uses[] = {
     {"ribbon-check-update", {32, 32}},
     {"qa-open-project", {16, 16}},
     {"qa-save-project", {16, 16}},
+    {"update-arrow", {16, 16}},
     {"literature-catalog", {150, 212}, TPlacing::DocumentCover},
     {"literature-nema1", {150, 212}, TPlacing::DocumentCover},
     {"literature-nema3r", {150, 212}, TPlacing::DocumentCover},
