@@ -527,10 +527,10 @@ TEST_F(ReportMailTest, AMailProgramThatKeepsRunningCountsAsHandedOver)
     actions = std::make_unique<TReportActions>(Parts(std::chrono::milliseconds(200)));
     qputenv("STANDIN_SLEEP", "2");
     qputenv("STANDIN_EXIT", "4");
-    QElapsedTimer action;
-    action.start();
     actions->RunReportAction(TReportAction::EMail);
-    EXPECT_LT(action.elapsed(), 1500); // the report written, the mail program not waited for
+    // The action has returned with the mail program still running: nothing
+    // was told yet, as a hand-over waited for would have been.
+    EXPECT_FALSE(mailed.has_value());
     EXPECT_EQ(WaitForMail(), MailSuccess);
     // The mail program's late failure is no longer told.
     QElapsedTimer ends;
