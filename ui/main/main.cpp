@@ -5,11 +5,14 @@
 #include "AppSelectDialog.h"
 #include "CLogo.h"
 #include "FanForm.h"
+#include "KeychainProxyPassword.h"
 #include "Loading.h"
 #include "Multip.h"
 #include "QtSessionDialogs.h"
 #include "RegOptionsStore.h"
+#include "SessionProxyPassword.h"
 #include "StartUp.h"
+#include "UpdaterHandOver.h"
 #include "WexEnergyFeatures.h"
 #include "WexFileIo.h"
 #include "WexProgramEnvironment.h"
@@ -55,6 +58,25 @@ int main(int argc, char** argv)
     parts.Catalog = std::move(catalog);
     parts.ProgramFolder = programFolder;
     parts.TempFolder = ProgramPrivateFolder();
+    // The proxy password in the keychain, or for this session only where no
+    // Secret Service keeps it.
+    const std::unique_ptr<IProxyPasswordStore> proxyPasswords =
+        MakeProxyPasswordStore(std::make_unique<TSessionProxyPassword>());
+    parts.ProxyPasswords = proxyPasswords.get();
+    // "Restart Now": the updater takes over the downloaded files once this
+    // program has ended.
+    parts.UpdateHandOver = [](const TUpdateHandOver& downloaded) {
+        TUpdaterHandOver handOver;
+        handOver.DownloadFolder = downloaded.DownloadFolder;
+        handOver.Files = downloaded.UpdaterFiles;
+        handOver.Application = downloaded.Application;
+        handOver.Parameter = downloaded.Parameter;
+        QString error;
+        const bool started = StartUpdater(handOver, error).has_value();
+        if (!started)
+            DebugMessage(("The updater could not be started: " + error).toStdString());
+        return started;
+    };
     TFanForm form(QLocale::system(), std::move(parts));
     setup.SetProxySettings([&form](bool checkForUpdates) { return form.ProxySettings(checkForUpdates); });
     dialogs.SetParent(&form);
