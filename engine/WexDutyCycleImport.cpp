@@ -1,0 +1,153 @@
+// A measured duty cycle from logged samples (see WexDutyCycleImport.h).
+#include "WexDutyCycleImport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+double DutyCycleFlowPercent(double valuePercent, TDutyCycleKind kind)
+{
+    const double clipped = std::clamp(valuePercent, 0.0, DutyCycleClipPercent);
+    if (kind == TDutyCycleKind::Power)
+        return 100.0 * std::cbrt(clipped / 100.0);
+    return clipped;
+}
+
+int NearestFlowPoint(double flow, const TFlowPercentArray_Word& points)
+{
+    int best = FlowPercentLow;
+    for (int p = FlowPercentLow + 1; p <= FlowPercentHigh; ++p) {
+        const double d = std::abs(flow - points[p]), bestD = std::abs(flow - points[best]);
+        if (d < bestD || (d == bestD && points[p] > points[best]))
+            best = p;
+    }
+    return best;
+}
+
+TFlowPercentArray_Word WholePercents(const TWexIndexedArray<double, FlowPercentLow, FlowPercentHigh>& shares)
+{
+    TFlowPercentArray_Word whole{};
+    const double total = std::accumulate(shares.Items.begin(), shares.Items.end(), 0.0);
+    if (!(total > 0))
+        return whole;
+    TWexIndexedArray<double, FlowPercentLow, FlowPercentHigh> exact{};
+    int given = 0;
+    for (int p = FlowPercentLow; p <= FlowPercentHigh; ++p) {
+        exact[p] = 100.0 * shares[p] / total;
+        whole[p] = static_cast<uint16_t>(std::floor(exact[p]));
+        given += whole[p];
+    }
+    std::array<int, FlowPercentHigh> order{};
+    std::iota(order.begin(), order.end(), FlowPercentLow);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const double ra = exact[a] - whole[a], rb = exact[b] - whole[b];
+        if (ra != rb)
+            return ra > rb;
+        return shares[a] > shares[b];
+    });
+    // The floors leave at most one percent per point to give.
+    for (int i = 0; given < 100 && i < FlowPercentHigh; ++i, ++given)
+        ++whole[order[static_cast<std::size_t>(i)]];
+    return whole;
+}
+
+namespace {
+
+// The log's typical step: the median of its forward steps (0 when none).
+double TypicalStep(std::span<const TDutyCycleSample> samples, bool reversed)
+{
+    std::vector<double> steps;
+    steps.reserve(samples.size());
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        const double step = reversed ? samples[i - 1].Seconds - samples[i].Seconds
+                                     : samples[i].Seconds - samples[i - 1].Seconds;
+        if (step > 0)
+            steps.push_back(step);
+    }
+    if (steps.empty())
+        return 0;
+    auto middle = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2);
+    std::nth_element(steps.begin(), middle, steps.end());
+    return *middle;
+}
+
+bool DistinctPositive(const TFlowPercentArray_Word& points)
+{
+    for (int p = FlowPercentLow; p <= FlowPercentHigh; ++p) {
+        if (points[p] == 0)
+            return false;
+        for (int q = p + 1; q <= FlowPercentHigh; ++q)
+            if (points[p] == points[q])
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ImportDutyCycle(std::span<const TDutyCycleSample> samples, const TDutyCycleImportOptions& options,
+                     TDutyCycleImportResult& result, std::string& reason)
+{
+    result = {};
+    result.FlowPercent = options.FlowPercent;
+    result.Samples = static_cast<int64_t>(samples.size());
+    if (!(options.FullScale > 0) || !std::isfinite(options.FullScale)) {
+        reason = "the full-scale value must be a number above 0";
+        return false;
+    }
+    if (!DistinctPositive(options.FlowPercent)) {
+        reason = "the ten flow percents must all differ and be above 0";
+        return false;
+    }
+
+    std::size_t backward = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        backward += samples[i].Seconds < samples[i - 1].Seconds ? 1 : 0;
+    const std::size_t steps = samples.empty() ? 0 : samples.size() - 1;
+    result.Reversed = backward * 2 > steps;
+    const double typical = std::min(TypicalStep(samples, result.Reversed), options.GapLimitSeconds);
+
+    const std::size_t n = samples.size();
+    const auto at = [&](std::size_t i) -> const TDutyCycleSample& {
+        return samples[result.Reversed ? n - 1 - i : i];
+    };
+    // One interval per sample but the last: the sample and how long it held.
+    const double scale = 100.0 / options.FullScale;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TDutyCycleSample& s = at(i);
+        const bool numeric = std::isfinite(s.Value);
+        if (!numeric)
+            ++result.NonNumeric;
+        double percent = numeric ? s.Value * scale : 0;
+        if (numeric && (percent < 0 || percent > DutyCycleClipPercent))
+            ++result.OutOfRange;
+        if (i + 1 == n)
+            break;
+        double held = at(i + 1).Seconds - s.Seconds;
+        if (held < 0) {
+            ++result.BackwardSteps;
+            held = typical;
+        }
+        if (held > options.GapLimitSeconds) {
+            ++result.Gaps;
+            result.HoursInGaps += held / 3600.0;
+            continue;
+        }
+        if (!numeric)
+            continue;
+        const double hours = held / 3600.0;
+        const double flow = DutyCycleFlowPercent(percent, options.Kind);
+        if (flow < DutyCycleStoppedPercent) {
+            result.HoursStopped += hours;
+            continue;
+        }
+        result.Hours[NearestFlowPoint(flow, options.FlowPercent)] += hours;
+        result.HoursCovered += hours;
+    }
+    result.Time = WholePercents(result.Hours);
+    if (!(result.HoursCovered > 0)) {
+        reason = "the log holds no running time to sort into the flow points";
+        return false;
+    }
+    return true;
+}
