@@ -39,8 +39,11 @@ TFlowPercentArray_Word WholePercents(const TWexIndexedArray<double, FlowPercentL
     }
     std::array<int, FlowPercentHigh> order{};
     std::iota(order.begin(), order.end(), FlowPercentLow);
+    // Remainders compared to a billionth of a percent: 94.6 % and 0.6 % have
+    // the same remainder whatever the rounding of the division says.
+    const auto remainder = [&](int p) { return std::round((exact[p] - whole[p]) * 1e9); };
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const double ra = exact[a] - whole[a], rb = exact[b] - whole[b];
+        const double ra = remainder(a), rb = remainder(b);
         if (ra != rb)
             return ra > rb;
         return shares[a] > shares[b];
@@ -111,6 +114,10 @@ bool ImportDutyCycle(std::span<const TDutyCycleSample> samples, const TDutyCycle
     const auto at = [&](std::size_t i) -> const TDutyCycleSample& {
         return samples[result.Reversed ? n - 1 - i : i];
     };
+    // Sums in seconds, turned into hours once: timestamps are whole seconds
+    // mostly, and their sums stay exact where hours would drift.
+    TWexIndexedArray<double, FlowPercentLow, FlowPercentHigh> seconds{};
+    double stoppedSeconds = 0, gapSeconds = 0;
     // One interval per sample but the last: the sample and how long it held.
     const double scale = 100.0 / options.FullScale;
     for (std::size_t i = 0; i < n; ++i) {
@@ -130,20 +137,23 @@ bool ImportDutyCycle(std::span<const TDutyCycleSample> samples, const TDutyCycle
         }
         if (held > options.GapLimitSeconds) {
             ++result.Gaps;
-            result.HoursInGaps += held / 3600.0;
+            gapSeconds += held;
             continue;
         }
         if (!numeric)
             continue;
-        const double hours = held / 3600.0;
         const double flow = DutyCycleFlowPercent(percent, options.Kind);
-        if (flow < DutyCycleStoppedPercent) {
-            result.HoursStopped += hours;
-            continue;
-        }
-        result.Hours[NearestFlowPoint(flow, options.FlowPercent)] += hours;
-        result.HoursCovered += hours;
+        if (flow < DutyCycleStoppedPercent)
+            stoppedSeconds += held;
+        else
+            seconds[NearestFlowPoint(flow, options.FlowPercent)] += held;
     }
+    for (int p = FlowPercentLow; p <= FlowPercentHigh; ++p) {
+        result.Hours[p] = seconds[p] / 3600.0;
+        result.HoursCovered += result.Hours[p];
+    }
+    result.HoursStopped = stoppedSeconds / 3600.0;
+    result.HoursInGaps = gapSeconds / 3600.0;
     result.Time = WholePercents(result.Hours);
     if (!(result.HoursCovered > 0)) {
         reason = "the log holds no running time to sort into the flow points";

@@ -281,12 +281,12 @@ std::optional<char> GuessSeparator(const std::vector<std::string_view>& rows)
     return std::nullopt;
 }
 
-// A column's fields in the data rows (the rows after the first when there
-// are several, for the first may be a header); rows too short give nothing.
-std::vector<std::string_view> Column(const std::vector<std::string_view>& rows, char separator, int column)
+// A column's fields in the rows from first on; rows too short give nothing.
+std::vector<std::string_view> Column(const std::vector<std::string_view>& rows, char separator, int column,
+                                     std::size_t first)
 {
     std::vector<std::string_view> fields;
-    for (std::size_t i = rows.size() > 1 ? 1 : 0; i < rows.size(); ++i)
+    for (std::size_t i = first; i < rows.size(); ++i)
         if (const auto f = FieldAt(rows[i], separator, column))
             fields.push_back(*f);
     return fields;
@@ -421,7 +421,8 @@ std::optional<TDutyCycleLogLayout> GuessLogLayout(std::string_view text, std::op
     for (int c = timeColumn.value_or(1); c <= (timeColumn ? *timeColumn : columns) && !format; ++c) {
         if (valueColumn && c == *valueColumn)
             continue;
-        if ((format = TimeFormatOf(Column(rows, layout.Separator, c))))
+        // The first row may be a header: the rows after it show the format.
+        if ((format = TimeFormatOf(Column(rows, layout.Separator, c, rows.size() > 1 ? 1 : 0))))
             layout.TimeColumn = c;
     }
     if (!format) {
@@ -437,7 +438,7 @@ std::optional<TDutyCycleLogLayout> GuessLogLayout(std::string_view text, std::op
     for (int c = valueColumn.value_or(1); c <= (valueColumn ? *valueColumn : columns) && !found; ++c) {
         if (c == layout.TimeColumn)
             continue;
-        const std::vector<std::string_view> fields = Column(rows, layout.Separator, c);
+        const std::vector<std::string_view> fields = Column(rows, layout.Separator, c, layout.Header ? 1 : 0);
         const char mark = layout.Separator == ',' ? '.' : DecimalMarkOf(fields);
         if (valueColumn || MostlyNumbers(fields, mark)) {
             layout.ValueColumn = c;
