@@ -1216,3 +1216,18 @@ TEST_F(CliTest, DutyCycleApplyThatCannotSaveKeepsThePreviousProject)
     EXPECT_EQ(readOnly.err, QStringLiteral("dorlix5kz-cli: cannot write %1: Read-only file system\n").arg(project).toUtf8());
     EXPECT_EQ(TestDisk::FileBytes(project.toStdString()), saved);
 }
+
+// The points are the system's own flow percents: a cooling tower lists them
+// rising, so its times come in the other order.
+TEST_F(CliTest, DutyCycleApplyTakesTheSystemsOwnFlowPoints)
+{
+    const QString log = Write("flow.csv", FlowLog(), false);
+    const QString project = Write("towers.DRLX5KProj", MultiSystem + ProjectHead + Item("Fan", 0, 1, "500", "0.1") +
+                                                           Item("Tower", 2, 4, "300", "0.1"));
+    const CliRun r = Cli({"dutycycle", log, "--full-scale", "2000", "--apply", project, "--system", "2"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("values: flow, full scale 2000, cooling tower\n")) << r.out.toStdString();
+    const QJsonObject json = JsonOf(Cli({"calc", project, "--json", "--defaults"}));
+    EXPECT_EQ(JsonTimes(json, 2), (QList<int>{0, 0, 50, 0, 17, 0, 0, 0, 33, 0}));
+    EXPECT_EQ(JsonTimes(json, 1), (QList<int>{0, 3, 9, 21, 23, 23, 16, 5, 0, 0}));
+}
