@@ -5,22 +5,12 @@
 // samples and the skipped count, or when an import that succeeds gives times
 // that do not add up to 100 or hours that are negative or not finite.
 #include "DutyCycleLog.h"
+#include "FuzzRequire.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <numeric>
 #include <string_view>
-
-namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
