@@ -115,6 +115,13 @@ int RunDutyCycle(const TCliDutyCycleRequest& request, const QLocale& locale, boo
                            .arg(program->DutyCycleEntry().SystemCount()));
             return ExitRejected;
         }
+        if (!DutyCycleFlowPointsUsable(*flow)) {
+            PrintError(QStringLiteral("dorlix5kz-cli: %1: the flow percents of system %2 repeat or are 0, so they "
+                                      "cannot take measured times")
+                           .arg(file)
+                           .arg(request.System));
+            return ExitRejected;
+        }
         options.FlowPercent = *flow;
         if (!request.ApplicationType)
             options.ApplicationType = program->DutyCycleEntry().ApplicationType(request.System).value_or(0);

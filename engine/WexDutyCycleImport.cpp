@@ -74,7 +74,9 @@ double TypicalStep(std::span<const TDutyCycleSample> samples, bool reversed)
     return *middle;
 }
 
-bool DistinctPositive(const TFlowPercentArray_Word& points)
+} // namespace
+
+bool DutyCycleFlowPointsUsable(const TFlowPercentArray_Word& points)
 {
     for (int p = FlowPercentLow; p <= FlowPercentHigh; ++p) {
         if (points[p] == 0)
@@ -86,8 +88,6 @@ bool DistinctPositive(const TFlowPercentArray_Word& points)
     return true;
 }
 
-} // namespace
-
 bool ImportDutyCycle(std::span<const TDutyCycleSample> samples, const TDutyCycleImportOptions& options,
                      TDutyCycleImportResult& result, std::string& reason)
 {
@@ -98,7 +98,7 @@ bool ImportDutyCycle(std::span<const TDutyCycleSample> samples, const TDutyCycle
         reason = "the full-scale value must be a number above 0";
         return false;
     }
-    if (!DistinctPositive(options.FlowPercent)) {
+    if (!DutyCycleFlowPointsUsable(options.FlowPercent)) {
         reason = "the ten flow percents must all differ and be above 0";
         return false;
     }

@@ -88,5 +88,8 @@ double DutyCycleFlowPercent(double valuePercent, TDutyCycleKind kind);
 // to the larger share, then to the lower point). All 0 when the shares sum to 0.
 TFlowPercentArray_Word WholePercents(const TWexIndexedArray<double, FlowPercentLow, FlowPercentHigh>& shares);
 
+// Whether ten flow percents can take measured hours: all different and above 0.
+bool DutyCycleFlowPointsUsable(const TFlowPercentArray_Word& points);
+
 // The point (1..10) nearest to flow, halfway ties to the higher flow.
 int NearestFlowPoint(double flow, const TFlowPercentArray_Word& points);

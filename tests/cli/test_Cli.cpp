@@ -1145,6 +1145,17 @@ TEST_F(CliTest, DutyCycleRefusalsNameTheirReason)
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("dorlix5kz-cli: %1: the project has no system 99 (it has ").arg(project).toUtf8()))
         << r.err.toStdString();
     EXPECT_EQ(TestDisk::FileBytes(project.toStdString()), saved);
+
+    // Two points at 100 % (one at the alternate rate): no point to give the hours to.
+    QByteArray item = Item("Peaks", 0, 1, "500", "0.1");
+    item.replace("FTC=100,90,", "FTC=100,100,");
+    const QString peaks = Write("peaks.DRLX5KProj", ProjectHead + item);
+    const std::optional<std::string> peaksBefore = TestDisk::FileBytes(peaks.toStdString());
+    const CliRun repeated = Cli({"dutycycle", log, "--apply", peaks});
+    EXPECT_EQ(repeated.exitCode, 1);
+    EXPECT_EQ(repeated.err, QStringLiteral("dorlix5kz-cli: %1: the flow percents of system 1 repeat or are 0, so they "
+                                           "cannot take measured times\n").arg(peaks).toUtf8());
+    EXPECT_EQ(TestDisk::FileBytes(peaks.toStdString()), peaksBefore);
 }
 
 TEST_F(CliTest, DutyCycleWrongUsage)
