@@ -132,6 +132,34 @@ QString RejectionText(const QString& fileName, bool ok, const std::optional<TPro
     return {};
 }
 
+void PrintError(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+void PrintWriteError(const QString& path, const QString& reason)
+{
+    PrintError(QStringLiteral("dorlix5kz-cli: cannot write %1: %2").arg(path, reason));
+}
+
+bool SaveOpenedProject(TCliProgram& program, const QString& fileName, const TProjectFileContent& checked)
+{
+    std::optional<TProjectFileMessage> message;
+    std::size_t replaced = 0;
+    if (!program.Save(fileName, message, replaced)) {
+        if (message && !message->Reason.isEmpty())
+            PrintWriteError(fileName, message->Reason);
+        else
+            PrintError(RejectionText(fileName, false, message, checked));
+        return false;
+    }
+    if (replaced > 0)
+        PrintError(QStringLiteral("%1: %2 characters the file's code page lacks were written as \"?\"")
+                       .arg(fileName)
+                       .arg(replaced));
+    return true;
+}
+
 namespace {
 
 // JSON has no infinity or NaN: such a value (a payback that never comes, a

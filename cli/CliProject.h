@@ -5,6 +5,7 @@
 // result cells.
 #pragma once
 
+#include "DutyCycleEntry.h"
 #include "FileG5Program.h"
 #include "Mult.h"
 #include "OptionsStore.h"
@@ -66,6 +67,7 @@ public:
     TVarG5Globals& Globals() { return m_model->Globals(); }
     TProjectSession& Session() { return m_model->Session(); }
     TEnergyReport& Report() { return m_model->Report(); }
+    TDutyCycleEntry DutyCycleEntry() { return {m_model->Globals(), m_model->Editor(), m_model->Tree()}; }
     const TEditorFields& Fields() const { return std::as_const(*m_model).Fields(); }
     const TSystemEditor& Editor() const { return std::as_const(*m_model).Editor(); }
 
@@ -87,6 +89,17 @@ bool ReadProjectInput(const QString& fileName, QByteArray& bytes, std::optional<
 // file can be used.
 QString RejectionText(const QString& fileName, bool ok, const std::optional<TProjectFileMessage>& message,
                       const TProjectFileContent& checked);
+
+// A line on standard error.
+void PrintError(const QString& text);
+// Every file the tool cannot write is told alike: "dorlix5kz-cli: cannot
+// write PATH: REASON".
+void PrintWriteError(const QString& path, const QString& reason);
+
+// The program's save of the opened project to fileName (atomic: a failed
+// save keeps the previous file); what went wrong, and characters the file's
+// code page lacks, told on standard error.
+bool SaveOpenedProject(TCliProgram& program, const QString& fileName, const TProjectFileContent& checked);
 
 // Every input and result of every system and of the project.
 QJsonDocument ProjectJson(TVarG5Globals& g, const QString& fileName);

@@ -1,4 +1,5 @@
 // dorlix5kz-cli: checks, calculates, converts and reports project files without a screen.
+#include "CliDutyCycle.h"
 #include "CliProject.h"
 #include "ReportActions.h"
 #include "SnapshotOptionsStore.h"
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -33,6 +35,8 @@ const char* const Usage =
     "       dorlix5kz-cli calc FILE [--value-log PATH|-] [--json | --csv | --cells]\n"
     "       dorlix5kz-cli convert FILE OUT\n"
     "       dorlix5kz-cli report FILE [--format pdf|rtf|html|gif|bmp|jpg|tiff] [--summary] [--out PATH]\n"
+    "       dorlix5kz-cli dutycycle LOGFILE [--column N] [--time-column N] [--kind flow|speed|power]\n"
+    "                     [--full-scale X] [--application fan|pump|tower] [--apply FILE [--system N]]\n"
     "options: --locale NAME   number format of this locale (default: the user's)\n"
     "         --defaults      the program's default options instead of the user's stored ones\n"
     "         --version       the program's version\n"
@@ -60,14 +64,20 @@ const char* const Usage =
     "         when the report has more than one page. The files written are listed on\n"
     "         standard output; a report that takes longer than a second tells its progress\n"
     "         on standard error. No display is needed.\n"
+    "dutycycle reads a log of measured flow, speed or power (CSV or TSV: a timestamp column\n"
+    "         and a value column; the separator, decimal mark, header row, timestamp format and\n"
+    "         columns are guessed, --time-column and --column name the columns, counted from 1)\n"
+    "         and prints the duty cycle it gives: the hours at each of the ten flow points and\n"
+    "         their times in whole percent adding up to 100, and what it skipped. A value is in\n"
+    "         percent of --full-scale X (default 100); speed is flow, and power gives flow by\n"
+    "         the affinity law (power ~ flow^3, for fans, pumps and cooling-tower fans alike).\n"
+    "         Each sample holds until the next timestamp; intervals over an hour are skipped.\n"
+    "         With --apply FILE the times go into system N (default 1, counted in the file's\n"
+    "         order) of the project file, whose flow percents are the points, and the project\n"
+    "         is saved as the program saves it (a failed save keeps the previous file).\n"
     "The settings store is only read, never written. A message the program would show goes\n"
     "to standard error.\n"
     "exit codes: 0 ok, 1 file rejected, unreadable or not written, 2 wrong usage\n";
-
-void PrintError(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
 
 // One line that says what is wrong and where the help is, not the whole
 // help after every typing slip.
@@ -76,13 +86,6 @@ int UsageError(const QString& why)
     std::fprintf(stderr, "dorlix5kz-cli: %s\nTry 'dorlix5kz-cli --help' for more information.\n",
                  why.toLocal8Bit().constData());
     return ExitUsage;
-}
-
-// Every file the tool cannot write is told alike: "dorlix5kz-cli: cannot
-// write PATH: REASON".
-void PrintWriteError(const QString& path, const QString& reason)
-{
-    PrintError(QStringLiteral("dorlix5kz-cli: cannot write %1: %2").arg(path, reason));
 }
 
 // The locale of a name such as "de_DE", "en_US.UTF-8" or "C"; none for a name
@@ -111,7 +114,8 @@ bool Write(const QByteArray& bytes)
 // The options that take a value.
 bool TakesValue(const char* option)
 {
-    for (const char* o : {"--locale", "--value-log", "--format", "--out"})
+    for (const char* o : {"--locale", "--value-log", "--format", "--out", "--column", "--time-column", "--kind",
+                          "--full-scale", "--application", "--apply", "--system"})
         if (std::strcmp(option, o) == 0)
             return true;
     return false;
@@ -239,6 +243,8 @@ int main(int argc, char* argv[])
     }
     QLocale locale = QLocale::system();
     std::optional<QString> valueLog, formatName, out;
+    // The dutycycle command's options, checked once the command is known.
+    std::vector<std::pair<QString, QString>> dutyOptions;
     bool json = false, csv = false, cells = false, defaults = false, summary = false;
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
@@ -257,6 +263,10 @@ int main(int argc, char* argv[])
             }
             if (a == QLatin1String("--out")) {
                 out = value;
+                continue;
+            }
+            if (a != QLatin1String("--locale")) {
+                dutyOptions.emplace_back(a, value);
                 continue;
             }
             const std::optional<QLocale> named = LocaleNamed(value);
@@ -281,14 +291,19 @@ int main(int argc, char* argv[])
     }
     const QString command = positional.value(0);
     const bool check = command == QLatin1String("check"), calc = command == QLatin1String("calc"),
-               convert = command == QLatin1String("convert"), report = command == QLatin1String("report");
+               convert = command == QLatin1String("convert"), report = command == QLatin1String("report"),
+               dutycycle = command == QLatin1String("dutycycle");
     if (command.isEmpty())
-        return UsageError(QStringLiteral("give a command: check, calc, convert or report"));
-    if (!check && !calc && !convert && !report)
-        return UsageError(QStringLiteral("unknown command %1 (the commands are check, calc, convert and report)").arg(command));
+        return UsageError(QStringLiteral("give a command: check, calc, convert, report or dutycycle"));
+    if (!check && !calc && !convert && !report && !dutycycle)
+        return UsageError(
+            QStringLiteral("unknown command %1 (the commands are check, calc, convert, report and dutycycle)").arg(command));
+    if (!dutycycle && !dutyOptions.empty())
+        return UsageError(QStringLiteral("%1 takes no option %2").arg(command, dutyOptions.front().first));
     if (positional.size() != (convert ? 3 : 2))
-        return UsageError(convert ? QStringLiteral("convert takes a project file and the file to write")
-                                  : QStringLiteral("%1 takes one project file").arg(command));
+        return UsageError(convert     ? QStringLiteral("convert takes a project file and the file to write")
+                          : dutycycle ? QStringLiteral("dutycycle takes one log file")
+                                      : QStringLiteral("%1 takes one project file").arg(command));
     if (!calc && (valueLog || json || csv || cells))
         return UsageError(QStringLiteral("%1 takes no output options").arg(command));
     if (!report && (formatName || out || summary))
@@ -308,6 +323,52 @@ int main(int argc, char* argv[])
         return UsageError(QStringLiteral("standard output can take one kind of output only"));
     if (int{json} + int{csv} + int{cells} > 1)
         return UsageError(QStringLiteral("choose one of --json, --csv and --cells"));
+
+    if (dutycycle) {
+        if (valueLog || json || csv || cells || formatName || out || summary)
+            return UsageError(QStringLiteral("dutycycle takes no output or report options"));
+        TCliDutyCycleRequest request;
+        request.LogFile = positional[1];
+        bool systemGiven = false;
+        for (const auto& [option, value] : dutyOptions) {
+            bool number = false;
+            if (option == QLatin1String("--column") || option == QLatin1String("--time-column") ||
+                option == QLatin1String("--system")) {
+                const int n = value.toInt(&number);
+                if (!number || n < 1)
+                    return UsageError(QStringLiteral("%1 needs a number from 1, not %2").arg(option, value));
+                if (option == QLatin1String("--column"))
+                    request.ValueColumn = n;
+                else if (option == QLatin1String("--time-column"))
+                    request.TimeColumn = n;
+                else
+                    request.System = n, systemGiven = true;
+            } else if (option == QLatin1String("--full-scale")) {
+                request.FullScale = value.toDouble(&number);
+                if (!number || !(request.FullScale > 0) || !std::isfinite(request.FullScale))
+                    return UsageError(QStringLiteral("--full-scale needs a number above 0, not %1").arg(value));
+            } else if (option == QLatin1String("--kind")) {
+                const std::optional<TDutyCycleKind> kind = DutyCycleKindNamed(value);
+                if (!kind)
+                    return UsageError(QStringLiteral("unknown kind %1 (flow, speed or power)").arg(value));
+                request.Kind = *kind;
+            } else if (option == QLatin1String("--application")) {
+                request.ApplicationType = ApplicationNamed(value);
+                if (!request.ApplicationType)
+                    return UsageError(QStringLiteral("unknown application %1 (fan, pump or tower)").arg(value));
+            } else if (value.isEmpty() || value == QLatin1String("-")) {
+                return UsageError(QStringLiteral("--apply needs a project file"));
+            } else {
+                request.Project = value;
+            }
+        }
+        if (systemGiven && !request.Project)
+            return UsageError(QStringLiteral("--system needs --apply"));
+        if (request.TimeColumn && request.TimeColumn == request.ValueColumn)
+            return UsageError(QStringLiteral("--column and --time-column name the same column"));
+        InstallDebugMessageRouting();
+        return RunDutyCycle(request, locale, defaults);
+    }
 
     InstallDebugMessageRouting();
     const QString fileName = positional[1];
@@ -331,21 +392,8 @@ int main(int argc, char* argv[])
         return ExitOk;
     }
 
-    if (convert) {
-        std::size_t replaced = 0;
-        if (!program.Save(positional[2], message, replaced)) {
-            if (message && !message->Reason.isEmpty())
-                PrintWriteError(positional[2], message->Reason);
-            else
-                PrintError(RejectionText(positional[2], false, message, checked));
-            return ExitRejected;
-        }
-        if (replaced > 0)
-            PrintError(QStringLiteral("%1: %2 characters the file's code page lacks were written as \"?\"")
-                           .arg(positional[2])
-                           .arg(replaced));
-        return ExitOk;
-    }
+    if (convert)
+        return SaveOpenedProject(program, positional[2], checked) ? ExitOk : ExitRejected;
 
     // The value log is written while the systems are calculated: to standard
     // output at once, or kept to replace PATH whole when everything is there.

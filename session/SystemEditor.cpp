@@ -573,6 +573,13 @@ void TSystemEditor::RestoreDutyCycle()
     ValidateDutyCycle(false);
 }
 
+void TSystemEditor::ShowDutyCycleTimes(const TFlowPercentArray_Word& time)
+{
+    for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i)
+        ShowParameter(15 + i, time[i]);
+    ValidateDutyCycle(false);
+}
+
 void TSystemEditor::RestoreUtility()
 {
     const auto texts = [this] {

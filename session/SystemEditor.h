@@ -94,6 +94,9 @@ public:
     // The application's default duty cycle in the edits, label boxes emptied,
     // validated silently.
     void RestoreDutyCycle();
+    // A duty cycle's ten time percents in the edits (a measured one: the flow
+    // percents and labels stay), validated silently.
+    void ShowDutyCycleTimes(const TFlowPercentArray_Word& time);
     // The utility page's "Restore" (the project is changed when any of its
     // fields was not at its default).
     void RestoreUtility();

@@ -4,7 +4,9 @@
 #include "DiskFaults.h"
 #include "ToolOutput.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QTimeZone>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,11 +20,13 @@
 #include <array>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <map>
 #include <random>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +80,14 @@ struct CliTest : ::testing::Test {
                 && !line.startsWith("dorlix5kz-cli: writing the report: ") && !line.isEmpty())
                 kept += line + '\n';
         return kept;
+    }
+    // Exit code 2 and one line of what is wrong, then where the help is.
+    void ExpectUsageError(const QStringList& args)
+    {
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_EQ(r.err.count('\n'), 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.endsWith("\nTry 'dorlix5kz-cli --help' for more information.\n")) << args.join(' ').toStdString();
     }
     QString ConfigHome() const { return home.filePath("config"); }
     QString StoreFolder() const { return home.filePath("config/DORLIX5KZ"); }
@@ -371,17 +383,12 @@ TEST_F(CliTest, WrongUsage)
                                  {"calc", "x", "--locale", "xx_YY"},
                                  {"calc", "x", "--locale", "de_XX"},
                                  {"calc", "x", "--locale", "deutsch"}};
-    for (const QStringList& args : cases) {
-        const CliRun r = Cli(args);
-        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
-        // One line of what is wrong, then where the help is.
-        EXPECT_EQ(r.err.count('\n'), 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.endsWith("\nTry 'dorlix5kz-cli --help' for more information.\n")) << args.join(' ').toStdString();
-    }
+    for (const QStringList& args : cases)
+        ExpectUsageError(args);
     EXPECT_TRUE(Cli({"calc", "x", "--locale", "xx_YY"}).err.startsWith("dorlix5kz-cli: unknown locale xx_YY\n"));
     EXPECT_TRUE(Cli({"frobnicate", "x"})
                     .err.startsWith("dorlix5kz-cli: unknown command frobnicate (the commands are check, calc, "
-                                    "convert and report)\n"));
+                                    "convert, report and dutycycle)\n"));
     const CliRun help = Cli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("dorlix5kz-cli convert FILE OUT"));
@@ -1019,4 +1026,219 @@ TEST_F(CliTest, ALongReportTellsItsProgress)
     for (const QByteArray& l : lines)
         EXPECT_TRUE(line.match(QString::fromUtf8(l)).hasMatch()) << l.toStdString();
     EXPECT_EQ(lines.back(), QStringLiteral("dorlix5kz-cli: writing the report: page %1 of %1").arg(pages).toUtf8());
+}
+
+// ---------------------------------------------------------------------------
+// dutycycle: a measured duty cycle printed, and entered into a project.
+
+namespace {
+
+// A log of 15-minute flow readings (m3/h, full scale 2000) with a header:
+// 8 hours at 1800 (90 %), 4 at 1000 (50 %), 12 at 620 (31 %: point 30), and a
+// reading "n/a" held for 15 minutes that is skipped.
+QByteArray FlowLog()
+{
+    QByteArray text = "time,flow m3/h\n";
+    QDateTime t(QDate(2024, 3, 1), QTime(0, 0), QTimeZone::utc());
+    const auto add = [&](int quarters, const QByteArray& value) {
+        for (int i = 0; i < quarters; ++i, t = t.addSecs(900))
+            text += t.toString(QStringLiteral("yyyy-MM-dd HH:mm")).toLatin1() + "," + value + "\n";
+    };
+    add(32, "1800");
+    add(16, "1000");
+    add(1, "n/a");
+    add(48, "620");
+    add(1, "620"); // the end of the last quarter
+    return text;
+}
+
+// The times a run printed, points 1 to 10.
+QList<int> PrintedTimes(const QByteArray& out)
+{
+    QList<int> times;
+    const QRegularExpression row(QStringLiteral("^\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s+[\\d.]+$"),
+                                 QRegularExpression::MultilineOption);
+    for (auto m = row.globalMatch(QString::fromUtf8(out)); m.hasNext();)
+        times << m.next().captured(3).toInt();
+    return times;
+}
+
+QList<int> JsonTimes(const QJsonObject& json, int system)
+{
+    QList<int> times;
+    for (const QJsonValue v : json["systems"][system - 1]["inputs"]["Flow_Time"].toArray())
+        times << v.toInt();
+    return times;
+}
+
+} // namespace
+
+TEST_F(CliTest, DutyCyclePrintsTheTimesAndApplyWritesThemForCalc)
+{
+    const QString log = Write("flow.csv", FlowLog(), false);
+    const CliRun printed = Cli({"dutycycle", log, "--full-scale", "2000"});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    // 24 hours covered: 8/24, 4/24, 12/24 give 33.3, 16.7 and 50: 33 + 17 + 50.
+    EXPECT_EQ(PrintedTimes(printed.out), (QList<int>{0, 33, 0, 0, 0, 17, 0, 50, 0, 0}));
+    EXPECT_TRUE(printed.out.contains("layout: separator \",\", decimal mark \".\", a header row, timestamps ISO 8601 "
+                                     "in column 1, values in column 2\n"));
+    EXPECT_TRUE(printed.out.contains("hours covered: 24.00\n"));
+    EXPECT_TRUE(printed.out.contains("skipped: 0 gaps over 60 min (0.00 h), 1 values without a number\n"));
+    EXPECT_EQ(printed.err, "");
+
+    // System 2 of the plant takes the times; the others keep theirs, and
+    // calc reads the saved file with them.
+    const QString project = home.filePath("plant.DRLX5KProj");
+    ASSERT_TRUE(QFile::copy(Example("plant.DRLX5KProj"), project));
+    const QJsonObject before = JsonOf(Cli({"calc", project, "--json", "--defaults"}));
+    const CliRun applied = Cli({"dutycycle", log, "--full-scale", "2000", "--apply", project, "--system", "2"});
+    ASSERT_EQ(applied.exitCode, 0) << applied.err.toStdString();
+    EXPECT_TRUE(applied.out.endsWith(QStringLiteral("applied to system 2 of %1\n").arg(project).toUtf8()));
+    const QJsonObject after = JsonOf(Cli({"calc", project, "--json", "--defaults"}));
+    EXPECT_EQ(JsonTimes(after, 2), (QList<int>{0, 33, 0, 0, 0, 17, 0, 50, 0, 0}));
+    EXPECT_NE(JsonTimes(before, 2), JsonTimes(after, 2));
+    const int systems = static_cast<int>(before["systems"].toArray().size());
+    ASSERT_GT(systems, 2);
+    for (int s = 1; s <= systems; ++s) {
+        if (s != 2) {
+            EXPECT_EQ(JsonTimes(after, s), JsonTimes(before, s)) << s;
+        }
+    }
+    EXPECT_NE(before["systems"][1]["results"], after["systems"][1]["results"]);
+
+    // A single-system project: its one system, the editor's.
+    const QString single = home.filePath("single.DRLX5KProj");
+    ASSERT_TRUE(QFile::copy(Example("single-fan.DRLX5KProj"), single));
+    ASSERT_TRUE(QFile::setPermissions(single, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_EQ(Cli({"dutycycle", log, "--full-scale", "2000", "--apply", single}).exitCode, 0);
+    EXPECT_EQ(JsonTimes(JsonOf(Cli({"calc", single, "--json", "--defaults"})), 1),
+              (QList<int>{0, 33, 0, 0, 0, 17, 0, 50, 0, 0}));
+}
+
+// Logs that are no logs, and systems that are not there, are refused with the
+// reason; the project is left as it was.
+TEST_F(CliTest, DutyCycleRefusalsNameTheirReason)
+{
+    const QString fifo = home.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString empty = Write("empty.csv", "");
+    const QString noTimes = Write("values.csv", "a,b\n1,2\n3,4\n");
+    const struct {
+        QString Log;
+        const char* Reason;
+    } cases[] = {{fifo, "not a regular file"},
+                 {home.path(), "Is a directory"},
+                 {empty, "the file is empty"},
+                 {noTimes, "no column holds timestamps of a known format"}};
+    for (const auto& c : cases) {
+        const CliRun r = Cli({"dutycycle", c.Log}, {}, 20000);
+        EXPECT_EQ(r.exitCode, 1) << c.Log.toStdString();
+        EXPECT_EQ(r.err, QStringLiteral("dorlix5kz-cli: %1: %2\n").arg(c.Log, QLatin1String(c.Reason)).toUtf8());
+        EXPECT_EQ(r.out, "");
+    }
+    const QString log = Write("flow.csv", FlowLog(), false);
+    const QString project = home.filePath("plant.DRLX5KProj");
+    ASSERT_TRUE(QFile::copy(Example("plant.DRLX5KProj"), project));
+    const std::optional<std::string> saved = TestDisk::FileBytes(project.toStdString());
+    const CliRun r = Cli({"dutycycle", log, "--apply", project, "--system", "99"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("dorlix5kz-cli: %1: the project has no system 99 (it has ").arg(project).toUtf8()))
+        << r.err.toStdString();
+    EXPECT_EQ(TestDisk::FileBytes(project.toStdString()), saved);
+
+    // Two points at 100 % (one at the alternate rate): no point to give the hours to.
+    QByteArray item = Item("Peaks", 0, 1, "500", "0.1");
+    item.replace("FTC=100,90,", "FTC=100,100,");
+    const QString peaks = Write("peaks.DRLX5KProj", ProjectHead + item);
+    const std::optional<std::string> peaksBefore = TestDisk::FileBytes(peaks.toStdString());
+    const CliRun repeated = Cli({"dutycycle", log, "--apply", peaks});
+    EXPECT_EQ(repeated.exitCode, 1);
+    EXPECT_EQ(repeated.err, QStringLiteral("dorlix5kz-cli: %1: the flow percents of system 1 repeat or are 0, so they "
+                                           "cannot take measured times\n").arg(peaks).toUtf8());
+    EXPECT_EQ(TestDisk::FileBytes(peaks.toStdString()), peaksBefore);
+}
+
+TEST_F(CliTest, DutyCycleWrongUsage)
+{
+    const QStringList cases[] = {{"dutycycle"},
+                                 {"dutycycle", "a.csv", "b.csv"},
+                                 {"dutycycle", "a.csv", "--kind", "heat"},
+                                 {"dutycycle", "a.csv", "--column", "0"},
+                                 {"dutycycle", "a.csv", "--column", "2", "--time-column", "2"},
+                                 {"dutycycle", "a.csv", "--full-scale", "-1"},
+                                 {"dutycycle", "a.csv", "--full-scale", "1,5"},
+                                 {"dutycycle", "a.csv", "--application", "compressor"},
+                                 {"dutycycle", "a.csv", "--system", "2"},
+                                 {"dutycycle", "a.csv", "--apply", "-"},
+                                 {"dutycycle", "a.csv", "--json"},
+                                 {"calc", "x", "--kind", "flow"}};
+    for (const QStringList& args : cases)
+        ExpectUsageError(args);
+    EXPECT_TRUE(Cli({"dutycycle", "a.csv", "--kind", "heat"}).err.startsWith("dorlix5kz-cli: unknown kind heat (flow, speed or power)\n"));
+    EXPECT_TRUE(Cli({"--help"}).out.contains("dorlix5kz-cli dutycycle LOGFILE [--column N]"));
+}
+
+// --apply saves as the program saves: onto a full disk, under a file-size
+// limit or into a folder the user may not write, the save fails with its
+// reason and the previous project stays byte for byte.
+TEST_F(CliTest, DutyCycleApplyThatCannotSaveKeepsThePreviousProject)
+{
+    const QString log = Write("flow.csv", FlowLog(), false);
+    const QString locked = home.filePath("locked");
+    ASSERT_TRUE(QDir(home.path()).mkdir("locked"));
+    const QString inLocked = locked + "/plant.DRLX5KProj";
+    ASSERT_TRUE(QFile::copy(Example("plant.DRLX5KProj"), inLocked));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+    const std::optional<std::string> lockedBytes = TestDisk::FileBytes(inLocked.toStdString());
+    const CliRun r = Cli({"dutycycle", log, "--apply", inLocked, "--system", "2"});
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+    if (::geteuid() != 0) { // root writes into any folder
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, QStringLiteral("dorlix5kz-cli: cannot write %1: Permission denied\n").arg(inLocked).toUtf8());
+        EXPECT_EQ(TestDisk::FileBytes(inLocked.toStdString()), lockedBytes);
+        EXPECT_EQ(TestDisk::FolderListing(locked.toStdString()), "plant.DRLX5KProj\n");
+    }
+
+    std::string why;
+    auto disk = TestDisk::TSmallDisk::Mount(256 * 1024, why);
+    if (!disk)
+        GTEST_SKIP() << why;
+    const QString project = QString::fromStdString(disk->Path() + "/plant.DRLX5KProj");
+    ASSERT_TRUE(QFile::copy(Example("plant.DRLX5KProj"), project));
+    const std::optional<std::string> saved = TestDisk::FileBytes(project.toStdString());
+    for (const TestDisk::TWriteFault& f : TestDisk::WriteFaults(*disk, 1024)) {
+        CliRun applied;
+        {
+            const auto fault = f.Arrange();
+            applied = Cli({"dutycycle", log, "--apply", project, "--system", "2"});
+        }
+        EXPECT_EQ(applied.exitCode, 1) << f.Name;
+        EXPECT_EQ(applied.err, QStringLiteral("dorlix5kz-cli: cannot write %1: %2\n").arg(project, f.Reason).toUtf8())
+            << f.Name;
+        EXPECT_EQ(TestDisk::FileBytes(project.toStdString()), saved) << f.Name;
+        EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "plant.DRLX5KProj\n") << f.Name;
+    }
+
+    // A read-only file system refuses root too.
+    ASSERT_EQ(::mount(nullptr, disk->Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
+    const CliRun readOnly = Cli({"dutycycle", log, "--apply", project, "--system", "2"});
+    ::mount(nullptr, disk->Path().c_str(), nullptr, MS_REMOUNT, nullptr);
+    EXPECT_EQ(readOnly.exitCode, 1);
+    EXPECT_EQ(readOnly.err, QStringLiteral("dorlix5kz-cli: cannot write %1: Read-only file system\n").arg(project).toUtf8());
+    EXPECT_EQ(TestDisk::FileBytes(project.toStdString()), saved);
+}
+
+// The points are the system's own flow percents: a cooling tower lists them
+// rising, so its times come in the other order.
+TEST_F(CliTest, DutyCycleApplyTakesTheSystemsOwnFlowPoints)
+{
+    const QString log = Write("flow.csv", FlowLog(), false);
+    const QString project = Write("towers.DRLX5KProj", MultiSystem + ProjectHead + Item("Fan", 0, 1, "500", "0.1") +
+                                                           Item("Tower", 2, 4, "300", "0.1"));
+    const CliRun r = Cli({"dutycycle", log, "--full-scale", "2000", "--apply", project, "--system", "2"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("values: flow, full scale 2000, cooling tower\n")) << r.out.toStdString();
+    const QJsonObject json = JsonOf(Cli({"calc", project, "--json", "--defaults"}));
+    EXPECT_EQ(JsonTimes(json, 2), (QList<int>{0, 0, 50, 0, 17, 0, 0, 0, 33, 0}));
+    EXPECT_EQ(JsonTimes(json, 1), (QList<int>{0, 3, 9, 21, 23, 23, 16, 5, 0, 0}));
 }
