@@ -48,7 +48,7 @@ bool TDutyCycleEntry::Enter(int number, const TFlowPercentArray_Word& time, QStr
     const bool multi = m_editor.MultiSystemProject();
     if (multi) {
         m_editor.Transfer_Record_To_System(*slot);
-        m_editor.Set_Fields(0);
+        m_editor.Set_Fields(TFieldsMode::Show);
     }
     m_editor.ShowDutyCycleTimes(time);
     if (!m_editor.ValidateDutyCycle(false)) {
