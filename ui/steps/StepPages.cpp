@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -399,10 +400,19 @@ QWidget* TStepPages::BuildOverviewTabs()
         grid->addWidget(row.RateType, 0, 4);
         mainLayout->addWidget(row.Panel);
     }
-    // The heading and the rows share their columns' widths.
-    for (QGridLayout* grid : mainData->findChildren<QGridLayout*>())
+    // The heading and the rows share their columns' widths, fixed ones: on a
+    // wide window the values stay beside each other and the room left over
+    // goes to an empty last column (stretched columns put Flow % and Time %
+    // 700 px apart at 1920 px).
+    const QFontMetrics bold(headingRow->findChild<QLabel*>()->font());
+    const int columnWidth = bold.horizontalAdvance(QStringLiteral("Duty Cycle")) + bold.averageCharWidth() * 4;
+    m_flowLabelWidth = bold.averageCharWidth() * 24;
+    for (QGridLayout* grid : mainData->findChildren<QGridLayout*>()) {
         for (int c = 0; c < 5; ++c)
-            grid->setColumnStretch(c, c == 2 ? 3 : 2);
+            grid->setColumnMinimumWidth(c, c == 2 ? 0 : columnWidth);
+        grid->setColumnStretch(5, 1);
+        m_flowGrids.push_back(grid);
+    }
     mainLayout->addStretch();
     auto* mainScroll = new QScrollArea;
     mainScroll->setObjectName(QStringLiteral("tabStp3_ProjMgmt_MainSystData"));
@@ -570,6 +580,8 @@ void TStepPages::RefreshStep3()
     const TEditorFields& fields = m_model.Fields();
     m_flowHeading->setVisible(fields.DutyCyclePanelVisible);
     m_flowLabelHeading->setVisible(fields.FlowPercentLabelsVisible);
+    for (QGridLayout* grid : m_flowGrids)
+        grid->setColumnMinimumWidth(2, fields.FlowPercentLabelsVisible ? m_flowLabelWidth : 0);
     for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i) {
         TFlowRow& row = m_flowRows[i - FlowPercentLow];
         row.Panel->setVisible(fields.DutyCyclePanelVisible);

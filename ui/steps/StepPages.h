@@ -21,6 +21,7 @@
 #include <vector>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -129,6 +130,8 @@ private:
     std::array<TFlowRow, 10> m_flowRows;
     QWidget* m_flowHeading = nullptr;
     QLabel* m_flowLabelHeading = nullptr;
+    std::vector<QGridLayout*> m_flowGrids; // the heading's and the rows', sharing their columns' widths
+    int m_flowLabelWidth = 0;               // the label column's, while the labels show
 
     // Step 4.
     QStackedWidget* m_step4 = nullptr;

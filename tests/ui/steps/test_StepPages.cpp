@@ -125,6 +125,7 @@ private slots:
     void ClearEmptiesTheCustomerFieldsButNotTheProjectName();
     void EditContactInformationShowsTheSetupOnItsReportPage();
     void AddingASystemOnTheOverview();
+    void TheOverviewsDutyCycleKeepsItsColumnsTogether();
     void TheOverviewButtonsWorkOnTheSelectedSystem();
     void TheNavigationTabLeadsToStep1();
     void ATabChangeWithAnInvalidDutyCycleStaysOnStep3();
@@ -268,6 +269,30 @@ void TestStepPages::EditContactInformationShowsTheSetupOnItsReportPage()
     QVERIFY(p.Click(QStringLiteral("btnStp1_EditContInfo")));
     QCOMPARE(p.setup.Pages, std::vector<TMultipModel::TPage>{TMultipModel::pgReportLayout});
     QCOMPARE(p.ShownPage(), int(Step1));
+}
+
+// On a wide window the overview's duty cycle keeps its columns beside each
+// other (stretched columns put Flow % and Time % 700 px apart at 1920 px),
+// and each value stands under its heading.
+void TestStepPages::TheOverviewsDutyCycleKeepsItsColumnsTogether()
+{
+    TProgram p;
+    QVERIFY(p.Open(QStringLiteral("plant.DRLX5KProj")));
+    p.ClickTab(Step3);
+    for (const int width : {1100, 1900}) {
+        p.pages->resize(width, 900);
+        QCoreApplication::processEvents();
+        const auto x = [&](const QString& name) {
+            const QLabel* label = p.Find<QLabel>(name);
+            return label ? label->mapTo(p.pages.get(), QPoint(0, 0)).x() : -1;
+        };
+        const int flow = x(QStringLiteral("lblStp3_ProjMgmt_FlowPerc1_Valu"));
+        const int time = x(QStringLiteral("lblStp3_ProjMgmt_FlowTime1_Valu"));
+        QVERIFY(flow >= 0 && time > flow);
+        QVERIFY2(time - flow < 200, qPrintable(QStringLiteral("%1 px apart at %2 px").arg(time - flow).arg(width)));
+        QCOMPARE(x(QStringLiteral("lblStp3_ProjMgmt_FlowTime10_Valu")), time);
+        QCOMPARE(x(QStringLiteral("lblStp3_ProjMgmt_FlowPerc10_Valu")), flow);
+    }
 }
 
 void TestStepPages::AddingASystemOnTheOverview()
