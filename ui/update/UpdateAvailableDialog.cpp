@@ -96,7 +96,9 @@ QPushButton* TUpdateAvailableDialog::Button(const QString& name, const QString& 
     auto* button = new QPushButton(text);
     button->setObjectName(name);
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, action] { (m_model.*action)(); });
+    // Straight to the model's action: a lambda holding the member pointer
+    // read past its own copy under the sanitizer.
+    connect(button, &QPushButton::clicked, &m_model, action);
     return button;
 }
 
