@@ -162,7 +162,9 @@ QWidget* TUpdateAvailableDialog::CheckPage()
     l->addWidget(m_startupCheck1);
     m_checkNow = Button(QStringLiteral("btnCheckNow"), QStringLiteral("&Check Now"), &TAutoUpdate::CheckNow);
     AddButtons(l, {Button(QStringLiteral("btnProxy1"), QStringLiteral("&Proxy Settings"), &TAutoUpdate::ProxySettings),
-                   m_checkNow, Button(QStringLiteral("btnCancel1"), QStringLiteral("&Cancel"), &TAutoUpdate::Cancel)});
+                   m_checkNow,
+                   // "&Check Now" keeps the letter C: Cancel answers Alt+N here.
+                   Button(QStringLiteral("btnCancel1"), QStringLiteral("Ca&ncel"), &TAutoUpdate::Cancel)});
     return page;
 }
 

@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -96,6 +97,17 @@ void VisitEveryView(TProgramWindow& w, const std::function<void(QWidget&, const 
     });
     w.Click("ApplicationButton");
     w.form->Backstage().findChild<QAbstractButton*>(QStringLiteral("btnSetup"))->click();
+    // Every page of the update dialog, as "Check for Update" opens it.
+    WhenModal([&](QDialog& d) {
+        auto* pages = d.findChild<QStackedWidget*>();
+        QVERIFY(pages);
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            visit(d, QStringLiteral("update, page %1").arg(i));
+        }
+        d.reject();
+    });
+    w.form->findChild<QAbstractButton*>(QStringLiteral("rbnCheckForUpdate"))->click();
 }
 
 } // namespace
