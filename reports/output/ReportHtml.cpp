@@ -33,7 +33,7 @@ QString TextBlock(const TReportObject& o, const TReportPage& page)
 {
     const char* align = o.Align == TReportAlign::Center ? "center" : o.Align == TReportAlign::Right ? "right" : "left";
     const TTextFit fit = FitText(o);
-    QString style = Box(TextExtent(o, page)) +
+    QString style = Box(TextExtent(o, page, fit)) +
                     QStringLiteral("font-family:'%1',sans-serif;font-size:%2pt;text-align:%3;color:%4;white-space:%5;")
                         .arg(o.Font.Family.toHtmlEscaped(), QString::number(o.Font.PointSize * fit.Scale, 'f', 2),
                              QLatin1String(align),

@@ -360,9 +360,8 @@ TTextFit FitText(const TReportObject& o)
     return fit;
 }
 
-QRectF TextExtent(const TReportObject& text, const TReportPage& page)
+QRectF TextExtent(const TReportObject& text, const TReportPage& page, const TTextFit& fit)
 {
-    const TTextFit fit = FitText(text);
     const QFontMetricsF metrics = ReportMetrics(Scaled(PaintFont(text.Font, ReportUnitsPerInch), fit.Scale));
     QRectF extent = text.Rect.united(metrics.boundingRect(text.Rect, TextFlags(text), fit.Text));
     // The box itself stays where the layout put it; only the growth is kept

@@ -54,4 +54,5 @@ TTextFit FitText(const TReportObject& text);
 // but never past the page's printable width (a 300-character name would
 // make a box three pages wide, which a word processor then moves about).
 // Writers that place text in boxes of their own use this box.
-QRectF TextExtent(const TReportObject& text, const TReportPage& page);
+// fit is FitText(text), which the writer sets the text with.
+QRectF TextExtent(const TReportObject& text, const TReportPage& page, const TTextFit& fit);

@@ -97,11 +97,11 @@ QByteArray BoxBorder(const TReportObject& o, const TTables& tables)
 
 QByteArray TextParagraph(const TReportObject& o, const TReportPage& page, const TTables& tables)
 {
-    QByteArray out = Placed(TextExtent(o, page));
+    const TTextFit fit = FitText(o);
+    QByteArray out = Placed(TextExtent(o, page, fit));
     if (o.Border)
         out += BoxBorder(o, tables);
     out += o.Align == TReportAlign::Center ? "\\qc" : o.Align == TReportAlign::Right ? "\\qr" : "\\ql";
-    const TTextFit fit = FitText(o);
     // Half points, rounded down where the text was fitted to its box.
     const double halfPoints = o.Font.PointSize * fit.Scale * 2;
     out += "\\f" + QByteArray::number(tables.Font(o.Font.Family)) + "\\fs" +
