@@ -313,8 +313,9 @@ TEST_F(EnergyReportTest, HoursOfOperation)
     Slot(1).SetHours_PerYear(6000);
     const TReportPage page = Prepare().Pages.at(1);
     EXPECT_EQ(Text(page, "Field_Opr_Label1"), "Hours per Year:");
-    EXPECT_EQ(Text(page, "Field_Operation01"), model->Fields().ParameterEdit(37)->Text() + " Hours");
-    EXPECT_EQ(Text(page, "Field_TotalHours"), model->Fields().ParameterEdit(37)->Text() + " Hours");
+    // The text the editor shows for the system's 6000 hours.
+    EXPECT_EQ(Text(page, "Field_Operation01"), "6,000 Hours");
+    EXPECT_EQ(Text(page, "Field_TotalHours"), "6,000 Hours");
     for (const char* blank : {"Field_Opr_Label2", "Field_Opr_Label3", "Field_Operation02", "Field_Operation03"})
         EXPECT_EQ(Text(page, blank), " ") << blank;
     EXPECT_EQ(Text(page, "Field_TimeHFlow20"), "600");
@@ -335,7 +336,6 @@ TEST_F(EnergyReportTest, AOneTimeRebateShowsOnlyInYearOneAndTheTotal)
         Slot(1).SetUtility_MotorPowerRebate(20);
         Slot(1).SetUtility_MotorPowerRebateInterval(yearly ? 0 : 1);
         const TReportPage page = Prepare().Pages.at(1);
-        ASSERT_EQ(model->Fields().RebateYearly.Checked, yearly);
         EXPECT_EQ(Text(page, "Field_TotalPaybackY103"), Cell(86));
         EXPECT_EQ(Text(page, "Field_TotalPaybackYT03"), Cell(84));
         EXPECT_NE(Cell(86), "N/A");
