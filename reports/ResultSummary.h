@@ -93,7 +93,6 @@ public:
         return Cells.SetResultCell(cell, text, color);
     }
     void ClearResultCells() { Cells.ClearResultCells(); }
-    const TFeatureQuery& FeatureQuery() const { return m_featureDisabled; }
 
     // The system editor's duty-cycle preview: bars of the time percentages,
     // red while they do not add up to 100.

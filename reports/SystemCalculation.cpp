@@ -1,7 +1,6 @@
 // The one calculation of a system (see SystemCalculation.h).
 #include "SystemCalculation.h"
 
-#include "VarG5Globals.h"
 #include "WexDebugLog.h"
 #include "WexShared.h"
 
@@ -141,20 +140,4 @@ void ShowResults(TResultSummary& screen, const TSystemResults& results)
     screen.FlowRows = results.Shown.FlowRows;
     screen.Charts = results.Shown.Charts;
     screen.UtilityRebatePanelVisible = results.Shown.UtilityRebatePanelVisible;
-}
-
-bool ShowSystemResults(TResultSummary& screen, TVarG5Globals& g, const TWexEnergyProjectAnalysisSettings& settings,
-                       int presentIndex, const TResultSystemTexts& texts, TWexDebugLog* valueLog)
-{
-    TSystemCalculationContext context{.Options = ResultOptions(g),
-                                      .SystemTexts = [&texts](int32_t) { return texts; },
-                                      .Prm = &g.Prm,
-                                      .FeatureDisabled = screen.FeatureQuery(),
-                                      .ChartLook = &screen.Charts,
-                                      .ValueLog = valueLog};
-    const std::optional<TSystemResults> results =
-        CalculateSystem(g.ProjectAnalysis, {settings.SystemIndex, std::nullopt, settings.Mode, presentIndex}, context);
-    if (results)
-        ShowResults(screen, *results);
-    return results.has_value();
 }

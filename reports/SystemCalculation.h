@@ -128,9 +128,5 @@ std::optional<TSystemResults> CalculateSystem(TWexEnergyProjectAnalysis& project
 // rows, the charts and the utility-rebate row.
 void ShowResults(TResultSummary& screen, const TSystemResults& results);
 
-// Calculates a system as it stands and shows it.
-bool ShowSystemResults(TResultSummary& screen, TVarG5Globals& g, const TWexEnergyProjectAnalysisSettings& settings,
-                       int presentIndex, const TResultSystemTexts& texts, TWexDebugLog* valueLog = nullptr);
-
 // The text the editor's edit of parameter n shows for a value of the system.
 QString ParameterEditText(const TPrmTable& prm, int n, double value);

@@ -84,11 +84,17 @@ protected:
         MakeReferenceSystem(*p.Items(2));
     }
 
+    // Calculates the system as it stands and shows it, as the screen does.
     bool Show(int system = 1, int present = 3, TWexDebugLog* log = nullptr)
     {
-        TWexEnergyProjectAnalysisSettings settings;
-        settings.SystemIndex = system;
-        return ShowSystemResults(summary, *g, settings, present, texts, log);
+        TSystemCalculationContext context = Context();
+        context.ChartLook = &summary.Charts;
+        context.ValueLog = log;
+        const std::optional<TSystemResults> results =
+            CalculateSystem(g->ProjectAnalysis, {system, std::nullopt, 0, present}, context);
+        if (results)
+            ShowResults(summary, *results);
+        return results.has_value();
     }
     // The calculation as the screen's, without a value log or a chart look.
     TSystemCalculationContext Context()
