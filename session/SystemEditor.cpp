@@ -100,17 +100,21 @@ std::optional<double> EstimatedMotorFla(double powerHp, int32_t voltage, TWexCom
 
 TEditorFieldGroup EditorFieldGroup(int n)
 {
-    switch (n) {
-    case 8: return TEditorFieldGroup::MotorPower;
-    case 9: case 94: case 96: case 97: return TEditorFieldGroup::Fla;
-    case 10: case 93: return TEditorFieldGroup::Efficiency;
-    case 12: case 92: case 95: return TEditorFieldGroup::Price;
+    using P = TParameter;
+    switch (static_cast<P>(n)) {
+    case P::MotorPower: return TEditorFieldGroup::MotorPower;
+    case P::MotorFla: case P::TimesRewound: case P::MotorRpm: case P::EfficiencyLostPerRewind:
+        return TEditorFieldGroup::Fla;
+    case P::MotorEfficiency: case P::DriveMotorEfficiency: return TEditorFieldGroup::Efficiency;
+    case P::DrivePrice: case P::MotorPowerRebate: case P::MotorPrice: return TEditorFieldGroup::Price;
+    case P::HoursPerDay: case P::DaysPerWeek: case P::WeeksPerYear: case P::UtilityRate: case P::AlternateRate:
+    case P::DemandCharge: case P::UtilityRebate: case P::DemandRebate: case P::InstallationCost: case P::Systems:
+    case P::MinimumHead: case P::HoursPerYear:
+        return TEditorFieldGroup::RangeOnly;
     default: break;
     }
-    if (n >= 16 && n <= 35)
+    if (n >= FlowTimeParameter(FlowPercentLow) && n <= FlowPercentParameter(FlowPercentHigh))
         return TEditorFieldGroup::DutyCycle;
-    if ((n >= 1 && n <= 7) || (n >= 13 && n <= 15) || n == 36 || n == 37)
-        return TEditorFieldGroup::RangeOnly;
     return TEditorFieldGroup::None;
 }
 
@@ -193,11 +197,11 @@ void TSystemEditor::ApplyFeatureSwitches()
     // Read-only duty-cycle texts sit 4 pixels lower, level with the labels.
     f.TimeEditsReadOnly = Disabled(TWexFeature::FlowTimes);
     f.FlowEditsReadOnly = Disabled(TWexFeature::FlowPercents);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i) {
         if (f.TimeEditsReadOnly)
-            m_g.Prm.ShiftPrmEdit(16 + i);
+            m_g.Prm.ShiftPrmEdit(FlowTimeParameter(i));
         if (f.FlowEditsReadOnly)
-            m_g.Prm.ShiftPrmEdit(26 + i);
+            m_g.Prm.ShiftPrmEdit(FlowPercentParameter(i));
     }
     f.EfficiencyLostPerRewindRowVisible = !Disabled(TWexFeature::EfficiencyLostPerRewind);
     f.TimesRewoundRowVisible = !Disabled(TWexFeature::TimesRewound);
@@ -541,8 +545,8 @@ bool TSystemEditor::ValidateDutyCycle(bool withMessages)
     TFlowPercentArray_Single flow{}, time{};
     bool valid = true;
     for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i) {
-        flow[i] = static_cast<float>(m_g.Prm.ReadPrmEditInteger(25 + i, 0));
-        time[i] = static_cast<float>(m_g.Prm.ReadPrmEditInteger(15 + i, 0));
+        flow[i] = static_cast<float>(m_g.Prm.ReadPrmEditInteger(FlowPercentParameter(i), 0));
+        time[i] = static_cast<float>(m_g.Prm.ReadPrmEditInteger(FlowTimeParameter(i), 0));
     }
 
     // A flow percent may appear twice when one point is at the alternate rate
@@ -568,7 +572,7 @@ bool TSystemEditor::ValidateDutyCycle(bool withMessages)
 
     int64_t total = 0;
     for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i)
-        total += m_g.Prm.ReadPrmEditInteger(15 + i, 0);
+        total += m_g.Prm.ReadPrmEditInteger(FlowTimeParameter(i), 0);
     const QString totalText = Qs(IntToText(total)) + QStringLiteral("%");
     m_f.TotalDutyCycle.Text = totalText;
     if (total != 100) {
@@ -591,7 +595,7 @@ void TSystemEditor::RestoreDutyCycle()
     for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i)
         m_f.FlowPercentLabel[i].Text.clear();
     if (const std::optional<int32_t> type = m_f.AppType.ItemId(m_f.AppType.ItemIndex()))
-        for (int n = 16; n <= 35; ++n)
+        for (int n = FlowTimeParameter(FlowPercentLow); n <= FlowPercentParameter(FlowPercentHigh); ++n)
             m_g.Prm.ShowDutyCycleDefault(n, *type + 1);
     ValidateDutyCycle(false);
 }
@@ -599,7 +603,7 @@ void TSystemEditor::RestoreDutyCycle()
 void TSystemEditor::ShowDutyCycleTimes(const TFlowPercentArray_Word& time)
 {
     for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i)
-        ShowParameter(15 + i, time[i]);
+        ShowParameter(FlowTimeParameter(i), time[i]);
     ValidateDutyCycle(false);
 }
 
