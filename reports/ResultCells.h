@@ -49,10 +49,14 @@ enum class TResultCellId : int {
 // The cell's number.
 inline constexpr int operator+(TResultCellId cell) { return static_cast<int>(cell); }
 // The cells of years 1..5 of a row of the payback analysis.
-inline constexpr TResultCellId PaybackYearCell(int year) { return TResultCellId(+TResultCellId::PaybackYear1 + year - 1); }
+inline constexpr TResultCellId PaybackYearCell(int year)
+{
+    return TResultCellId(+TResultCellId::PaybackYear1 + year - 1);
+}
 inline constexpr TResultCellId SavedEnergyCostYearCell(int year)
 {
-    return year == 1 ? TResultCellId::SavedEnergyCostYear1 : TResultCellId(+TResultCellId::SavedEnergyCostYear2 + year - 2);
+    return year == 1 ? TResultCellId::SavedEnergyCostYear1
+                     : TResultCellId(+TResultCellId::SavedEnergyCostYear2 + year - 2);
 }
 inline constexpr TResultCellId SavedDemandChargeYearCell(int year)
 {

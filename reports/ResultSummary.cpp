@@ -128,17 +128,18 @@ void TResultSummary::ShowTexts(TWexEnergySystemAnalysis& sys, TWexEnergyProjectA
                                int present, const TResultOptions& options, const TResultSystemTexts& texts)
 {
     const QString weightUnit = WeightUnitCaption(options.MetricUnits);
-    Cells.SetResultCell(C::Co2Statement, QStringLiteral("Carbon Dioxide (CO2) savings estimation based on electricity produced "
-                                          "from %1 at %2 %3 of CO2 per kWh")
-                               .arg(CarbonSourceText(project.GetCarbon_Foot_Print_Selection(),
-                                                     options.CarbonFootprintTitle),
-                                    NumberText(3, sys.GetCo2WeightPerPower()), weightUnit));
-    Cells.SetResultCell(C::WeightUnits, QStringLiteral("Weight Units: ") +
-                                (options.MetricUnits ? QStringLiteral("Metric") : QStringLiteral("English")));
+    Cells.SetResultCell(C::Co2Statement, QStringLiteral("Carbon Dioxide (CO2) savings estimation based on "
+                                                        "electricity produced from %1 at %2 %3 of CO2 per kWh")
+                                             .arg(CarbonSourceText(project.GetCarbon_Foot_Print_Selection(),
+                                                                   options.CarbonFootprintTitle),
+                                                  NumberText(3, sys.GetCo2WeightPerPower()), weightUnit));
+    const QString units = options.MetricUnits ? QStringLiteral("Metric") : QStringLiteral("English");
+    Cells.SetResultCell(C::WeightUnits, QStringLiteral("Weight Units: ") + units);
     Cells.SetResultCell(C::SystemName, SystemNameText(project, systemIndex));
     Cells.SetResultCell(C::SystemType, SystemTypeText(project, systemIndex));
     Cells.SetResultCell(C::FlowControl, texts.FlowControl);
-    Cells.SetResultCell(C::FlowControlCaption, texts.FlowControl.isEmpty() ? QString() : QStringLiteral("Flow Control:"));
+    Cells.SetResultCell(C::FlowControlCaption,
+                        texts.FlowControl.isEmpty() ? QString() : QStringLiteral("Flow Control:"));
     Cells.SetResultCell(C::PaybackMode, project.GetL3s()
                                 ? QStringLiteral("Cumulative (Zero-crossing indicates break-even point)")
                                 : QStringLiteral("Non-Cumulative (Break-even point is total cost divided by the "
@@ -158,7 +159,8 @@ void TResultSummary::ShowSystemData(TWexEnergySystemAnalysis& sys, TWexEnergyPro
         {C::MotorVoltage, PlainText(texts.Voltage, {}, QStringLiteral("V"))},
         {C::MotorFla, PlainText(SingleToReal(sys.GetFla()), {}, QStringLiteral("A"))},
         {C::MotorEfficiency, PlainText(SingleToReal(sys.GetMtr_Eff()), {}, QStringLiteral("%"))},
-        {C::EfficiencyLostPerRewind, PlainText(SingleToReal(sys.GetMotor_EfficiencyLostPerRewind()), {}, QStringLiteral("%"))},
+        {C::EfficiencyLostPerRewind,
+         PlainText(SingleToReal(sys.GetMotor_EfficiencyLostPerRewind()), {}, QStringLiteral("%"))},
         {C::TimesRewound, PlainText(SingleToReal(sys.GetMotor_NumberOfTimesRewound()))},
         {C::MotorRpm, PlainText(sys.GetMotor_Rpm())},
         {C::DriveMotorEfficiency, PlainText(SingleToReal(sys.GetDrive_MotorEfficiency()), {}, QStringLiteral("%"))},
@@ -188,8 +190,10 @@ void TResultSummary::ShowHours(TWexEnergySystemAnalysis& sys)
 {
     const bool perYear = sys.GetHoursSelect() == 1;
     const QString hours = QStringLiteral("Hours");
-    Cells.SetResultCell(C::HoursCaption, perYear ? QStringLiteral("Hours per Year:") : QStringLiteral("Hours per Day:"));
-    Cells.SetResultCell(C::HoursPerDayOrYear, PlainText(perYear ? sys.GetHours_PerYear() : sys.GetHours_PerDay(), {}, hours));
+    Cells.SetResultCell(C::HoursCaption,
+                        perYear ? QStringLiteral("Hours per Year:") : QStringLiteral("Hours per Day:"));
+    Cells.SetResultCell(C::HoursPerDayOrYear,
+                        PlainText(perYear ? sys.GetHours_PerYear() : sys.GetHours_PerDay(), {}, hours));
     Cells.SetResultCell(C::DaysPerWeek, PlainText(sys.GetDays_PerWeek(), {}, QStringLiteral("Days")));
     Cells.SetResultCell(C::WeeksPerYear, PlainText(sys.GetWeeks_PerYear(), {}, QStringLiteral("Weeks")));
     SetOptional(C::OperatingHours, ScaledText(sys.GetOperatingTimePerYear(), 1, u' ' + hours));
@@ -281,8 +285,10 @@ void TResultSummary::ShowMoney(TWexEnergySystemAnalysis& sys, TWexEnergyProjectA
         money.push_back({PaybackYearCell(year), sys.GetPaybackPerYear_PaybackTotal(p, year + 1)});
         money.push_back({UtilityRebateYearCell(year), sys.GetPaybackPerYear_UtilityRebateTotal(p, year + 1)});
         if (year > 1) {
-            money.push_back({SavedEnergyCostYearCell(year), sys.GetPaybackPerYear_SavedOperatingCostTotal(p, year + 1)});
-            money.push_back({SavedDemandChargeYearCell(year), sys.GetPaybackPerYear_SavedUtilityDemandChargeTotal(p, year + 1)});
+            money.push_back(
+                {SavedEnergyCostYearCell(year), sys.GetPaybackPerYear_SavedOperatingCostTotal(p, year + 1)});
+            money.push_back(
+                {SavedDemandChargeYearCell(year), sys.GetPaybackPerYear_SavedUtilityDemandChargeTotal(p, year + 1)});
         }
     }
     for (const auto& [cell, value] : money)
@@ -308,7 +314,8 @@ bool TResultSummary::FillResultCharts(TWexEnergyProjectAnalysis& project,
     TResultCharts& c = Charts;
 
     const QString name = Cells.Text(C::SystemName);
-    const QString compared = (Cells.Text(C::FlowControl).isEmpty() ? Cells.Text(C::SystemType) : Cells.Text(C::FlowControl)) + u' ';
+    const QString flowControl = Cells.Text(C::FlowControl);
+    const QString compared = (flowControl.isEmpty() ? Cells.Text(C::SystemType) : flowControl) + u' ';
     const QStringList selectorItems{QStringLiteral("None"), QStringLiteral("Drive"), compared};
 
     TFlowPercentArray_Single flow{}, time{};

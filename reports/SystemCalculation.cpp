@@ -116,7 +116,8 @@ std::optional<TSystemResults> CalculateSystem(TWexEnergyProjectAnalysis& project
     if (context.ChartLook)
         r.Shown.Charts = *context.ChartLook;
     r.Shown.Cells.OnCellChanged = [&r](int cell) { r.WrittenCells.set(static_cast<std::size_t>(cell)); };
-    const TResultSystemTexts texts = context.SystemTexts ? context.SystemTexts(input.SystemIndex) : TResultSystemTexts{};
+    const TResultSystemTexts texts =
+        context.SystemTexts ? context.SystemTexts(input.SystemIndex) : TResultSystemTexts{};
     const bool written = r.Shown.WriteSystemResults(sys, project, input.SystemIndex, input.PresentIndex,
                                                     context.Options, texts);
     r.Shown.Cells.OnCellChanged = nullptr;

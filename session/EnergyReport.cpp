@@ -21,7 +21,9 @@ const QHash<QString, TResultCellId>& CellVariables()
 {
     static const QHash<QString, TResultCellId> table = [] {
         QHash<QString, TResultCellId> t;
-        const auto add = [&t](const char* name, TResultCellId cell) { t.insert(QString::fromLatin1(name).toLower(), cell); };
+        const auto add = [&t](const char* name, TResultCellId cell) {
+            t.insert(QString::fromLatin1(name).toLower(), cell);
+        };
         for (const char* name : {"Application_Name", "Application_Name2", "Application_Name3", "Application_Name4",
                                  "Application_Name5", "Application_Name6", "System_Id01"})
             add(name, C::SystemName);
@@ -141,13 +143,14 @@ const QHash<QString, QString>& CaptionVariables()
 // Captions that are a parameter's title.
 const QHash<QString, TParameter>& ParameterCaptionVariables()
 {
-    static const QHash<QString, TParameter> table{{QStringLiteral("label_drivmotreffc"), TParameter::DriveMotorEfficiency},
-                                                  {QStringLiteral("label_drivpric"), TParameter::DrivePrice},
-                                                  {QStringLiteral("label_motreffc"), TParameter::MotorEfficiency},
-                                                  {QStringLiteral("label_motrpric"), TParameter::MotorPrice},
-                                                  {QStringLiteral("label_utildmndchrgrebt"), TParameter::DemandRebate},
-                                                  {QStringLiteral("label_utilmotrpowrrebt"), TParameter::MotorPowerRebate},
-                                                  {QStringLiteral("label_utilrate"), TParameter::UtilityRate}};
+    using P = TParameter;
+    static const QHash<QString, P> table{{QStringLiteral("label_drivmotreffc"), P::DriveMotorEfficiency},
+                                         {QStringLiteral("label_drivpric"), P::DrivePrice},
+                                         {QStringLiteral("label_motreffc"), P::MotorEfficiency},
+                                         {QStringLiteral("label_motrpric"), P::MotorPrice},
+                                         {QStringLiteral("label_utildmndchrgrebt"), P::DemandRebate},
+                                         {QStringLiteral("label_utilmotrpowrrebt"), P::MotorPowerRebate},
+                                         {QStringLiteral("label_utilrate"), P::UtilityRate}};
     return table;
 }
 
