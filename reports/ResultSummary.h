@@ -73,11 +73,6 @@ public:
     bool WriteSystemResults(TWexEnergySystemAnalysis& sys, TWexEnergyProjectAnalysis& project, int systemIndex,
                             int presentIndex, const TResultOptions& options, const TResultSystemTexts& texts);
 
-    // The chart half: fills every chart of the system from the engine and from
-    // the name, type, flow-control and payback texts of the cells.
-    bool FillResultCharts(TWexEnergyProjectAnalysis& project, const TWexEnergyProjectAnalysisSettings& settings,
-                          int presentIndex, const TResultOptions& options);
-
     // The application-type tab of the systems overview: cell 0 the number of
     // systems in use of that type (0 fan, 1 pump, 2 cooling tower), cell 1 the
     // sum of their motor powers with the power unit.
@@ -99,6 +94,10 @@ public:
     void PlotEditorDutyCycle(const TFlowPercentArray_Single& flowPercent, const TFlowPercentArray_Single& timePercent);
 
 private:
+    // The chart half: fills every chart of the system from the engine and from
+    // the name, type, flow-control and payback texts of the cells.
+    bool FillResultCharts(TWexEnergyProjectAnalysis& project, const TWexEnergyProjectAnalysisSettings& settings,
+                          int presentIndex, const TResultOptions& options);
     void SetOptional(TResultCellId cell, const std::optional<QString>& text);
     void ShowTexts(TWexEnergySystemAnalysis& sys, TWexEnergyProjectAnalysis& project, int systemIndex,
                    int present, const TResultOptions& options, const TResultSystemTexts& texts);
