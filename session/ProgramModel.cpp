@@ -32,6 +32,13 @@ TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Ar
     m_session = std::make_unique<TProjectSession>(parts);
     m_report = std::make_unique<TEnergyReport>(*this, services.FeatureDisabled);
     m_links = std::make_unique<TLinkActions>(m_store, services.Dialogs, m_g->ProgramFolder);
+    m_economics = std::make_unique<TProjectEconomicsModel>(*m_g, m_store, [this] {
+        // The systems in the order the project shows them: a single-system
+        // project is its first system.
+        if (m_g->CustomerInfo.Project_Type == 1)
+            return m_tree->BuildReportOrder();
+        return m_g->GetSystemCount() > 0 ? std::vector<int32_t>{1} : std::vector<int32_t>{};
+    });
 }
 
 TProgramModel::~TProgramModel() = default;
