@@ -23,9 +23,13 @@ double ReadPercent(const IOptionsStore& store, const QString& name, double defau
     return ok && v >= low && v <= high ? v : defaultValue;
 }
 
+// Plain: the format's decimal mark without grouping (files a spreadsheet reads).
 QString Text(double value, int decimals, const TWexNumberFormat& format, bool plain)
 {
-    return QString::fromStdString(FloatToText(0, decimals, plain, value, format));
+    if (!plain)
+        return QString::fromStdString(FloatToText(0, decimals, false, value, format));
+    const TWexNumberFormat ungrouped = TWexNumberFormat::FromSymbols(format.DecimalSeparator, "", format.MinusSign);
+    return QString::fromStdString(FloatToText(0, decimals, false, value, ungrouped));
 }
 
 } // namespace
