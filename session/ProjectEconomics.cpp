@@ -159,6 +159,26 @@ TTextTable RankingTable(const std::vector<TRankingRow>& rows, const QString& cur
     return t;
 }
 
+std::vector<TTornadoBar> TornadoBars(const TWexSystemSensitivity& s)
+{
+    std::vector<TTornadoBar> bars;
+    for (const TWexSensitivity& f : s.Factors) {
+        TTornadoBar& b = bars.emplace_back();
+        b.Factor = f.Factor;
+        switch (f.Factor) {
+        case TWexSensitivityFactor::UtilityRate: b.Caption = QStringLiteral("Utility rate \u00b120 %"); break;
+        case TWexSensitivityFactor::OperatingHours: b.Caption = QStringLiteral("Operating hours \u00b120 %"); break;
+        case TWexSensitivityFactor::DriveCost: b.Caption = QStringLiteral("Drive cost \u00b120 %"); break;
+        case TWexSensitivityFactor::DutyCycle: b.Caption = QStringLiteral("Duty cycle \u00b11 point"); break;
+        }
+        b.Low = f.Low.NetPresentValue - s.Base.NetPresentValue;
+        b.High = f.High.NetPresentValue - s.Base.NetPresentValue;
+    }
+    const auto swing = [](const TTornadoBar& b) { return std::abs(b.High - b.Low); };
+    std::stable_sort(bars.begin(), bars.end(), [&](const auto& a, const auto& b) { return swing(a) > swing(b); });
+    return bars;
+}
+
 TProjectEconomicsModel::TProjectEconomicsModel(TVarG5Globals& g, IOptionsStore& store,
                                                std::function<std::vector<int32_t>()> systemOrder)
     : m_g(g), m_store(store), m_systemOrder(std::move(systemOrder))

@@ -64,6 +64,17 @@ void SortRanking(std::vector<TRankingRow>& rows, TRankingColumn column, bool asc
 TTextTable RankingTable(const std::vector<TRankingRow>& rows, const QString& currency, const TWexNumberFormat& format,
                         bool plain);
 
+// One factor of the tornado chart: how far the net present value moves with
+// the factor low and high.
+struct TTornadoBar {
+    TWexSensitivityFactor Factor{};
+    QString Caption;
+    double Low = 0;  // NPV with the factor low less the NPV as planned
+    double High = 0; // the same with the factor high
+};
+// The factors with the widest swing first, as a tornado chart stacks them.
+std::vector<TTornadoBar> TornadoBars(const TWexSystemSensitivity& sensitivity);
+
 // The open project's economics.
 class TProjectEconomicsModel {
 public:
