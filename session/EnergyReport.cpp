@@ -4,6 +4,7 @@
 #include "EnergyReport.h"
 
 #include "CompanyLogo.h"
+#include "EconomicsReport.h"
 #include "EnergyReportTemplate.h"
 #include "ProgramModel.h"
 #include "ResultCells.h"
@@ -411,6 +412,13 @@ std::optional<TReportDocument> TEnergyReport::PrepareReport(bool rtfExport,
         }
         if (progress && !progress(r + 1, total))
             return std::nullopt;
+    }
+
+    if (m_program.Session().ReportLayout().Options().EconomicsPages) {
+        const TVarG5Globals& g = m_program.Globals();
+        for (TReportPage& page :
+             EconomicsReportPages(m_program.Economics(), g.CustomerInfo.Project, g.CurrencySymbol.trimmed(), g.NumberFormat))
+            document.Pages.push_back(std::move(page));
     }
 
     const QString count = QString::number(document.Pages.size());
