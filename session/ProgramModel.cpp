@@ -46,6 +46,13 @@ TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Ar
             .Prepared = [this](const TSystemResults& results) { ShowResults(*m_results, results); }},
         services.FeatureDisabled);
     m_links = std::make_unique<TLinkActions>(m_store, services.Dialogs, m_g->ProgramFolder);
+    m_economics = std::make_unique<TProjectEconomicsModel>(*m_g, m_store, [this] {
+        // The systems in the order the project shows them: a single-system
+        // project is its first system.
+        if (m_g->CustomerInfo.Project_Type == 1)
+            return m_tree->BuildReportOrder();
+        return m_g->GetSystemCount() > 0 ? std::vector<int32_t>{1} : std::vector<int32_t>{};
+    });
 }
 
 TProgramModel::~TProgramModel() = default;
