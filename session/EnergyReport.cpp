@@ -4,7 +4,6 @@
 #include "EnergyReport.h"
 
 #include "CompanyLogo.h"
-#include "EconomicsReport.h"
 #include "EnergyReportTemplate.h"
 #include "ResultCells.h"
 
@@ -428,12 +427,9 @@ std::optional<TReportDocument> TEnergyReport::PrepareReport(bool rtfExport,
     }
     TellPrepared();
 
-    if (m_program.Session().ReportLayout().Options().EconomicsPages) {
-        const TVarG5Globals& g = m_program.Globals();
-        for (TReportPage& page :
-             EconomicsReportPages(m_program.Economics(), g.CustomerInfo.Project, g.CurrencySymbol.trimmed(), g.NumberFormat))
+    if (m_sources.AppendixPages)
+        for (TReportPage& page : m_sources.AppendixPages())
             document.Pages.push_back(std::move(page));
-    }
 
     const QString count = QString::number(document.Pages.size());
     for (size_t i = 0; i < document.Pages.size(); ++i) {

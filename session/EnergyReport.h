@@ -39,6 +39,9 @@ struct TEnergyReportSources {
     // the report prepared (the cells then show it, as after any calculation).
     std::function<std::optional<TSystemResults>(int32_t systemIndex)> Calculate;
     std::function<void(const TSystemResults&)> Prepared;
+    // Pages added after the systems' pages (the life-cycle economics when
+    // Step 5 asks for them); empty for none.
+    std::function<std::vector<TReportPage>()> AppendixPages;
 };
 
 class TEnergyReport {

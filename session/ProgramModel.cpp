@@ -1,6 +1,8 @@
 // The program without its windows, put together in the order of its start-up.
 #include "ProgramModel.h"
 
+#include "EconomicsReport.h"
+
 #include "WexShared.h"
 
 TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Array catalog,
@@ -43,7 +45,14 @@ TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Ar
             .Calculate = [this](int32_t index) {
                 return CalculateSystem(m_g->ProjectAnalysis, {index, std::nullopt}, m_editor->CalculationContext());
             },
-            .Prepared = [this](const TSystemResults& results) { ShowResults(*m_results, results); }},
+            .Prepared = [this](const TSystemResults& results) { ShowResults(*m_results, results); },
+            .AppendixPages =
+                [this] {
+                    if (!m_session->ReportLayout().Options().EconomicsPages)
+                        return std::vector<TReportPage>{};
+                    return EconomicsReportPages(*m_economics, m_g->CustomerInfo.Project,
+                                                m_g->CurrencySymbol.trimmed(), m_g->NumberFormat);
+                }},
         services.FeatureDisabled);
     m_links = std::make_unique<TLinkActions>(m_store, services.Dialogs, m_g->ProgramFolder);
     m_economics = std::make_unique<TProjectEconomicsModel>(*m_g, m_store, [this] {
