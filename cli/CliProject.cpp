@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -86,18 +85,16 @@ bool TCliProgram::OpenAndContinue(const QString& fileName, const QByteArray& byt
     // Each system's cells as the screen shows them when the user selects it
     // afterwards: calculated again with every system done, so the project
     // totals among them are the final ones.
-    std::bitset<ResultCellHigh + 1> written;
-    m_model->Results().Cells.OnCellChanged = [&written](int cell) { written.set(static_cast<std::size_t>(cell)); };
+    TSystemEditor& editor = m_model->Editor();
     for (const int32_t index : calculated) {
-        written.reset();
-        m_model->Editor().Calculate_Single_System(index, 0);
+        const std::optional<TSystemResults> results = CalculateSystem(
+            m_model->Globals().ProjectAnalysis, {index, editor.UtilityPageValues()}, editor.CalculationContext());
         TCliSystemCells shown;
-        for (int cell = 2; cell <= ResultCellHigh; ++cell)
-            if (written.test(static_cast<std::size_t>(cell)))
-                shown.emplace_back(cell, m_model->Results().Cells.Text(cell));
+        for (int cell = 2; results && cell <= ResultCellHigh; ++cell)
+            if (results->WrittenCells.test(static_cast<std::size_t>(cell)))
+                shown.emplace_back(cell, results->Shown.Cells.Text(cell));
         cells->push_back(std::move(shown));
     }
-    m_model->Results().Cells.OnCellChanged = nullptr;
     return true;
 }
 

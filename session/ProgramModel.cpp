@@ -30,7 +30,21 @@ TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Ar
     parts.FeatureDisabled = services.FeatureDisabled;
     parts.SetupDialog = services.SetupDialog;
     m_session = std::make_unique<TProjectSession>(parts);
-    m_report = std::make_unique<TEnergyReport>(*this, services.FeatureDisabled);
+    m_report = std::make_unique<TEnergyReport>(
+        TEnergyReportSources{
+            .Globals = *m_g,
+            .Setup = *m_setup,
+            .ReportOrder = [this] { return m_tree->BuildReportOrder(); },
+            .PreparedFor = [this] { return m_session->PreparedFor(); },
+            .UtilityName = [this] { return m_fields->UtilityName.Text; },
+            .Layout = [this]() -> const TReportLayoutOptions& { return m_session->ReportLayout().Options(); },
+            // Every system already carries the utility page's values: the
+            // step change on the way to the report calculated it with them.
+            .Calculate = [this](int32_t index) {
+                return CalculateSystem(m_g->ProjectAnalysis, {index, std::nullopt}, m_editor->CalculationContext());
+            },
+            .Prepared = [this](const TSystemResults& results) { ShowResults(*m_results, results); }},
+        services.FeatureDisabled);
     m_links = std::make_unique<TLinkActions>(m_store, services.Dialogs, m_g->ProgramFolder);
 }
 

@@ -264,6 +264,38 @@ TEST_F(EnergyReportTest, EveryFigureOfASystemsPageIsTheTextOfItsCell)
     }
 }
 
+// The report calculates every system without the editor: what the editor
+// shows, and every system's inputs, are as they were before the run.
+TEST_F(EnergyReportTest, TheReportLeavesTheEditorAndTheSystemsAsTheyWere)
+{
+    Open(Examples + "plant.DRLX5KProj");
+    Show(1);
+    const auto editor = [this] {
+        const TEditorFields& f = model->Fields();
+        QStringList texts{f.SystemIndentification.Text, f.UtilityName.Text, f.CatNumber.Text,
+                          QString::number(f.RebateYearly.Checked), QString::number(f.AppType.SelectedId(-1))};
+        for (int n = 1; n <= PrmCount; ++n)
+            if (const TPlainPrmEdit* edit = f.ParameterEdit(n))
+                texts << edit->Text() + "=" + QString::number(model->Globals().Prm.PrmValue(n));
+        for (int i = 1; i <= 10; ++i)
+            texts << QString::number(f.PeakSelect[i].Checked);
+        return texts;
+    };
+    const auto systems = [this] {
+        QStringList inputs;
+        for (int i = 1; i <= model->Session().SystemCount(); ++i)
+            inputs << QString::fromStdString(Slot(i).GetUtility_Name() + Slot(i).GetApplication_Description()) +
+                          QString::number(Slot(i).GetUtility_Rate()) + QString::number(Slot(i).GetFlow_Control());
+        return inputs;
+    };
+    const QStringList editorBefore = editor(), systemsBefore = systems();
+    const TReportDocument document = Prepare();
+    ASSERT_GT(document.Pages.size(), 5u);
+    ASSERT_NE(model->Report().ReportOrder().back(), 1); // the last system prepared is another
+    EXPECT_EQ(editor(), editorBefore);
+    EXPECT_EQ(systems(), systemsBefore);
+}
+
 TEST_F(EnergyReportTest, HoursOfOperation)
 {
     struct Case {
@@ -313,8 +345,9 @@ TEST_F(EnergyReportTest, HoursOfOperation)
     Slot(1).SetHours_PerYear(6000);
     const TReportPage page = Prepare().Pages.at(1);
     EXPECT_EQ(Text(page, "Field_Opr_Label1"), "Hours per Year:");
-    EXPECT_EQ(Text(page, "Field_Operation01"), model->Fields().ParameterEdit(37)->Text() + " Hours");
-    EXPECT_EQ(Text(page, "Field_TotalHours"), model->Fields().ParameterEdit(37)->Text() + " Hours");
+    // The text the editor shows for the system's 6000 hours.
+    EXPECT_EQ(Text(page, "Field_Operation01"), "6,000 Hours");
+    EXPECT_EQ(Text(page, "Field_TotalHours"), "6,000 Hours");
     for (const char* blank : {"Field_Opr_Label2", "Field_Opr_Label3", "Field_Operation02", "Field_Operation03"})
         EXPECT_EQ(Text(page, blank), " ") << blank;
     EXPECT_EQ(Text(page, "Field_TimeHFlow20"), "600");
@@ -335,7 +368,6 @@ TEST_F(EnergyReportTest, AOneTimeRebateShowsOnlyInYearOneAndTheTotal)
         Slot(1).SetUtility_MotorPowerRebate(20);
         Slot(1).SetUtility_MotorPowerRebateInterval(yearly ? 0 : 1);
         const TReportPage page = Prepare().Pages.at(1);
-        ASSERT_EQ(model->Fields().RebateYearly.Checked, yearly);
         EXPECT_EQ(Text(page, "Field_TotalPaybackY103"), Cell(86));
         EXPECT_EQ(Text(page, "Field_TotalPaybackYT03"), Cell(84));
         EXPECT_NE(Cell(86), "N/A");

@@ -299,7 +299,7 @@ void TFanForm::ShowProjectInformation()
 {
     // Without a project the session says so instead.
     const TResultCells& cells = m_model->Results().Cells;
-    if (const std::optional<TProjectInformation> info = Session().ProjectInformationDialog(cells, cells.Text(99)))
+    if (const std::optional<TProjectInformation> info = Session().ProjectInformationDialog(cells, cells.Text(TResultCellId::WeightUnits)))
         m_projectInfo->Execute(*info);
     RefreshFromSession();
 }
