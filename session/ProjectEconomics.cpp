@@ -183,6 +183,14 @@ TProjectEconomicsModel::TProjectEconomicsModel(TVarG5Globals& g, IOptionsStore& 
                                                std::function<std::vector<int32_t>()> systemOrder)
     : m_g(g), m_store(store), m_systemOrder(std::move(systemOrder))
 {
+    m_g.ProjectAnalysis.AddResetEventHandler(
+        TWexEnergyProjectAnalysisResetEvent::Bind<&TProjectEconomicsModel::ProjectReset>(this));
+}
+
+TProjectEconomicsModel::~TProjectEconomicsModel()
+{
+    m_g.ProjectAnalysis.RemoveResetEventHandler(
+        TWexEnergyProjectAnalysisResetEvent::Bind<&TProjectEconomicsModel::ProjectReset>(this));
 }
 
 TWexEconomicInputs TProjectEconomicsModel::Inputs() const
@@ -218,7 +226,15 @@ TWexProjectEconomics TProjectEconomicsModel::Economics()
 
 TWexProjectSensitivities TProjectEconomicsModel::Sensitivities()
 {
-    return CalculateSensitivities(m_g.ProjectAnalysis, Systems(), Inputs());
+    const TWexEconomicInputs inputs = Inputs();
+    std::vector<int32_t> systems = Systems();
+    if (!m_sensitivities || m_sensitivities->Inputs != inputs || m_sensitivities->Systems != systems) {
+        // The calculation fills the project's totals, so any later change
+        // empties them and drops what is kept here.
+        TWexProjectSensitivities s = CalculateSensitivities(m_g.ProjectAnalysis, systems, inputs);
+        m_sensitivities = TKeptSensitivities{inputs, std::move(systems), std::move(s)};
+    }
+    return m_sensitivities->Sensitivities;
 }
 
 void TProjectEconomicsModel::Refresh()

@@ -80,6 +80,9 @@ class TProjectEconomicsModel {
 public:
     // systemOrder gives the slots in the order the project shows them.
     TProjectEconomicsModel(TVarG5Globals& g, IOptionsStore& store, std::function<std::vector<int32_t>()> systemOrder);
+    ~TProjectEconomicsModel();
+    TProjectEconomicsModel(const TProjectEconomicsModel&) = delete;
+    TProjectEconomicsModel& operator=(const TProjectEconomicsModel&) = delete;
 
     // The project's own inputs when it has them, else the program's.
     TWexEconomicInputs Inputs() const;
@@ -93,6 +96,8 @@ public:
 
     std::vector<int32_t> Systems() const;
     TWexProjectEconomics Economics();
+    // Kept until the project's figures, the inputs or the systems change:
+    // the sensitivities cost many times what the figures they move cost.
     TWexProjectSensitivities Sensitivities();
 
     // The ranking as sorted on screen: its rows, kept with their sort.
@@ -109,10 +114,18 @@ public:
     QByteArray RankingCsv() const;
 
 private:
+    struct TKeptSensitivities {
+        TWexEconomicInputs Inputs;
+        std::vector<int32_t> Systems;
+        TWexProjectSensitivities Sensitivities;
+    };
+    void ProjectReset(TWexEnergyProjectAnalysis&) { m_sensitivities.reset(); }
+
     TVarG5Globals& m_g;
     IOptionsStore& m_store;
     std::function<std::vector<int32_t>()> m_systemOrder;
     std::vector<TRankingRow> m_ranking;
     TRankingColumn m_sortColumn = TRankingColumn::NetPresentValue;
     bool m_ascending = false;
+    std::optional<TKeptSensitivities> m_sensitivities;
 };

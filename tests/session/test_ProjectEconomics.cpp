@@ -1,8 +1,11 @@
 // The open project's economics in the session: the program's options, the
 // ranking's sort, its tab-separated copy and CSV export, on a real project.
+#include "BenchPlant.h"
+#include "BenchServices.h"
 #include "DiskFaults.h"
 #include "FileG5Program.h"
 #include "ProjectEconomics.h"
+#include "ProgramModel.h"
 #include "ProjectEconomicsSection.h"
 #include "SnapshotOptionsStore.h"
 
@@ -10,6 +13,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -197,6 +206,151 @@ TEST_F(EconomicsModelTest, TheExportWritesTheCsvWholeOrKeepsThePreviousFile)
         EXPECT_EQ(reason, QLatin1String(f.Reason)) << f.Name;
         EXPECT_EQ(TestDisk::FileBytes(path), previous) << f.Name;
         EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "ranking.csv\n") << f.Name;
+    }
+}
+
+// The program with a project opened and calculated as "Continue" calculates
+// it (each system of a multi-system project with the utility page's values).
+struct TProgramWithProject {
+    QTemporaryDir folder;
+    TSnapshotOptionsStore store{false};
+    TUnansweredDialogs dialogs;
+    TNoFileDialogs files;
+    TNoAppSelect appSelect;
+    std::unique_ptr<TProgramModel> model;
+
+    // Empty when the file opened and calculated, else what failed.
+    std::string Open(const QString& file)
+    {
+        store.WriteBoolean(QStringLiteral("PROGRAM"), QStringLiteral("L2"), false); // no introduction
+        model = std::make_unique<TProgramModel>(QLocale::c(), store, ShippedCatalog(),
+                                                TProgramServices{dialogs, files, appSelect});
+        model->Globals().ProgramFolder = folder.path();
+        model->Session().FirstDisplay({});
+        if (!model->Session().OpenProjectFile(file, false))
+            return file.toStdString() + " did not open";
+        model->Session().PrepareCalculation();
+        return dialogs.Shown == 0 ? std::string() : file.toStdString() + " showed a message";
+    }
+    TWexEnergyProjectAnalysis& Project() { return model->Globals().ProjectAnalysis; }
+};
+
+// Every figure the same to 1e-9 of its size (of 1 where it is smaller).
+void ExpectSameFigures(const TWexEconomicFigures& a, const TWexEconomicFigures& engine, const std::string& where)
+{
+    const auto same = [&](double x, double y, const char* name) {
+        EXPECT_LE(std::abs(x - y), 1e-9 * std::max(std::abs(y), 1.0))
+            << where << " " << name << ": " << x << " vs " << y;
+    };
+    same(a.InstalledCost, engine.InstalledCost, "installed cost");
+    same(a.OneTimeRebates, engine.OneTimeRebates, "one-time rebates");
+    same(a.YearlyRebates, engine.YearlyRebates, "yearly rebates");
+    same(a.EnergyCostSaved, engine.EnergyCostSaved, "energy cost saved");
+    same(a.DemandCostSaved, engine.DemandCostSaved, "demand cost saved");
+    same(a.EnergySavedKwh, engine.EnergySavedKwh, "energy saved");
+    same(a.Co2Avoided, engine.Co2Avoided, "CO2 avoided");
+}
+
+// The rate, hours and drive-cost variants are taken from a system's own
+// figures; the engine, given the moved input on a copy, must agree for every
+// system of the examples and of the 250-system plant, and with a peak tariff
+// billed at some points (across the line, at the first full-flow point's).
+TEST(SensitivityTest, LinearFactorsFromTheSystemsFiguresAreTheEnginesOwn)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString plant = WritePlant(folder);
+    const struct {
+        QString File;
+        bool PeakTariff;
+    } projects[] = {
+        {QStringLiteral(DORLIX_DATA_DIR "/examples/single-fan.DRLX5KProj"), false},
+        {QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false},
+        {QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), true},
+        {plant, false},
+        {plant, true},
+    };
+    for (const auto& project : projects) {
+        TProgramWithProject program;
+        ASSERT_EQ(program.Open(project.File), "");
+        TWexEnergyProjectAnalysis& analysis = program.Project();
+        if (project.File == plant) {
+            ASSERT_EQ(analysis.GetSystemCount(), SystemSlotCount);
+        }
+        TWexEnergySystemAnalysis scratch;
+        ASSERT_TRUE(scratch.Create());
+        int saving = 0;
+        for (int slot = 1; slot <= analysis.GetSystemCount(); ++slot) {
+            TWexEnergySystemAnalysis& system = *analysis.Items(slot);
+            if (project.PeakTariff) {
+                system.SetAlternate_Rate(system.GetUtility_Rate() * 1.7f + 0.013f);
+                for (int p = FlowPercentLow; p <= FlowPercentHigh; ++p)
+                    system.SetPeak_Select(p, (p + slot) % 3 == 0);
+            }
+            // The plant's utility page bills nothing: its systems get a tariff.
+            if (system.GetUtility_Rate() == 0)
+                system.SetUtility_Rate(0.085f);
+            // Some of the plant's pumps save nothing against their method.
+            if (system.GetFlowControl_SavedOperatingCostPerYear(EconomicsCase) <= 0)
+                continue;
+            ++saving;
+            const TWexEconomicFigures base = EconomicFigures(system);
+            for (const TWexSensitivityFactor factor : {TWexSensitivityFactor::UtilityRate,
+                                                       TWexSensitivityFactor::OperatingHours,
+                                                       TWexSensitivityFactor::DriveCost})
+                for (const bool high : {false, true}) {
+                    const std::string where = project.File.toStdString() + " slot " + std::to_string(slot) +
+                                              " factor " + std::to_string(static_cast<int>(factor)) +
+                                              (high ? " high" : " low");
+                    const TWexEconomicFigures engine = SensitivityFiguresByEngine(system, factor, high, scratch);
+                    // The variant moves what the factor moves (a system that
+                    // runs all year cannot run longer).
+                    const int32_t hours = system.GetOperatingTimePerYear();
+                    if (factor == TWexSensitivityFactor::DriveCost) {
+                        EXPECT_NE(engine.InstalledCost, base.InstalledCost) << where;
+                    } else if (factor == TWexSensitivityFactor::UtilityRate ||
+                               ScaledOperatingHours(hours, high) != hours) {
+                        EXPECT_NE(engine.EnergyCostSaved, base.EnergyCostSaved) << where;
+                    }
+                    ExpectSameFigures(SensitivityFigures(system, factor, scratch)[high ? 1 : 0], engine, where);
+                }
+        }
+        EXPECT_GE(saving, analysis.GetSystemCount() * 4 / 5) << project.File.toStdString();
+    }
+}
+
+// Step 4 asks for the sensitivities at every refresh: they are kept until
+// the project's figures, the economic inputs or the systems change.
+TEST(SensitivityTest, KeptUntilTheProjectChanges)
+{
+    TProgramWithProject program;
+    ASSERT_EQ(program.Open(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj")), "");
+    TWexEnergyProjectAnalysis& analysis = program.Project();
+    TProjectEconomicsModel& economics = program.model->Economics();
+    const auto fresh = [&] { return CalculateSensitivities(analysis, economics.Systems(), economics.Inputs()); };
+    const auto projectNpv = [](const TWexProjectSensitivities& s) { return s.Project.Base.NetPresentValue; };
+
+    const TWexProjectSensitivities first = economics.Sensitivities();
+    EXPECT_EQ(projectNpv(first), projectNpv(fresh()));
+    // Each change must reach what the view is given next.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a system's input", [&] { analysis.Items(2)->SetInstallation_Cost(analysis.Items(2)->GetInstallation_Cost() + 5000); }},
+        {"a project setting", [&] { analysis.SetEfficiency(analysis.Items(1)->GetApplication_Type() + 1, 1, 3, 0.9); }},
+        {"the project's incentive", [&] { analysis.SetUtility_Rebate(analysis.GetUtility_Rebate() + 1000); }},
+        {"the economic inputs", [&] { ASSERT_TRUE(economics.SetProjectInputs(TWexEconomicInputs{12, 0.09, 0.03, 0})); }},
+        {"the number of systems", [&] { program.model->Globals().SetSystemCount(analysis.GetSystemCount() - 1); }},
+    };
+    double before = projectNpv(first);
+    for (const auto& [what, change] : changes) {
+        change();
+        const TWexProjectSensitivities kept = economics.Sensitivities();
+        const TWexProjectSensitivities expected = fresh();
+        EXPECT_NE(projectNpv(kept), before) << what;
+        EXPECT_EQ(projectNpv(kept), projectNpv(expected)) << what;
+        ASSERT_EQ(kept.Systems.size(), expected.Systems.size()) << what;
+        for (std::size_t i = 0; i < kept.Systems.size(); ++i)
+            EXPECT_EQ(kept.Systems[i].Factors[3].High, expected.Systems[i].Factors[3].High) << what;
+        before = projectNpv(kept);
     }
 }
 
