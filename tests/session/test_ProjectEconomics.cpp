@@ -39,10 +39,10 @@ TEST(EconomicOptionsTest, StoredOptionsReadBackAndBadOnesAreTheDefaults)
 
 std::vector<TRankingRow> Rows()
 {
-    return {{1, "Fan", 2.5, 1000, 5000, 0.20, 300},
-            {2, "pump", std::nullopt, 200, -800, std::nullopt, 90},
-            {3, "Blower", 1.0, 3000, 9000, 0.45, 50},
-            {4, "Tower, east", 4.0, 500, 100, 0.08, 120}};
+    return {{1, "Fan", 2.5, 1000, 5000, 0.20, 300, 0.0123, -0.05},
+            {2, "pump", std::nullopt, 200, -800, std::nullopt, 90, std::nullopt, std::nullopt},
+            {3, "Blower", 1.0, 3000, 9000, 0.45, 50, 0.0051, -0.10},
+            {4, "Tower, east", 4.0, 500, 100, 0.08, 120, 0.0330, 0.02}};
 }
 
 std::vector<int32_t> SlotsOf(const std::vector<TRankingRow>& rows)
@@ -65,6 +65,8 @@ TEST(RankingTest, SortsByEveryColumnWithMissingFiguresLast)
         {TRankingColumn::NetPresentValue, {2, 4, 1, 3}, {3, 1, 4, 2}},
         {TRankingColumn::RateOfReturn, {4, 1, 3, 2}, {3, 1, 4, 2}},
         {TRankingColumn::Co2Avoided, {3, 2, 4, 1}, {1, 4, 2, 3}},
+        {TRankingColumn::LevelisedCost, {3, 1, 4, 2}, {4, 1, 3, 2}},
+        {TRankingColumn::Co2Cost, {3, 1, 4, 2}, {4, 1, 3, 2}},
     };
     for (const auto& c : cases) {
         std::vector<TRankingRow> rows = Rows();
@@ -77,29 +79,38 @@ TEST(RankingTest, SortsByEveryColumnWithMissingFiguresLast)
 
 TEST(RankingTest, CopiedAsColumnsAndExportedAsCsv)
 {
-    TTextTable t = RankingTable(Rows(), QStringLiteral(" $ "), TWexNumberFormat{}, false);
+    const TRankingUnits pounds{false, {QStringLiteral(" lbs"), 1}};
+    TTextTable t = RankingTable(Rows(), QStringLiteral(" $ "), TWexNumberFormat{}, false, pounds);
     ASSERT_EQ(t.Rows.size(), 4);
     EXPECT_EQ(t.Header[2], QStringLiteral("Yearly savings ($)"));
-    EXPECT_EQ(t.Rows[0], (QStringList{"Fan", "2.50", "1,000.00", "5,000.00", "20.00", "300"}));
-    EXPECT_EQ(t.Rows[1], (QStringList{"pump", "none", "200.00", "-800.00", "none", "90"}));
+    // The cost of the CO2 is per ton of 2000 lbs.
+    EXPECT_EQ(t.Rows[0], (QStringList{"Fan", "2.50", "1,000.00", "5,000.00", "20.00", "300.00", "0.0123", "-100.00"}));
+    EXPECT_EQ(t.Rows[1], (QStringList{"pump", "none", "200.00", "-800.00", "none", "90.00", "none", "none"}));
+    // Metric tons as Step 4 shows a project's CO2 above a tonne: the weight
+    // in tonnes, its cost per tonne.
+    const TTextTable tonnes =
+        RankingTable(Rows(), QStringLiteral("$"), TWexNumberFormat{}, false, {true, {QStringLiteral(" Ton(s)"), 1000}});
+    EXPECT_EQ(tonnes.Header.mid(5), (QStringList{"CO2 avoided (Ton(s)/yr)", "Saved energy cost ($/kWh)",
+                                                 "CO2 avoided cost ($/tonne)"}));
+    EXPECT_EQ(tonnes.Rows[2].mid(5), (QStringList{"0.05", "0.0051", "-100.00"}));
     t.Rows[2][0] = QStringLiteral("Blower\tnorth\nline");
     const QString tsv = TableTsv(t);
     const QStringList lines = tsv.split(u'\n');
     ASSERT_EQ(lines.size(), 6); // header, four rows, the end
     for (const QString& line : lines.mid(0, 5))
-        EXPECT_EQ(line.count(u'\t'), 5) << line.toStdString();
+        EXPECT_EQ(line.count(u'\t'), RankingColumnCount - 1) << line.toStdString();
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Blower north line\t")));
 
-    const TTextTable plain = RankingTable(Rows(), QStringLiteral("$"), TWexNumberFormat{}, true);
+    const TTextTable plain = RankingTable(Rows(), QStringLiteral("$"), TWexNumberFormat{}, true, pounds);
     const QByteArray csv = TableCsv(plain, ',');
     EXPECT_TRUE(csv.startsWith("System,Discounted payback (years),Yearly savings ($),NPV ($),IRR (%),"
-                               "CO2 avoided (lbs/yr)\r\n"));
-    EXPECT_TRUE(csv.contains("\r\nFan,2.50,1000.00,5000.00,20.00,300\r\n"));
-    EXPECT_TRUE(csv.endsWith("\r\n\"Tower, east\",4.00,500.00,100.00,8.00,120\r\n"));
+                               "CO2 avoided (lbs/yr),Saved energy cost ($/kWh),CO2 avoided cost ($/ton)\r\n"));
+    EXPECT_TRUE(csv.contains("\r\nFan,2.50,1000.00,5000.00,20.00,300.00,0.0123,-100.00\r\n"));
+    EXPECT_TRUE(csv.endsWith("\r\n\"Tower, east\",4.00,500.00,100.00,8.00,120.00,0.0330,40.00\r\n"));
     // A comma for the decimals: ";" between the fields.
     const TWexNumberFormat german = TWexNumberFormat::FromSymbols(",", ".", "-");
     EXPECT_EQ(CsvSeparator(german), ';');
-    const QByteArray germanCsv = TableCsv(RankingTable(Rows(), QStringLiteral("€"), german, true), ';');
+    const QByteArray germanCsv = TableCsv(RankingTable(Rows(), QStringLiteral("€"), german, true, pounds), ';');
     EXPECT_TRUE(germanCsv.contains("\r\nFan;2,50;1000,00;")) << germanCsv.toStdString();
 }
 
