@@ -63,6 +63,10 @@ public:
     // The links: the maker's web pages, the feedback form, the literature.
     const TLinkActions& Links() const { return *m_links; }
 
+    // The main window's first display: the program's folder and version into
+    // the store, where other programs of the maker look for them.
+    void WriteProgramValues();
+
 private:
     std::unique_ptr<TVarG5Globals> m_g;
     IOptionsStore& m_store;

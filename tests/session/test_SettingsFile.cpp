@@ -91,9 +91,11 @@ TEST(SettingsFile, TheProgramWritesTheSectionsAndNamesItAlwaysHas)
         TProgramModel model(QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, files, appSelect});
         model.Globals().ProgramFolder = programFolder.path();
 
-        // First start: the options are loaded (the curves and CO2 factors are
-        // written as their defaults), then the user changes every option of
+        // First start: the program's folder and version are written, the
+        // options loaded (the curves and CO2 factors are written as their
+        // defaults), then the user changes every option of
         // the setup dialog, closes the window and ends the program.
+        model.WriteProgramValues();
         model.Session().FirstDisplay({});
         TMultipModel& setup = model.Setup();
         setup.L1.Checked = false;
@@ -131,7 +133,7 @@ TEST(SettingsFile, TheProgramWritesTheSectionsAndNamesItAlwaysHas)
     std::set<QString> eff = CurveNames();
     eff.insert({"CUSTOM1", "CUSTOM2", "DAMPER", "INLETVANE", "VALVE", "CUSTOM1TITLE", "CUSTOM2TITLE"});
     const std::map<QString, std::set<QString>> expected{
-        {"PROGRAM", {"CS", "CC", "PS", "DS", "L1", "L2", "L3", "L4", "PROJECTPATH"}},
+        {"PROGRAM", {"CS", "CC", "PS", "DS", "L1", "L2", "L3", "L4", "PROJECTPATH", "PROGRAMPATH", "PROGRAMVERSION"}},
         {"EFF", eff},
         {"CARBONFP", {"CBFPCONV", "CBFPCONV1", "CBFPCONV2", "CBFPCONV3", "CFP", "CFPDES"}},
         {"USER", {"PREP", "CPINFO"}},
@@ -161,7 +163,7 @@ TEST(SettingsFile, TheProgramWritesTheSectionsAndNamesItAlwaysHas)
     const std::vector<std::tuple<const char*, const char*, const char*>> values{
         {"PROGRAM", "CS", "3"},       {"PROGRAM", "CC", "kr"},         {"PROGRAM", "PS", "1"},
         {"PROGRAM", "DS", "1"},       {"PROGRAM", "L1", "0"},          {"PROGRAM", "L2", "0"},
-        {"PROGRAM", "L3", "0"},       {"PROGRAM", "L4", "1"},          {"PRG", "PR1", "1"},
+        {"PROGRAM", "L3", "0"},       {"PROGRAM", "L4", "1"},          {"PROGRAM", "PROGRAMVERSION", "2.2.0.8"},          {"PRG", "PR1", "1"},
         {"PRG", "PR2", "0"},          {"PRG", "G3", "0"},              {"PRG", "G4", "1"},
         {"EFF", "DE90", "1.0700"},    {"EFF", "VFDE100", "97.0"},       {"EFF", "CUSTOM1", "1"},
         {"EFF", "DAMPER", "0"},       {"EFF", "CUSTOM2TITLE", "Pump bank"},
@@ -169,6 +171,7 @@ TEST(SettingsFile, TheProgramWritesTheSectionsAndNamesItAlwaysHas)
         {"USER", "PREP", "A. Engineer"},    {"CUSTOMREP", "LOGOFN", "/home/eng/logo.png"},
         {"AutomaticUpdate\\UpdateNotification", "UpdateNotification", "0"},
     };
+    EXPECT_EQ(value("PROGRAM", "PROGRAMPATH"), u'"' + programFolder.path() + u'"');
     for (const auto& [section, name, text] : values)
         EXPECT_EQ(value(section, name), u'"' + QString::fromUtf8(text) + u'"') << section << " " << name;
 }
