@@ -5,8 +5,8 @@
 #include "ProgramModel.h"
 #include "RegOptionsStore.h"
 #include "ScriptedDialogs.h"
+#include "../files/StoreTestSupport.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,23 +22,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace {
-
-// The store file's lines by section, exactly as written: "[KEY]" then "NAME=VALUE".
-std::map<QString, std::map<QString, QString>> FileContent(const QString& fileName)
-{
-    QFile f(fileName);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    std::map<QString, std::map<QString, QString>> content;
-    QString section;
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith(u'[') && line.endsWith(u']'))
-            section = line.mid(1, line.size() - 2);
-        else if (const qsizetype eq = line.indexOf(u'='); eq > 0)
-            content[section][line.left(eq)] = line.mid(eq + 1);
-    }
-    return content;
-}
 
 std::set<QString> Names(const std::map<QString, QString>& values)
 {
@@ -124,7 +107,7 @@ TEST(SettingsFile, TheProgramWritesTheSectionsAndNamesItAlwaysHas)
         ASSERT_EQ(model.Session().CloseQuery(), TCloseAnswer::Close);
         ASSERT_TRUE(model.Session().WindowClosed());
     }
-    const auto content = FileContent(config.filePath("DORLIX5KZ/registry.ini"));
+    const auto content = StoreTest::FileContent(config.filePath("DORLIX5KZ/registry.ini"));
     if (savedXdg.isNull())
         qunsetenv("XDG_CONFIG_HOME");
     else
