@@ -29,7 +29,7 @@ public:
 
     // An entry of the settings table, with its own section, name and default.
     bool Read(const TSettingBool& s) const { return ReadBoolean(s.Section(), s.Name(), s.Default); }
-    int32_t Read(const TSettingInt& s) const { return s.InRange(ReadInteger(s.Section(), s.Name(), s.Default)); }
+    int32_t Read(const TSettingInt& s) const { return s.OrDefault(ReadInteger(s.Section(), s.Name(), s.Default)); }
     QString Read(const TSettingString& s) const { return ReadString(s.Section(), s.Name(), s.Default()); }
     void Write(const TSettingBool& s, bool value) { WriteBoolean(s.Section(), s.Name(), value); }
     void Write(const TSettingInt& s, int32_t value) { WriteInteger(s.Section(), s.Name(), value); }

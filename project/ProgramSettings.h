@@ -33,7 +33,8 @@ struct TSettingInt : TSettingKey {
     int32_t Default;
     int32_t Min = std::numeric_limits<int32_t>::min();
     int32_t Max = std::numeric_limits<int32_t>::max();
-    constexpr int32_t InRange(int32_t value) const { return value >= Min && value <= Max ? value : Default; }
+    // The value itself when it lies in Min..Max, else the default.
+    constexpr int32_t OrDefault(int32_t value) const { return value >= Min && value <= Max ? value : Default; }
 };
 
 // A text, stored as it is.
