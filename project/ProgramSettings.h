@@ -125,6 +125,8 @@ inline constexpr TSettingBool ReportSummaryPage{{"PRG", "PR1"}, false};
 inline constexpr TSettingBool ReportFullReport{{"PRG", "PR2"}, true};
 inline constexpr TSettingBool ReportSystemData{{"PRG", "PR2B"}, true};
 inline constexpr TSettingBool ReportChartPages{{"PRG", "PR2C"}, true};
+// The life-cycle economics after the systems.
+inline constexpr TSettingBool ReportEconomicsPages{{"PRG", "PR3"}, false};
 
 // ---- the automatic update ----
 inline constexpr TSettingBool UpdateNotification{{"AutomaticUpdate\\UpdateNotification", "UpdateNotification"}, true};
@@ -174,9 +176,9 @@ void ForEach(TVisit&& visit)
          Custom1Title, Custom2Title, Custom1Curve, Custom2Curve, InletVaneCurve, OutletDamperCurve,
          ThrottlingValveCurve, DriveCurve, CarbonFactors, CarbonSource, CarbonFootprintTitle, PreparedBy, CompanyInfo,
          LogoFileName, ProgramPath, ProgramVersion, ProjectPath, ReportCharts, ReportSummaryPage, ReportFullReport,
-         ReportSystemData, ReportChartPages, UpdateNotification, FirstTimeStartID, ProxyUse, ProxyAddress, ProxyPort,
-         ProxyUser, ProxyPassword, UpdateServerUrl, UpdateServerUser, UpdateServerPassword, UpdateServerCaFile,
-         HomePage, ProductHost, FeedbackHost);
+         ReportSystemData, ReportChartPages, ReportEconomicsPages, UpdateNotification, FirstTimeStartID, ProxyUse,
+         ProxyAddress, ProxyPort, ProxyUser, ProxyPassword, UpdateServerUrl, UpdateServerUser, UpdateServerPassword,
+         UpdateServerCaFile, HomePage, ProductHost, FeedbackHost);
 }
 
 } // namespace Setting

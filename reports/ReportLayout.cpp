@@ -54,6 +54,7 @@ void TReportLayout::Read(const IOptionsStore& store)
     m_options.FullReport = store.Read(Setting::ReportFullReport);
     m_options.SystemData = store.Read(Setting::ReportSystemData);
     m_options.ChartPages = store.Read(Setting::ReportChartPages);
+    m_options.EconomicsPages = store.Read(Setting::ReportEconomicsPages);
 }
 
 bool TReportLayout::Write(IOptionsStore& store, bool showIntroScreen) const
@@ -65,6 +66,7 @@ bool TReportLayout::Write(IOptionsStore& store, bool showIntroScreen) const
     store.Write(Setting::ReportFullReport, m_options.FullReport);
     store.Write(Setting::ReportSystemData, m_options.SystemData);
     store.Write(Setting::ReportChartPages, m_options.ChartPages);
+    store.Write(Setting::ReportEconomicsPages, m_options.EconomicsPages);
     store.Write(Setting::ShowIntroScreen, showIntroScreen);
     return store.EndUpdate();
 }

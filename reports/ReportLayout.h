@@ -25,6 +25,7 @@ struct TReportLayoutOptions {
             charts[i] = Setting::ReportCharts[i].Default;
         return charts;
     }();
+    bool EconomicsPages = Setting::ReportEconomicsPages.Default; // the life-cycle economics after the systems
     bool operator==(const TReportLayoutOptions&) const = default;
 };
 
@@ -49,6 +50,8 @@ public:
     std::optional<QString> Page_R2cClick(bool checked);
     // Chart n (1..6) of the chart pages.
     void SetChart(int n, bool checked);
+    // The life-cycle economics pages, in the summary and the full report alike.
+    void SetEconomicsPages(bool checked) { m_options.EconomicsPages = checked; }
 
     // The stored choices; the second chart's only while its feature is on.
     void Read(const IOptionsStore& store);

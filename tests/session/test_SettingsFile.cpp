@@ -121,7 +121,7 @@ TEST(SettingsFile, TheProgramWritesTheSectionsAndNamesItAlwaysHas)
         {"CARBONFP", {"CBFPCONV", "CBFPCONV1", "CBFPCONV2", "CBFPCONV3", "CFP", "CFPDES"}},
         {"USER", {"PREP", "CPINFO"}},
         {"CUSTOMREP", {"LOGOFN"}},
-        {"PRG", {"G1", "G2", "G3", "G4", "G5", "G6", "PR1", "PR2", "PR2B", "PR2C"}},
+        {"PRG", {"G1", "G2", "G3", "G4", "G5", "G6", "PR1", "PR2", "PR2B", "PR2C", "PR3"}},
         {"AutomaticUpdate\\UpdateNotification", {"UpdateNotification"}},
     };
     std::set<QString> sections, expectedSections;
@@ -148,6 +148,7 @@ TEST(SettingsFile, TheProgramWritesTheSectionsAndNamesItAlwaysHas)
         {"PROGRAM", "DS", "1"},       {"PROGRAM", "L1", "0"},          {"PROGRAM", "L2", "0"},
         {"PROGRAM", "L3", "0"},       {"PROGRAM", "L4", "1"},          {"PROGRAM", "PROGRAMVERSION", "2.2.0.8"},          {"PRG", "PR1", "1"},
         {"PRG", "PR2", "0"},          {"PRG", "G3", "0"},              {"PRG", "G4", "1"},
+        {"PRG", "PR3", "0"},
         {"EFF", "DE90", "1.0700"},    {"EFF", "VFDE100", "97.0"},       {"EFF", "CUSTOM1", "1"},
         {"EFF", "DAMPER", "0"},       {"EFF", "CUSTOM2TITLE", "Pump bank"},
         {"CARBONFP", "CBFPCONV2", "0.399"}, {"CARBONFP", "CFP", "3"}, {"CARBONFP", "CFPDES", "Grid mix"},
