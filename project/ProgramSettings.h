@@ -8,6 +8,8 @@
 // name and stored form never change.
 #pragma once
 
+#include "WexEnergyEconomics.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -128,6 +130,14 @@ inline constexpr TSettingBool ReportChartPages{{"PRG", "PR2C"}, true};
 // The life-cycle economics after the systems.
 inline constexpr TSettingBool ReportEconomicsPages{{"PRG", "PR3"}, false};
 
+// ---- the program's economic assumptions (a project may keep its own) ----
+inline constexpr TSettingInt EconomicsLifetime{{"Economics", "Lifetime"}, TWexEconomicInputs{}.LifetimeYears};
+// The rates in percent and the maintenance difference in money, as C-form
+// number text; an empty or unreadable text reads as the engine's default.
+inline constexpr TSettingString EconomicsDiscountRate{{"Economics", "DiscountRate"}};
+inline constexpr TSettingString EconomicsEscalation{{"Economics", "Escalation"}};
+inline constexpr TSettingString EconomicsMaintenance{{"Economics", "Maintenance"}};
+
 // ---- the automatic update ----
 inline constexpr TSettingBool UpdateNotification{{"AutomaticUpdate\\UpdateNotification", "UpdateNotification"}, true};
 // The start key of the last first start the user confirmed.
@@ -176,7 +186,8 @@ void ForEach(TVisit&& visit)
          Custom1Title, Custom2Title, Custom1Curve, Custom2Curve, InletVaneCurve, OutletDamperCurve,
          ThrottlingValveCurve, DriveCurve, CarbonFactors, CarbonSource, CarbonFootprintTitle, PreparedBy, CompanyInfo,
          LogoFileName, ProgramPath, ProgramVersion, ProjectPath, ReportCharts, ReportSummaryPage, ReportFullReport,
-         ReportSystemData, ReportChartPages, ReportEconomicsPages, UpdateNotification, FirstTimeStartID, ProxyUse,
+         ReportSystemData, ReportChartPages, ReportEconomicsPages, EconomicsLifetime, EconomicsDiscountRate,
+         EconomicsEscalation, EconomicsMaintenance, UpdateNotification, FirstTimeStartID, ProxyUse,
          ProxyAddress, ProxyPort, ProxyUser, ProxyPassword, UpdateServerUrl, UpdateServerUser, UpdateServerPassword,
          UpdateServerCaFile, HomePage, ProductHost, FeedbackHost);
 }
