@@ -126,6 +126,11 @@ TEditorDutyCycle::TEditorDutyCycle(TProgramModel& model, TParameterEdits& edits,
     layout->addWidget(m_chart, 1);
 
     auto* buttons = new QHBoxLayout;
+    // Made first: the focus reaches it before "Restore" and "Graph".
+    auto* import = new QPushButton(QStringLiteral("&Import…"), this);
+    import->setObjectName(QStringLiteral("btnStp3_EditSyst_DutyCyclImport"));
+    import->setToolTip(QStringLiteral("Fill the duty cycle from a log of measured flow, speed or power"));
+    connect(import, &QPushButton::clicked, this, &TEditorDutyCycle::ImportRequested);
     auto* restore = new QPushButton(QStringLiteral("Restore"), this);
     restore->setObjectName(QStringLiteral("btnStp3_EditSyst_DutyCyclRestore"));
     restore->setToolTip(QStringLiteral("Restore default values for Duty Cycle percentages"));
@@ -142,6 +147,7 @@ TEditorDutyCycle::TEditorDutyCycle(TProgramModel& model, TParameterEdits& edits,
         emit Changed();
     });
     buttons->addStretch();
+    buttons->addWidget(import);
     buttons->addWidget(restore);
     buttons->addWidget(m_graph);
     layout->addLayout(buttons);

@@ -30,6 +30,8 @@ public:
 
 signals:
     void Changed();
+    // "Import..." of a measured duty cycle.
+    void ImportRequested();
 
 private:
     struct TPoint {
