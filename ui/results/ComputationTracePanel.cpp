@@ -18,6 +18,8 @@ namespace {
 // Item data: the index of the item's key in the panel's keys.
 constexpr int KeyRole = Qt::UserRole;
 constexpr int FormulaRole = Qt::UserRole + 1;
+// The number itself, beside its text (what the value log prints).
+constexpr int NumberRole = Qt::UserRole + 2;
 enum TColumn { cCaption, cValue, cLogName, cOrigin };
 
 QString OriginText(TTraceOrigin origin)
@@ -115,6 +117,7 @@ QTreeWidgetItem* TComputationTracePanel::Item(const TTraceValue& value)
     item->setText(cCaption, value.Caption);
     item->setText(cValue, value.Text());
     item->setTextAlignment(cValue, Qt::AlignRight | Qt::AlignVCenter);
+    item->setData(cValue, NumberRole, value.Value);
     const std::optional<int> system = m_trace.ShownSystem();
     item->setText(cLogName, value.Logged ? value.LogName(system.value_or(0))
                                          : value.LogName(system.value_or(0)) + QStringLiteral(" (not logged)"));
