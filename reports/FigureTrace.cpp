@@ -39,9 +39,9 @@ const std::map<std::string, TValueInfo, std::less<>>& Infos()
         {"Mtr_Eff", {"Motor efficiency", TUnit::Percent, O::Typed}},
         {"Motor_NumberOfTimesRewound", {"Times rewound", TUnit::None, O::Typed}},
         {"Motor_EfficiencyLostPerRewind", {"Efficiency lost per rewind", TUnit::Percent, O::Typed}},
-        {"Flow_Percent", {"Flow of the duty-cycle point", TUnit::Percent, O::Typed}},
-        {"Flow_Time", {"Share of the operating time at the point", TUnit::Percent, O::Typed}},
-        {"Peak_Select", {"Point billed at the alternate rate", TUnit::Flag, O::Typed}},
+        {"Flow_Percent", {"Flow", TUnit::Percent, O::Typed}},
+        {"Flow_Time", {"Share of the operating time", TUnit::Percent, O::Typed}},
+        {"Peak_Select", {"Billed at the alternate rate", TUnit::Flag, O::Typed}},
         {"Flow_IsAcrossTheLine", {"Present system runs across the line (bypass)", TUnit::Flag, O::Typed}},
         {"Hours_PerDay", {"Hours per day", TUnit::Hours, O::Typed}},
         {"Days_PerWeek", {"Days per week", TUnit::None, O::Typed}},
@@ -62,7 +62,7 @@ const std::map<std::string, TValueInfo, std::less<>>& Infos()
         {"Utility_Rebate", {"Project utility incentive", TUnit::Money, O::Typed}},
         {"Utility_IncentiveRebateInterval", {"Utility incentive one-time (1) or yearly (0)", TUnit::None, O::Typed}},
         // The program setup.
-        {"FlowPercent_Efficiency", {"Efficiency factor of the curve at the point's flow", TUnit::None, O::Setup}},
+        {"FlowPercent_Efficiency", {"Efficiency factor of the curve", TUnit::None, O::Setup}},
         {"Carbon_Foot_Print_Selection", {"CO2 source (0 coal, 1 natural gas, 2 oil, 3 user defined)", TUnit::None, O::Setup}},
         {"Cfp_Lbs", {"CO2 per kWh, user defined", TUnit::WeightPerKwh, O::Setup}},
         {"Cfp_Lbs1", {"CO2 per kWh, coal", TUnit::WeightPerKwh, O::Setup}},
@@ -73,14 +73,14 @@ const std::map<std::string, TValueInfo, std::less<>>& Infos()
         // Computed by the energy model.
         {"OperatingTimePerYear", {"Operating hours per year", TUnit::HoursPerYear, O::Computed}},
         {"OperatingTimePerYearTotal", {"Operating hours per year of all identical systems", TUnit::HoursPerYear, O::Computed}},
-        {"FlowPercent_FlowPercent", {"Flow at the point", TUnit::Percent, O::Computed}},
-        {"FlowPercent_FlowTime", {"Share of the operating time at the point", TUnit::Percent, O::Computed}},
-        {"FlowPercent_OperatingTimePerYear", {"Hours per year at the point", TUnit::HoursPerYear, O::Computed}},
-        {"FlowPercent_ShaftPower", {"Shaft power at the point", TUnit::Hp, O::Computed}},
-        {"FlowPercent_OperatingPowerRequired", {"Electrical power at the point", TUnit::Kw, O::Computed}},
-        {"FlowPercent_OperatingCostPerHour", {"Cost per hour at the point", TUnit::MoneyPerHour, O::Computed}},
-        {"FlowPercent_OperatingCostPerYear", {"Cost per year at the point", TUnit::MoneyPerYear, O::Computed}},
-        {"FlowPercent_OperatingPowerPerYear", {"Energy per year at the point", TUnit::KwhPerYear, O::Computed}},
+        {"FlowPercent_FlowPercent", {"Flow", TUnit::Percent, O::Computed}},
+        {"FlowPercent_FlowTime", {"Share of the operating time", TUnit::Percent, O::Computed}},
+        {"FlowPercent_OperatingTimePerYear", {"Hours per year", TUnit::HoursPerYear, O::Computed}},
+        {"FlowPercent_ShaftPower", {"Shaft power", TUnit::Hp, O::Computed}},
+        {"FlowPercent_OperatingPowerRequired", {"Electrical power", TUnit::Kw, O::Computed}},
+        {"FlowPercent_OperatingCostPerHour", {"Cost per hour", TUnit::MoneyPerHour, O::Computed}},
+        {"FlowPercent_OperatingCostPerYear", {"Cost per year", TUnit::MoneyPerYear, O::Computed}},
+        {"FlowPercent_OperatingPowerPerYear", {"Energy per year", TUnit::KwhPerYear, O::Computed}},
         {"FlowControl_OperatingCostPerYear", {"Energy cost per year", TUnit::MoneyPerYear, O::Computed}},
         {"FlowControl_OperatingPowerPerYear", {"Energy per year", TUnit::KwhPerYear, O::Computed}},
         {"FlowControl_OperatingPowerPerYearTotal", {"Energy per year of all identical systems", TUnit::KwhPerYear, O::Computed}},
@@ -103,26 +103,26 @@ const std::map<std::string, TValueInfo, std::less<>>& Infos()
         {"EquipmentCost", {"Equipment cost", TUnit::Money, O::Computed}},
         {"InstallationCost", {"Installation cost", TUnit::Money, O::Computed}},
         {"UtilityMotorPowerRebate", {"Motor power rebate amount", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_EquipmentCost", {"Equipment cost in the column", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_InstallationCost", {"Installation cost in the column", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_Expenses", {"Expenses in the column", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_SavedOperatingCost", {"Energy cost saved in the column", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_SavedUtilityDemandCharge", {"Demand charge saved in the column", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_SavedCost", {"Cost saved in the column", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_UtilityRebate", {"Rebates in the column", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_Savings", {"Savings and rebates in the column", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_CumulativePayback", {"Cash position after the column", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_Payback", {"Payback shown in the column", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_EquipmentCostTotal", {"Equipment cost in the column, all identical systems", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_InstallationCostTotal", {"Installation cost in the column, all identical systems", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_ExpensesTotal", {"Expenses in the column, all identical systems", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_SavedOperatingCostTotal", {"Energy cost saved in the column, all identical systems", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_SavedUtilityDemandChargeTotal", {"Demand charge saved in the column, all identical systems", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_SavedCostTotal", {"Cost saved in the column, all identical systems", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_UtilityRebateTotal", {"Rebates in the column, all identical systems", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_CumulativePaybackTotal", {"Cash position after the column, all identical systems", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_PaybackTotal", {"Net cash flow in the column, all identical systems", TUnit::Money, O::Computed}},
-        {"PaybackPerYear_UtilityIncentiveTotal", {"Project utility incentive in the column", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_EquipmentCost", {"Equipment cost", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_InstallationCost", {"Installation cost", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_Expenses", {"Expenses", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_SavedOperatingCost", {"Energy cost saved", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_SavedUtilityDemandCharge", {"Demand charge saved", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_SavedCost", {"Cost saved", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_UtilityRebate", {"Rebates", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_Savings", {"Savings and rebates", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_CumulativePayback", {"Cash position", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_Payback", {"Payback shown", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_EquipmentCostTotal", {"Equipment cost, all identical systems", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_InstallationCostTotal", {"Installation cost, all identical systems", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_ExpensesTotal", {"Expenses, all identical systems", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_SavedOperatingCostTotal", {"Energy cost saved, all identical systems", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_SavedUtilityDemandChargeTotal", {"Demand charge saved, all identical systems", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_SavedCostTotal", {"Cost saved, all identical systems", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_UtilityRebateTotal", {"Rebates, all identical systems", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_CumulativePaybackTotal", {"Cash position of all identical systems", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_PaybackTotal", {"Net cash flow, all identical systems", TUnit::Money, O::Computed}},
+        {"PaybackPerYear_UtilityIncentiveTotal", {"Project utility incentive", TUnit::Money, O::Computed}},
     };
     return infos;
 }
@@ -297,13 +297,14 @@ QString CaseWords(int c)
     }
 }
 
-QString ColumnWords(int y)
+// A column of the payback table: a position is after a year, money is in it.
+QString ColumnWords(int y, bool position)
 {
     if (y == StartColumn)
-        return QStringLiteral("the start");
+        return QStringLiteral("at the start");
     if (y == FiveYears)
-        return QStringLiteral("the five-year total");
-    return QStringLiteral("year %1").arg(y - 1);
+        return position ? QStringLiteral("five-year total") : QStringLiteral("over five years");
+    return (position ? QStringLiteral("after year %1") : QStringLiteral("in year %1")).arg(y - 1);
 }
 
 } // namespace
@@ -317,11 +318,14 @@ QString TTraceValue::Text() const
     if (Unit == QLatin1String("yes/no"))
         return Value != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
     const double fraction = Value - std::trunc(Value);
-    const bool factor = Unit.isEmpty() || Unit.contains(QLatin1String("/kWh")) || Unit == QLatin1String("years");
+    const bool factor = (Unit.isEmpty() && Prefix.isEmpty()) || Unit.contains(QLatin1String("/kWh")) ||
+                        Unit == QLatin1String("years");
     const int decimals = fraction == 0 ? 0 : factor ? 4 : 2;
     QString text = NumberText(decimals, Value);
+    if (!Prefix.isEmpty())
+        text = Prefix + QLatin1Char(' ') + text;
     if (!Unit.isEmpty())
-        text += QLatin1Char(' ') + Unit;
+        text += (Unit.startsWith(u'/') ? QString() : QStringLiteral(" ")) + Unit;
     return text;
 }
 
@@ -394,21 +398,34 @@ TTraceValue TFigureTracer::Make(TTraceKey key)
     TTraceValue v;
     const TValueInfo* info = InfoOf(key.Name);
     QString caption = info ? Words(info->Caption) : QString::fromStdString(key.Name);
-    const bool caseIndexed = key.Name.starts_with("FlowControl_") || key.Name.starts_with("FlowPercent_") ||
-                             key.Name.starts_with("PaybackPerYear_");
-    if (caseIndexed && key.Index1 > 0) {
-        caption += QStringLiteral(", ") + CaseWords(key.Index1);
-        if (key.Name.starts_with("FlowPercent_") && key.Index2 > 0)
-            caption += QStringLiteral(", point %1").arg(key.Index2);
-        if (key.Name.starts_with("PaybackPerYear_") && key.Index2 > 0)
-            caption += QStringLiteral(", ") + ColumnWords(key.Index2);
-    } else if (key.Index1 > 0) {
-        caption += QStringLiteral(", point %1").arg(key.Index1);
+    const bool perPoint = key.Name.starts_with("FlowPercent_");
+    const bool perYear = key.Name.starts_with("PaybackPerYear_");
+    const bool caseIndexed = perPoint || perYear || key.Name.starts_with("FlowControl_");
+    TWexEnergySystemAnalysis* sys = System(key);
+    if (perPoint && key.Index2 > 0) {
+        caption += QStringLiteral(" at point %1").arg(key.Index2);
+        if (sys)
+            caption += QStringLiteral(" (%1 % flow)").arg(sys->GetFlowPercent_FlowPercent(key.Index1, key.Index2));
     }
+    if (perYear && key.Index2 > 0) {
+        // The payback columns are positions: where the money stands after a year.
+        const bool position = key.Name.find("CumulativePayback") != std::string::npos ||
+                              key.Name.starts_with("PaybackPerYear_Payback");
+        caption += QLatin1Char(' ') + ColumnWords(key.Index2, position);
+    }
+    if (caseIndexed && key.Index1 > 0)
+        caption += QStringLiteral(", ") + CaseWords(key.Index1);
+    else if (key.Index1 > 0)
+        caption += QStringLiteral(", point %1").arg(key.Index1);
     if (key.System == 0)
         caption = QStringLiteral("Project: ") + caption;
     v.Caption = caption;
     v.Unit = UnitOf(key.Name, key);
+    // Money reads as the results show it: "$ 1,234" and "$ 1,234/yr".
+    if (!m_options.CurrencySymbol.isEmpty() && v.Unit.startsWith(m_options.CurrencySymbol)) {
+        v.Prefix = m_options.CurrencySymbol;
+        v.Unit.remove(0, m_options.CurrencySymbol.size());
+    }
     v.Origin = info ? info->Origin : TTraceOrigin::Computed;
     v.Logged = key.System == 0 ? LoggedInProject(key.Name)
                                : !(EndsWith(key.Name, "Total") && key.Name != "OperatingTimePerYearTotal");

@@ -34,7 +34,8 @@ struct TTraceValue {
     TTraceKey Key;
     QString Caption; // in words: "Energy per year of the present method"
     double Value = 0;
-    QString Unit;    // "kWh/yr", "$", "%", ...; empty for counts and factors
+    QString Prefix;  // the currency symbol of money, written in front
+    QString Unit;    // "kWh/yr", "/yr" (after money), "%", ...; empty for counts and factors
     TTraceOrigin Origin = TTraceOrigin::Computed;
     // Printed by the value log under Key (system values in the system's log,
     // project totals in the project's log); the totals of a system's

@@ -45,6 +45,12 @@ double RoundedUp(double value)
 
 QString Hours(double hours) { return NumberText(2, hours); }
 
+// "1 gap", "3 gaps".
+QString Counted(int64_t n, const char* one, const char* many)
+{
+    return NumberText(0, static_cast<double>(n)) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
+
 } // namespace
 
 TDutyCycleImportPreview::TDutyCycleImportPreview(TDutyCycleEntry entry, int32_t applicationType,
@@ -236,8 +242,6 @@ TChartData TDutyCycleImportPreview::Histogram() const
     chart.LeftAxis.Title = QStringLiteral("Hours");
     TChartSeries& bars = chart.Series[0];
     bars.Color = ChartLightBlue;
-    bars.MarkFormat.Pattern = QStringLiteral("#,##0");
-    bars.MarksVisible = true;
     TFlowPercentArray_Single flow{}, hours{};
     for (int p = FlowPercentLow; p <= FlowPercentHigh; ++p) {
         flow[p] = m_result.FlowPercent[p];
@@ -254,17 +258,29 @@ QString TDutyCycleImportPreview::CoveredText() const
         .arg(Hours(m_result.HoursCovered), NumberText(1, m_result.HoursCovered / 24), Hours(m_result.HoursStopped));
 }
 
+QString TDutyCycleImportPreview::TimesText() const
+{
+    if (!m_imported)
+        return {};
+    QStringList times;
+    for (int p = FlowPercentLow; p <= FlowPercentHigh; ++p)
+        if (m_result.Time[p] > 0)
+            times << QStringLiteral("%1 %: %2 %").arg(m_result.FlowPercent[p]).arg(m_result.Time[p]);
+    return QStringLiteral("Time at each flow: ") + times.join(QStringLiteral(", "));
+}
+
 QString TDutyCycleImportPreview::SkippedText() const
 {
-    const auto count = [](int64_t n) { return NumberText(0, static_cast<double>(n)); };
-    QStringList parts{
-        QStringLiteral("%1 gaps longer than %2 hours (%3 hours)")
-            .arg(count(m_result.Gaps), NumberText(GapLimitHours() == std::floor(GapLimitHours()) ? 0 : 2, GapLimitHours()),
-                 Hours(m_result.HoursInGaps)),
-        QStringLiteral("%1 values out of range, clipped to 0..110 %").arg(count(m_result.OutOfRange)),
-        QStringLiteral("%1 values not a number").arg(count(m_result.NonNumeric)),
-        QStringLiteral("%1 rows without a timestamp").arg(count(m_log.RowsWithoutTime)),
-        QStringLiteral("%1 steps back in time").arg(count(m_result.BackwardSteps))};
+    const double limit = GapLimitHours();
+    const QString limitText = NumberText(limit == std::floor(limit) ? 0 : 2, limit) +
+                              (limit == 1 ? QStringLiteral(" hour") : QStringLiteral(" hours"));
+    const QStringList parts{
+        QStringLiteral("%1 longer than %2 (%3 hours)")
+            .arg(Counted(m_result.Gaps, "gap", "gaps"), limitText, Hours(m_result.HoursInGaps)),
+        Counted(m_result.OutOfRange, "value", "values") + QStringLiteral(" out of range, clipped to 0..110 %"),
+        Counted(m_result.NonNumeric, "value", "values") + QStringLiteral(" not a number"),
+        Counted(m_log.RowsWithoutTime, "row", "rows") + QStringLiteral(" without a timestamp"),
+        Counted(m_result.BackwardSteps, "step", "steps") + QStringLiteral(" back in time")};
     return QStringLiteral("Skipped: ") + parts.join(QStringLiteral("; "));
 }
 

@@ -66,6 +66,9 @@ public:
     const TDutyCycleImportResult& Result() const { return m_result; }
     // The histogram: the hours at each flow point, as bars at the point's flow.
     TChartData Histogram() const;
+    // "Time at each flow: 90 %: 8 %, 80 %: 24 %, ..." (the points with time),
+    // empty without a duty cycle.
+    QString TimesText() const;
     // "168.00 hours covered (7.0 days); 0.00 stopped under 5 % flow"
     QString CoveredText() const;
     // "Skipped: 2 gaps (5.50 hours); 3 out of range, clipped; 1 not a number; 0 rows without a timestamp; ..."

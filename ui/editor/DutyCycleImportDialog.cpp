@@ -209,6 +209,7 @@ void TDutyCycleImportDialog::Refresh()
     }
     m_rows->setVerticalHeaderLabels(rowNames);
     m_rows->resizeColumnsToContents();
+    m_rows->horizontalHeader()->setStretchLastSection(true);
 
     const auto select = [](QComboBox* box, const QVariant& data) { box->setCurrentIndex(box->findData(data)); };
     select(m_separator, QChar::fromLatin1(layout.Separator));
@@ -226,10 +227,7 @@ void TDutyCycleImportDialog::Refresh()
 
     m_histogram->Show(m_preview.Histogram(), m_locale);
     const TDutyCycleImportResult& result = m_preview.Result();
-    QStringList times;
-    for (int p = FlowPercentLow; p <= FlowPercentHigh; ++p)
-        times << QStringLiteral("%1 %: %2 %").arg(result.FlowPercent[p]).arg(result.Time[p]);
-    m_times->setText(m_preview.Imported() ? QStringLiteral("Flow: time  ") + times.join(QStringLiteral(", ")) : QString());
+    m_times->setText(m_preview.TimesText());
     m_covered->setText(m_preview.CoveredText());
     m_skipped->setText(m_preview.SkippedText());
     m_reason->setText(m_preview.Imported() ? QString() : QStringLiteral("No duty cycle: ") + m_preview.Reason());

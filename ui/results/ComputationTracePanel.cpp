@@ -171,6 +171,8 @@ void TComputationTracePanel::Expand(QTreeWidgetItem* item)
         item->addChild(Item(input));
     if (step.Inputs.empty())
         item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+    for (int c = 0; c < m_inputs->columnCount(); ++c)
+        m_inputs->resizeColumnToContents(c);
 }
 
 void TComputationTracePanel::ShowFormulaOf(QTreeWidgetItem* item)
