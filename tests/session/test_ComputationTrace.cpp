@@ -204,43 +204,65 @@ TEST_F(TraceTest, TheInputsOfThreeFiguresAreTheValueLogsNumbers)
     }
 }
 
-// A figure opened all the way down: every value on the way is the value
-// log's, a sum is the sum of its inputs, and the walk ends at typed inputs
-// and the program setup's values only.
+// Every system's cost saved and the project's payback, opened all the way
+// down: every value on the way is the value log's, what a formula says of
+// its inputs holds for their values (sums, differences, products), and the
+// walk ends at typed inputs and the program setup's values only.
 TEST_F(TraceTest, AFigureOpensDownToTheTypedInputs)
 {
     OpenPlant(1);
-    TComputationTrace trace = Trace();
-    const TValueLog log = SavedValueLog(trace);
-    std::set<TTraceKey> seen;
+    const int count = model->Globals().ProjectAnalysis.GetSystemCount();
+    ASSERT_GT(count, 2);
     std::set<std::string> leaves;
-    std::vector<TTraceKey> open{*trace.FigureOfCell(25)};
-    while (!open.empty()) {
-        const TTraceKey key = open.back();
-        open.pop_back();
-        if (!seen.insert(key).second)
-            continue;
-        const TTraceStep step = trace.Explain(key);
-        EXPECT_FALSE(step.Formula.isEmpty()) << LogKey(key);
-        ExpectLogged(log, step.Value, 1);
-        if (step.Inputs.empty()) {
-            leaves.insert(key.Name);
-            EXPECT_NE(step.Value.Origin, TTraceOrigin::Computed) << LogKey(key) << " has no inputs";
-            continue;
+    for (int system = 1; system <= count; ++system) {
+        SCOPED_TRACE(system);
+        model->Globals().CurrentSystemIndex = system;
+        ASSERT_TRUE(model->Editor().Calculate_Single_System(system, 0));
+        TComputationTrace trace = Trace();
+        const TValueLog log = SavedValueLog(trace);
+        std::set<TTraceKey> seen;
+        std::vector<TTraceKey> open{*trace.FigureOfCell(25), *trace.FigureOfCell(21)};
+        while (!open.empty()) {
+            const TTraceKey key = open.back();
+            open.pop_back();
+            if (!seen.insert(key).second)
+                continue;
+            const TTraceStep step = trace.Explain(key);
+            EXPECT_FALSE(step.Formula.isEmpty()) << LogKey(key);
+            ExpectLogged(log, step.Value, system);
+            if (step.Inputs.empty()) {
+                leaves.insert(key.Name);
+                // A computed value without inputs is a column the rule leaves empty.
+                EXPECT_TRUE(step.Value.Origin != TTraceOrigin::Computed || step.Value.Value == 0)
+                    << LogKey(key) << " has no inputs";
+                continue;
+            }
+            const double v = step.Value.Value;
+            const double tolerance = 1e-6 * std::max(1.0, std::fabs(v));
+            const auto in = [&](std::size_t i) { return step.Inputs.at(i).Value; };
+            if (step.Formula.startsWith(QStringLiteral("The sum of"))) {
+                double sum = 0;
+                for (const TTraceValue& input : step.Inputs)
+                    sum += input.Value;
+                EXPECT_NEAR(sum, v, tolerance) << LogKey(key);
+            } else if (step.Formula.contains(QStringLiteral("less that of the drive"))) {
+                EXPECT_NEAR(in(0) - in(1), v, tolerance) << LogKey(key);
+            } else if (step.Formula.startsWith(QStringLiteral("The value of one system times")) ||
+                       step.Formula.startsWith(QStringLiteral("Hours per year at the point ×")) ||
+                       step.Formula.startsWith(QStringLiteral("Energy saved per year × CO2"))) {
+                EXPECT_NEAR(in(0) * in(1), v, tolerance) << LogKey(key);
+            } else if (step.Formula.startsWith(QStringLiteral("Energy cost saved per year + demand"))) {
+                EXPECT_NEAR(in(0) + in(1), v, tolerance) << LogKey(key);
+            }
+            for (const TTraceValue& input : step.Inputs)
+                open.push_back(input.Key);
         }
-        if (step.Formula.startsWith(QStringLiteral("The sum of"))) {
-            double sum = 0;
-            for (const TTraceValue& v : step.Inputs)
-                sum += v.Value;
-            EXPECT_NEAR(sum, step.Value.Value, 1e-6 * std::max(1.0, std::fabs(sum))) << LogKey(key);
-        }
-        for (const TTraceValue& v : step.Inputs)
-            open.push_back(v.Key);
+        EXPECT_GT(seen.size(), 60u);
     }
-    for (const char* typed : {"Mtr_Hp", "Mtr_Eff", "Flow_Time", "Flow_Percent", "Utility_Rate", "Motor_NumberOfTimesRewound",
-                              "Demand_Charge"})
+    for (const char* typed : {"Mtr_Hp", "Mtr_Eff", "Flow_Time", "Flow_Percent", "Utility_Rate",
+                              "Motor_NumberOfTimesRewound", "Demand_Charge", "Drive_Sell_Price",
+                              "Installation_Cost", "Systems", "Utility_Rebate"})
         EXPECT_TRUE(leaves.count(typed)) << typed;
-    EXPECT_GT(seen.size(), 60u);
 }
 
 // "Save Value Log..." writes the log whole; a full disk and a write error
