@@ -196,21 +196,11 @@ void TDutyCycleImportPreview::SetLayout(const TDutyCycleLogLayout& layout)
     Import();
 }
 
-void TDutyCycleImportPreview::SetKind(TDutyCycleKind kind)
+void TDutyCycleImportPreview::SetOptions(TDutyCycleKind kind, double fullScale, double gapLimitHours)
 {
     m_options.Kind = kind;
-    Import();
-}
-
-void TDutyCycleImportPreview::SetFullScale(double fullScale)
-{
     m_options.FullScale = fullScale;
-    Import();
-}
-
-void TDutyCycleImportPreview::SetGapLimitHours(double hours)
-{
-    m_options.GapLimitSeconds = std::max(0.0, hours) * 3600;
+    m_options.GapLimitSeconds = std::max(0.0, gapLimitHours) * 3600;
     Import();
 }
 

@@ -46,9 +46,9 @@ public:
     double GapLimitHours() const { return m_options.GapLimitSeconds / 3600; }
     // A changed layout parses the log again; every change imports it again.
     void SetLayout(const TDutyCycleLogLayout& layout);
-    void SetKind(TDutyCycleKind kind);
-    void SetFullScale(double fullScale);
-    void SetGapLimitHours(double hours);
+    // What the values are, their full scale and the gap limit, imported
+    // once for all three (a log may hold a million rows).
+    void SetOptions(TDutyCycleKind kind, double fullScale, double gapLimitHours);
     // The separators and decimal marks offered, with their names.
     static const std::vector<std::pair<char, QString>>& Separators();
     static const std::vector<std::pair<char, QString>>& DecimalMarks();

@@ -171,9 +171,8 @@ void TDutyCycleImportDialog::OptionsChosen()
 {
     if (m_refreshing)
         return;
-    m_preview.SetKind(static_cast<TDutyCycleKind>(m_kind->currentData().toInt()));
-    m_preview.SetFullScale(m_fullScale->value());
-    m_preview.SetGapLimitHours(m_gapLimit->value());
+    m_preview.SetOptions(static_cast<TDutyCycleKind>(m_kind->currentData().toInt()), m_fullScale->value(),
+                         m_gapLimit->value());
     Refresh();
 }
 
