@@ -20,7 +20,7 @@ constexpr int StartColumn = 1, FirstYear = 2, LastYear = 6, FiveYears = 7;
 // What a value is measured in; the texts follow the project's currency,
 // power and weight units.
 enum class TUnit { None, Flag, Percent, Hours, HoursPerYear, Hp, Kw, KwhPerYear, Money, MoneyPerYear, MoneyPerHour,
-                   RatePerKwh, DemandCharge, DemandRebate, WeightPerKwh, WeightPerYear, Years, MotorPower };
+                   RatePerKwh, DemandCharge, DemandRebate, WeightPerKwh, WeightPerYear, Years };
 
 struct TValueInfo {
     const char* Caption;
@@ -370,6 +370,9 @@ QString TFigureTracer::UnitOf(const std::string& name, const TTraceKey& key) con
     const QString weight = WeightUnitCaption(m_options.MetricUnits);
     TWexEnergySystemAnalysis* sys = System(key.System ? key : TTraceKey{{}, -1, -1, m_system});
     const QString demandUnit = sys && sys->GetKw_Kva() > 0 ? QStringLiteral("kVA") : QStringLiteral("kW");
+    // A motor power rebate is a rate per hp or kW, or a flat amount.
+    if (name == "Utility_MotorPowerRebate" && sys && sys->GetUtility_MotorPowerRebatePer() == 0)
+        return currency + QStringLiteral("/") + m_options.PowerUnits;
     switch (info ? info->Unit : TUnit::None) {
     case TUnit::None: return {};
     case TUnit::Flag: return QStringLiteral("yes/no");
@@ -388,7 +391,6 @@ QString TFigureTracer::UnitOf(const std::string& name, const TTraceKey& key) con
     case TUnit::WeightPerKwh: return weight + QStringLiteral("/kWh");
     case TUnit::WeightPerYear: return weight + QStringLiteral("/yr");
     case TUnit::Years: return QStringLiteral("years");
-    case TUnit::MotorPower: return m_options.PowerUnits;
     }
     return {};
 }
