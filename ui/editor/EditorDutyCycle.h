@@ -52,4 +52,5 @@ private:
     QLabel* m_duplicate = nullptr;
     TChartPreview* m_chart = nullptr;
     QPushButton* m_graph = nullptr;
+    QPushButton* m_import = nullptr;
 };
