@@ -225,7 +225,6 @@ void TDutyCycleImportDialog::Refresh()
     m_gapLimit->setValue(m_preview.GapLimitHours());
 
     m_histogram->Show(m_preview.Histogram(), m_locale);
-    const TDutyCycleImportResult& result = m_preview.Result();
     m_times->setText(m_preview.TimesText());
     m_covered->setText(m_preview.CoveredText());
     m_skipped->setText(m_preview.SkippedText());

@@ -277,8 +277,12 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             QVERIFY(menu);
-            QCOMPARE(menu->actions().size(), 1);
             QCOMPARE(menu->actions().front()->text(), QStringLiteral("How is this computed?"));
+            // The box's copy actions stay on the figure's menu.
+            QStringList texts;
+            for (const QAction* a : menu->actions())
+                texts << a->text();
+            QVERIFY2(texts.contains(QStringLiteral("Copy Table")), qPrintable(texts.join(u',')));
             WhenModal([&](QDialog& d) {
                 shownFigure = In<QComboBox>(d, "cboTraceFigure").currentData().toString();
                 QVERIFY(In<QLabel>(d, "lblTraceFormula").text().startsWith(QStringLiteral("The sum over")));
