@@ -58,8 +58,6 @@ void KeepFocusChainTogether(QWidget& view, const QWidget* last = nullptr)
         QWidget::setTabOrder(first[i - 1], first[i]);
 }
 
-const QString ProgramSection = QStringLiteral("PROGRAM");
-
 } // namespace
 
 TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
@@ -336,7 +334,6 @@ void TFanForm::FirstDisplay(const QString& commandLineFile)
         return;
     m_firstDisplayDone = true;
     m_ribbon->SetActiveTab(0);
-    IOptionsStore& store = m_model->Store();
     TBackstageInfo about;
     m_model->Recent().SetLinks(about, m_model->Links().Addresses());
     m_mainMenu->SetWebAddress(about.Links[0].Url);
@@ -344,8 +341,7 @@ void TFanForm::FirstDisplay(const QString& commandLineFile)
     for (std::size_t i = 0; i < texts.size(); ++i)
         texts[i] = LiteratureDocuments()[i].LinkText;
     m_documentation->SetDocumentTexts(texts);
-    store.WriteString(ProgramSection, QStringLiteral("PROGRAMPATH"), m_model->Globals().ProgramFolder);
-    store.WriteString(ProgramSection, QStringLiteral("PROGRAMVERSION"), about.Version);
+    m_model->WriteProgramValues();
     StartUpdateCheck(about);
     Session().FirstDisplay(commandLineFile);
     RefreshFromSession();
