@@ -107,43 +107,24 @@ void TProjectSession::FirstDisplay(const QString& commandLineFile)
     if (m_g.ProjectActive)
         m_tree.Tree().FullExpand();
     // The main menu lies over the introduction the reset prepared.
-    if (m_view == TMainView::Introduction)
-        m_view = TMainView::MainMenu;
-}
-
-void TProjectSession::ShowMainMenu()
-{
-    m_graphView = TGraphView::None;
-    m_documentationVisible = false;
-    m_view = TMainView::MainMenu;
-}
-
-void TProjectSession::ShowIntroduction()
-{
-    m_documentationVisible = false;
-    m_view = TMainView::Introduction;
+    if (m_views.MainView() == TMainView::Introduction)
+        m_views.ShowMainMenu();
 }
 
 void TProjectSession::ShowProjectSystem(TabSection page)
 {
-    m_documentationVisible = false;
+    m_views.CloseDocumentation();
     ResetForm();
-    m_view = TMainView::StepPages;
+    m_views.ShowStepPages();
     m_page = page;
     m_tree.Tree().FullExpand();
 }
 
 void TProjectSession::StartProject()
 {
-    m_view = TMainView::StepPages;
+    m_views.ShowStepPages();
     m_page = Step1;
-    RequestFocus(ProjectNameField);
-}
-
-void TProjectSession::RequestFocus(const QString& field)
-{
-    m_focusRequest.Field = field;
-    ++m_focusRequest.Serial;
+    m_views.RequestFocus(ProjectNameField);
 }
 
 void TProjectSession::ResetForm()
@@ -173,11 +154,11 @@ void TProjectSession::ResetForm()
     ShowStep3Default();
     m_page = Step1;
     if (!m_g.Options.ShowIntroScreen || m_state.ResumeProject) {
-        m_documentationVisible = false;
-        m_view = TMainView::StepPages;
-        RequestFocus(ProjectNameField);
+        m_views.CloseDocumentation();
+        m_views.ShowStepPages();
+        m_views.RequestFocus(ProjectNameField);
     } else {
-        ShowIntroduction();
+        m_views.ShowIntroduction();
     }
 
     m_editor.Set_Fields(TFieldsMode::Show);
@@ -263,7 +244,7 @@ void TProjectSession::ClearCustomerFields()
 
 bool TProjectSession::NewProject()
 {
-    m_documentationVisible = false;
+    m_views.CloseDocumentation();
     if (!CloseCurrentProject())
         return false;
     // Only this dialog's answer decides.
@@ -299,7 +280,7 @@ bool TProjectSession::NewProject()
 
 bool TProjectSession::OpenProject()
 {
-    m_documentationVisible = false;
+    m_views.CloseDocumentation();
     const std::optional<QString> file = m_fileDialogs.OpenFile(
         {QStringLiteral("Open %1 File").arg(ProgramTitle), OpenProjectFilter(), m_openFolder, {}});
     return file && OpenProjectFile(*file, true);
@@ -552,13 +533,13 @@ bool TProjectSession::CloseProject()
     m_g.CustomerInfo.Project.clear();
     m_g.ProjectModified = false;
     Update_Status();
-    ShowMainMenu();
+    m_views.ShowMainMenu();
     return true;
 }
 
 void TProjectSession::ActiveProject()
 {
-    m_documentationVisible = false;
+    m_views.CloseDocumentation();
     if (m_g.ProjectActive) {
         m_state.ResumeProject = true;
         ShowProjectSystem(Step1);
@@ -571,8 +552,8 @@ void TProjectSession::ActiveProject()
 
 TCloseAnswer TProjectSession::CloseQuery()
 {
-    if (m_view != TMainView::MainMenu || m_documentationVisible) {
-        ShowMainMenu();
+    if (m_views.MainView() != TMainView::MainMenu || m_views.DocumentationVisible()) {
+        m_views.ShowMainMenu();
         return TCloseAnswer::ShowMainMenu;
     }
     if (!m_editor.ValidateDutyCycle(true)) {
@@ -589,7 +570,7 @@ bool TProjectSession::WindowClosed()
 {
     const bool stored = m_reportLayout.Write(m_store, m_g.Options.ShowIntroScreen);
     ShowStep3Default();
-    GraphGoBack();
+    m_views.GraphGoBack();
     m_page = Step1;
     return stored;
 }
@@ -675,7 +656,7 @@ TProjectSession::TKeyRule TProjectSession::Step1KeyFilter(TStep1Field field) con
 std::optional<TProjectInformation> TProjectSession::ProjectInformationDialog(const TResultCells& cells,
                                                                            const QString& weightNote)
 {
-    m_documentationVisible = false;
+    m_views.CloseDocumentation();
     if (!m_g.ProjectActive) {
         m_dialogs.MessageBox(NoProjectInformationText, TSessionMessageKind::Information, {TSessionButton::Ok});
         return std::nullopt;
@@ -729,7 +710,7 @@ bool TProjectSession::StepBarForward()
 {
     if (!StepBarCloses())
         return StepForward();
-    ShowMainMenu();
+    m_views.ShowMainMenu();
     return true;
 }
 
@@ -739,7 +720,7 @@ bool TProjectSession::StepBack()
         return false;
     PrepareCalculation();
     if (m_page == Step1)
-        ShowMainMenu();
+        m_views.ShowMainMenu();
     else if (!(m_page == Step4 && m_step4View == TStep4View::SystemCalculation))
         m_page = static_cast<TabSection>(m_page - 1);
     UpdateStepButtons();
@@ -816,7 +797,7 @@ void TProjectSession::AppTypeChanged(int32_t applicationType, bool byUser)
 {
     if (!m_state.FormReady)
         return;
-    const bool onEditor = m_view == TMainView::StepPages && m_page == Step3 && m_step3View == TStep3View::Editor;
+    const bool onEditor = m_views.MainView() == TMainView::StepPages && m_page == Step3 && m_step3View == TStep3View::Editor;
     m_editor.AppTypeChanged(applicationType, byUser && onEditor);
 }
 
@@ -983,18 +964,12 @@ bool TProjectSession::Step4SystemCalculation()
     return true;
 }
 
-void TProjectSession::ShowSystemGraph(const QString& page)
-{
-    m_graphView = TGraphView::System;
-    m_graphPage = page;
-}
-
 bool TProjectSession::DutyCycleGraphClick()
 {
     if (!m_editor.GraphClick())
         return false;
     PrepareCalculation();
-    ShowSystemGraph(QStringLiteral("Duty Cycle"));
+    m_views.ShowSystemGraph(QStringLiteral("Duty Cycle"));
     return true;
 }
 
@@ -1003,7 +978,6 @@ bool TProjectSession::ShowProjectPaybackGraph()
     if (!RequireSystemsOrAdd())
         return false;
     m_editor.Calculate_Single_System(m_g.CurrentSystemIndex, 0);
-    m_graphView = TGraphView::Project;
-    m_graphPage = QStringLiteral("Payback");
+    m_views.ShowProjectGraph(QStringLiteral("Payback"));
     return true;
 }

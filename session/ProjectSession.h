@@ -17,6 +17,7 @@
 #include "RecentDocumentsController.h"
 #include "ReportLayout.h"
 #include "SessionDialogs.h"
+#include "SessionViews.h"
 #include "SetupDialog.h"
 #include "StatusTexts.h"
 #include "SystemEditor.h"
@@ -97,17 +98,12 @@ public:
     const TWorkflowState& State() const { return m_state; }
 
     // ---- views ----
-    TMainView MainView() const { return m_view; }
-    bool DocumentationVisible() const { return m_documentationVisible; }
+    // Which view shows: main menu, introduction or step pages, the
+    // documentation panel, the graph view and the field to focus.
+    TSessionViews& Views() { return m_views; }
+    const TSessionViews& Views() const { return m_views; }
     TabSection Page() const { return m_page; }
     const QString& Caption() const { return m_caption; }
-    // The field the window puts the focus on, asked for once per serial
-    // (the project name when the step pages show a project to fill in).
-    struct TFocusRequest {
-        QString Field;
-        int Serial = 0;
-    };
-    const TFocusRequest& FocusRequest() const { return m_focusRequest; }
     const TStatusTexts& Status() const { return m_status; }
     // Starting folders of the open and the save dialog.
     const QString& OpenFolder() const { return m_openFolder; }
@@ -122,12 +118,6 @@ public:
     // options, a project named on the command line (an existing file, not
     // put into the recent list), the status bar and the window's reset.
     void FirstDisplay(const QString& commandLineFile);
-    void ShowMainMenu();
-    void ShowIntroduction();
-    void ShowDocumentation() { m_documentationVisible = true; }
-    // The documentation panel closes with the backstage view (unless the
-    // view's "Documentation" has just opened it) and by its "Close".
-    void CloseDocumentation() { m_documentationVisible = false; }
     // The step pages on a page, after the window's reset.
     void ShowProjectSystem(TabSection page);
     // The window's reset: captions, results cleared, the Step 3 default view
@@ -138,8 +128,6 @@ public:
     void ResetForm();
     // The introduction's "&Start Project".
     void StartProject();
-    // Asks the window to focus a field (the controls' names).
-    void RequestFocus(const QString& field);
     // Recomputes the three status-bar texts.
     void Update_Status();
 
@@ -238,18 +226,13 @@ public:
     void ShowStep3Default();
     void ShowSystemCalculation();
 
-    // The graph view: a Step 4 chart button shows the system's charts on a
-    // page ("Duty Cycle", "Payback", ...); the project payback needs systems
-    // and calculates the selected one first. "&Go Back" leaves it.
-    TGraphView GraphView() const { return m_graphView; }
-    const QString& GraphPage() const { return m_graphPage; }
-    void ShowSystemGraph(const QString& page);
     // The editor's duty-cycle "Graph" (single-system projects): with a valid
     // duty cycle the system is stored and calculated, then its "Duty Cycle"
     // chart is shown. False when nothing is shown.
     bool DutyCycleGraphClick();
+    // The project payback graph needs systems and calculates the selected
+    // one first.
     bool ShowProjectPaybackGraph();
-    void GraphGoBack() { m_graphView = TGraphView::None; }
 
     // ---- systems of a multi-system project ----
     // The editor's application type changed (byUser: the list had the focus):
@@ -344,11 +327,9 @@ private:
     TWorkflowState m_state;
     TAppSelectModel m_appSelect;
     TReportLayout m_reportLayout;
-    TMainView m_view = TMainView::MainMenu;
-    bool m_documentationVisible = false;
+    TSessionViews m_views;
     TabSection m_page = Step1;
     QString m_caption = ProgramTitle;
-    TFocusRequest m_focusRequest;
     TStatusTexts m_status;
     TStep3View m_step3View = TStep3View::Overview;
     TStep4View m_step4View = TStep4View::Overview;
@@ -356,8 +337,6 @@ private:
     bool m_projectPaybackButton = false;
     QString m_step4ProjectLabel;
     QStringList m_preparedFor;
-    TGraphView m_graphView = TGraphView::None;
-    QString m_graphPage;
     std::array<QString, 5> m_tabCaptions;
     QString m_step1Title;
     QString m_openFolder;

@@ -239,7 +239,7 @@ TEST_F(SessionTest, StatusAndCaptionFollowTheProject)
     ASSERT_TRUE(session->CloseProject());
     EXPECT_EQ(session->Caption(), ProgramTitle);
     EXPECT_EQ(session->Status(), StatusTexts(false, 1, ""));
-    EXPECT_EQ(session->MainView(), TMainView::MainMenu);
+    EXPECT_EQ(session->Views().MainView(), TMainView::MainMenu);
 }
 
 // ---------------------------------------------------------------------------
@@ -248,16 +248,16 @@ TEST_F(SessionTest, StatusAndCaptionFollowTheProject)
 TEST_F(SessionTest, CloseRequestReturnsToTheMainMenuFirstThenChecksAndAsks)
 {
     Open(Example("single-fan.DRLX5KProj"));
-    ASSERT_EQ(session->MainView(), TMainView::StepPages);
+    ASSERT_EQ(session->Views().MainView(), TMainView::StepPages);
     session->ProjectNameChanged("Changed");
 
     // A project view: back to the main menu, the window stays.
     EXPECT_EQ(session->CloseQuery(), TCloseAnswer::ShowMainMenu);
-    EXPECT_EQ(session->MainView(), TMainView::MainMenu);
+    EXPECT_EQ(session->Views().MainView(), TMainView::MainMenu);
     // The documentation over the main menu: the same.
-    session->ShowDocumentation();
+    session->Views().ShowDocumentation();
     EXPECT_EQ(session->CloseQuery(), TCloseAnswer::ShowMainMenu);
-    EXPECT_FALSE(session->DocumentationVisible());
+    EXPECT_FALSE(session->Views().DocumentationVisible());
     EXPECT_TRUE(dialogs.Shown.empty());
 
     // A duty cycle that does not total 100 %: its message, and Step 3.
@@ -287,7 +287,7 @@ TEST_F(SessionTest, CloseRequestWithoutChangesClosesWithoutAsking)
 {
     EXPECT_EQ(session->CloseQuery(), TCloseAnswer::Close);
     Open(Example("plant.DRLX5KProj"));
-    session->ShowMainMenu();
+    session->Views().ShowMainMenu();
     EXPECT_EQ(session->CloseQuery(), TCloseAnswer::Close);
     EXPECT_TRUE(dialogs.Shown.empty());
 }
@@ -307,12 +307,12 @@ TEST_F(SessionTest, ReportLayoutReadByTheResetAndStoredAtClose)
     session->ReportLayout().Page_R2Click();
     session->ReportLayout().SetChart(1, false);
     g->Options.ShowIntroScreen = false;
-    session->ShowSystemGraph(QStringLiteral("Payback"));
+    session->Views().ShowSystemGraph(QStringLiteral("Payback"));
     EXPECT_TRUE(session->WindowClosed());
     EXPECT_FALSE(store.ReadBoolean("PRG", "PR1", true));
     EXPECT_FALSE(store.ReadBoolean("PRG", "G1", true));
     EXPECT_FALSE(store.ReadBoolean("PROGRAM", "L2", true));
-    EXPECT_EQ(session->GraphView(), TGraphView::None);
+    EXPECT_EQ(session->Views().GraphView(), TGraphView::None);
     EXPECT_EQ(session->Page(), Step1);
 }
 
@@ -640,7 +640,7 @@ TEST_F(SessionTest, TheModifiedFlagAcrossOpenEditAndSave)
     EXPECT_EQ(session->ProjectType(), 0);
     EXPECT_EQ(session->SystemCount(), 1);
     EXPECT_TRUE(session->State().ResumeProject);
-    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     EXPECT_EQ(session->Page(), Step1);
     // The editor shows system 1, the utility page what the file holds.
     EXPECT_EQ(fields.SystemIndentification.Text, "Boiler ID fan");
@@ -723,7 +723,7 @@ TEST_F(SessionTest, NewProjectAsksToSaveThenTakesTheDialogsChoice)
     EXPECT_TRUE(g->CustomerInfo.Company.isEmpty());
     EXPECT_EQ(session->Status(), StatusTexts(true, 0, ""));
     // With the introduction option on (the default) the introduction shows.
-    EXPECT_EQ(session->MainView(), TMainView::Introduction);
+    EXPECT_EQ(session->Views().MainView(), TMainView::Introduction);
 
     // With it off the step pages show on Step 1 (the option is the user's,
     // read back when the project before closes).
@@ -732,7 +732,7 @@ TEST_F(SessionTest, NewProjectAsksToSaveThenTakesTheDialogsChoice)
     ASSERT_TRUE(session->NewProject());
     EXPECT_EQ(session->ProjectType(), 1);
     EXPECT_EQ(session->State().SelectedApplicationType, -1);
-    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     EXPECT_EQ(session->Page(), Step1);
 }
 
@@ -750,11 +750,11 @@ TEST_F(SessionTest, CloseAndActiveProject)
     dialogs.Shown.clear();
 
     Open(Example("plant.DRLX5KProj"));
-    session->ShowMainMenu();
-    session->ShowDocumentation();
+    session->Views().ShowMainMenu();
+    session->Views().ShowDocumentation();
     session->ActiveProject();
-    EXPECT_FALSE(session->DocumentationVisible());
-    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_FALSE(session->Views().DocumentationVisible());
+    EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     EXPECT_TRUE(session->State().ResumeProject);
 
     session->ProjectNameChanged("Mine");
@@ -768,7 +768,7 @@ TEST_F(SessionTest, CloseAndActiveProject)
     EXPECT_FALSE(session->ProjectSettingsMode());
     EXPECT_TRUE(session->ProjectFileName().isEmpty());
     EXPECT_TRUE(g->CustomerInfo.Project.isEmpty());
-    EXPECT_EQ(session->MainView(), TMainView::MainMenu);
+    EXPECT_EQ(session->Views().MainView(), TMainView::MainMenu);
     EXPECT_EQ(session->Caption(), ProgramTitle);
 }
 
@@ -965,7 +965,7 @@ TEST_F(SessionTest, StepsCheckTheDutyCycleAndCalculateTheProject)
     fields.ParameterEdit(16)->SetText("0");
     EXPECT_TRUE(session->SelectPage(Step1));
     ASSERT_TRUE(session->StepBack());
-    EXPECT_EQ(session->MainView(), TMainView::MainMenu);
+    EXPECT_EQ(session->Views().MainView(), TMainView::MainMenu);
 }
 
 // The duty cycle's "Graph" of a single-system project: a valid duty cycle
@@ -977,23 +977,23 @@ TEST_F(SessionTest, TheDutyCycleGraphCalculatesTheSystemFirst)
     results->ClearResultCells();
     fields.ParameterEdit(8)->SetText("250");
     ASSERT_TRUE(session->DutyCycleGraphClick());
-    EXPECT_EQ(session->GraphView(), TGraphView::System);
-    EXPECT_EQ(session->GraphPage(), "Duty Cycle");
+    EXPECT_EQ(session->Views().GraphView(), TGraphView::System);
+    EXPECT_EQ(session->Views().GraphPage(), "Duty Cycle");
     EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 250.0f);
     EXPECT_NE(results->Cells.Text(16), "N/A");
     EXPECT_TRUE(dialogs.Shown.empty());
 
-    session->GraphGoBack();
+    session->Views().GraphGoBack();
     fields.ParameterEdit(16)->SetText("7");
     EXPECT_FALSE(session->DutyCycleGraphClick());
-    EXPECT_EQ(session->GraphView(), TGraphView::None);
+    EXPECT_EQ(session->Views().GraphView(), TGraphView::None);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Shown[0].Kind, TSessionMessageKind::Error);
 
     dialogs.Answers = {TSessionButton::No};
     Open(Example("plant.DRLX5KProj"));
     EXPECT_FALSE(session->DutyCycleGraphClick());
-    EXPECT_EQ(session->GraphView(), TGraphView::None);
+    EXPECT_EQ(session->Views().GraphView(), TGraphView::None);
     EXPECT_TRUE(dialogs.Shown.empty());
 }
 
@@ -1162,7 +1162,7 @@ TEST_F(SessionTest, ANewProjectResetsTheWindowForItsApplication)
     results->Charts.YearsComboChange(1);
     appSelect.Scripts = {[](TAppSelectModel& m) { m.TypePictureClick(1); m.StartClick(); }};
     ASSERT_TRUE(session->NewProject());
-    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     EXPECT_EQ(session->Page(), Step1);
     EXPECT_TRUE(session->State().FormReady);
     EXPECT_FALSE(session->State().NewProjectPending);
@@ -1190,19 +1190,19 @@ TEST_F(SessionTest, ANewProjectResetsTheWindowForItsApplication)
     store.WriteBoolean("PROGRAM", "L2", true);
     appSelect.Scripts = {[](TAppSelectModel& m) { m.Start2Click(); }};
     ASSERT_TRUE(session->NewProject());
-    EXPECT_EQ(session->MainView(), TMainView::Introduction);
+    EXPECT_EQ(session->Views().MainView(), TMainView::Introduction);
     EXPECT_FALSE(session->State().NewProjectPending);
     EXPECT_EQ(session->TabCaption(Step1), "  Step 1. Project and Customer Information  ");
     EXPECT_EQ(session->TabCaption(Step3), "  Step 3. Define System(s) / Project Overview  ");
     EXPECT_FALSE(session->DutyCycleGraphButtonVisible());
     EXPECT_EQ(session->Step3View(), TStep3View::Overview);
     session->StartProject();
-    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     EXPECT_EQ(session->Page(), Step1);
 
     // Opening goes straight to Step 1 whatever the option says.
     Open(Example("plant.DRLX5KProj"));
-    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
 }
 
 TEST_F(SystemsTest, EditingAndUpdatingTheSelectedSystem)
@@ -1305,7 +1305,7 @@ TEST_F(SystemsTest, CommandsWithoutSystemsOfferTheEditor)
         EXPECT_EQ(session->ButtonBar(), TButtonBar::AddSystem);
         EXPECT_FALSE(session->State().EDIT_SYSTEM);
         EXPECT_EQ(session->Step4View(), TStep4View::Overview);
-        EXPECT_EQ(session->GraphView(), TGraphView::None);
+        EXPECT_EQ(session->Views().GraphView(), TGraphView::None);
     }
 }
 
@@ -1353,14 +1353,14 @@ TEST_F(SessionTest, FirstDisplayOpensTheCommandLineFileOutsideTheRecentList)
 {
     // Without a file the main menu stays in front of the introduction.
     session->FirstDisplay({});
-    EXPECT_EQ(session->MainView(), TMainView::MainMenu);
+    EXPECT_EQ(session->Views().MainView(), TMainView::MainMenu);
     EXPECT_FALSE(session->ProjectActive());
 
     const QString plant = Example("plant.DRLX5KProj");
     session->FirstDisplay(plant);
     EXPECT_TRUE(session->ProjectActive());
     EXPECT_EQ(session->ProjectFileName(), plant);
-    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     EXPECT_TRUE(RecentDocuments().isEmpty());
     EXPECT_TRUE(dialogs.Shown.empty());
 }
@@ -1372,7 +1372,7 @@ TEST_F(SessionTest, FirstDisplayWithoutAProjectAndTheIntroductionOff)
     store.WriteBoolean("PROGRAM", "L2", false);
     session->FirstDisplay(Path("no such file"));
     EXPECT_FALSE(session->ProjectActive());
-    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     EXPECT_EQ(session->Page(), Step1);
     EXPECT_TRUE(dialogs.Shown.empty());
     EXPECT_FALSE(session->SaveProject());
@@ -1383,18 +1383,18 @@ TEST_F(SystemsTest, TheProjectPaybackGraphNeedsSystems)
 {
     dialogs.Answers = {TSessionButton::No};
     EXPECT_FALSE(session->ShowProjectPaybackGraph());
-    EXPECT_EQ(session->GraphView(), TGraphView::None);
+    EXPECT_EQ(session->Views().GraphView(), TGraphView::None);
     EXPECT_EQ(dialogs.Shown.size(), 1u);
     ASSERT_TRUE(Add("S1", 100));
     EXPECT_TRUE(session->ShowProjectPaybackGraph());
-    EXPECT_EQ(session->GraphView(), TGraphView::Project);
-    EXPECT_EQ(session->GraphPage(), "Payback");
-    session->GraphGoBack();
-    EXPECT_EQ(session->GraphView(), TGraphView::None);
-    session->ShowSystemGraph("Energy Usage");
-    EXPECT_EQ(session->GraphView(), TGraphView::System);
-    session->ShowMainMenu();
-    EXPECT_EQ(session->GraphView(), TGraphView::None);
+    EXPECT_EQ(session->Views().GraphView(), TGraphView::Project);
+    EXPECT_EQ(session->Views().GraphPage(), "Payback");
+    session->Views().GraphGoBack();
+    EXPECT_EQ(session->Views().GraphView(), TGraphView::None);
+    session->Views().ShowSystemGraph("Energy Usage");
+    EXPECT_EQ(session->Views().GraphView(), TGraphView::System);
+    session->Views().ShowMainMenu();
+    EXPECT_EQ(session->Views().GraphView(), TGraphView::None);
 }
 
 
@@ -1659,9 +1659,9 @@ TEST_F(SessionTest, TheStepBarClosesOnTheLastPage)
     EXPECT_EQ(session->Page(), Step5);
     EXPECT_TRUE(session->StepBarCloses());
     EXPECT_FALSE(session->MainMenuButtonVisible());
-    EXPECT_EQ(session->MainView(), TMainView::StepPages);
+    EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     ASSERT_TRUE(session->StepBarForward());
-    EXPECT_EQ(session->MainView(), TMainView::MainMenu);
+    EXPECT_EQ(session->Views().MainView(), TMainView::MainMenu);
 }
 
 TEST_F(SystemsTest, TheOverviewBarGoesBackToStep4WhenEnteredFromThere)

@@ -28,8 +28,8 @@ void TBackstageModel::Close()
     if (!m_visible)
         return;
     m_visible = false;
-    if (!m_documentationGuard.isActive() && m_session.DocumentationVisible()) {
-        m_session.CloseDocumentation();
+    if (!m_documentationGuard.isActive() && m_session.Views().DocumentationVisible()) {
+        m_session.Views().CloseDocumentation();
         emit SessionChanged();
     }
     emit Changed();
@@ -113,7 +113,7 @@ void TBackstageModel::Exit()
 void TBackstageModel::Documentation()
 {
     m_documentationGuard.start();
-    m_session.ShowDocumentation();
+    m_session.Views().ShowDocumentation();
     emit SessionChanged();
     Close();
 }

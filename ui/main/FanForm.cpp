@@ -206,9 +206,9 @@ void TFanForm::ConnectCommands()
     connect(m_backstage, &TBackstage::LinkClicked, this, [&links](const QString& url) { links.OpenAddress(url); });
     connect(m_backstage, &TBackstage::FeedbackClicked, this, [&links] { links.SubmitFeedback(); });
     connect(m_mainMenu, &TMainMenuView::FeedbackClicked, this, [&links] { links.SubmitFeedback(); });
-    connect(m_mainMenu, &TMainMenuView::DocumentationClicked, this, [this, &s] { Run([&] { s.ShowDocumentation(); }); });
-    connect(m_ribbon, &TRibbon::ProductLiteratureClicked, this, [this, &s] { Run([&] { s.ShowDocumentation(); }); });
-    connect(m_documentation, &TDocumentationPanel::CloseClicked, this, [this, &s] { Run([&] { s.CloseDocumentation(); }); });
+    connect(m_mainMenu, &TMainMenuView::DocumentationClicked, this, [this, &s] { Run([&] { s.Views().ShowDocumentation(); }); });
+    connect(m_ribbon, &TRibbon::ProductLiteratureClicked, this, [this, &s] { Run([&] { s.Views().ShowDocumentation(); }); });
+    connect(m_documentation, &TDocumentationPanel::CloseClicked, this, [this, &s] { Run([&] { s.Views().CloseDocumentation(); }); });
     connect(m_documentation, &TDocumentationPanel::DocumentClicked, this, [&links](int i) { links.OpenDocument(i); });
 
     connect(m_mainMenu, &TMainMenuView::NewProjectClicked, this, [this, &s] { Run([&] { s.NewProject(); }); });
@@ -216,7 +216,7 @@ void TFanForm::ConnectCommands()
     connect(m_mainMenu, &TMainMenuView::ActiveProjectClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
 
     connect(m_introduction, &TIntroductionView::StartProjectClicked, this, [this, &s] { Run([&] { s.StartProject(); }); });
-    connect(m_introduction, &TIntroductionView::MainMenuClicked, this, [this, &s] { Run([&] { s.ShowMainMenu(); }); });
+    connect(m_introduction, &TIntroductionView::MainMenuClicked, this, [this, &s] { Run([&] { s.Views().ShowMainMenu(); }); });
     connect(m_introduction, &TIntroductionView::ShowIntroductionToggled, this,
             [this](bool show) { m_model->Globals().Options.ShowIntroScreen = show; });
 
@@ -253,7 +253,7 @@ void TFanForm::CheckForUpdateClicked()
     m_updateNotice->Stop();
     if (BackstageVisible())
         m_backstage->CloseBackstage();
-    Run([this] { Session().CloseDocumentation(); });
+    Run([this] { Session().Views().CloseDocumentation(); });
     m_autoUpdate->ShowUpdateDialog();
     RefreshFromSession();
 }
@@ -286,7 +286,7 @@ void TFanForm::ConnectHelp()
     // F1: the topic of the view in front (a dialog in front answers F1 itself).
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] {
         GetHelp(BackstageVisible() ? HelpTopics::HelpContents
-                                   : HelpTopics::ForView(Session().MainView(), Session().Page()));
+                                   : HelpTopics::ForView(Session().Views().MainView(), Session().Page()));
     });
 }
 
@@ -357,17 +357,17 @@ void TFanForm::RefreshFromSession()
     TProjectSession& s = Session();
     setWindowTitle(s.Caption());
     // The backstage view covers the ribbon's groups and the status bar too.
-    const bool mainMenu = s.MainView() == TMainView::MainMenu && !BackstageVisible();
+    const bool mainMenu = s.Views().MainView() == TMainView::MainMenu && !BackstageVisible();
     m_ribbon->SetGroupsVisible(mainMenu);
     m_status->setVisible(mainMenu);
     m_status->Show(s.Status());
     // The documentation panel lies over whichever view is shown.
     QWidget* view = m_mainMenu;
-    if (s.DocumentationVisible())
+    if (s.Views().DocumentationVisible())
         view = m_documentation;
-    else if (s.MainView() == TMainView::Introduction)
+    else if (s.Views().MainView() == TMainView::Introduction)
         view = m_introduction;
-    else if (s.MainView() == TMainView::StepPages)
+    else if (s.Views().MainView() == TMainView::StepPages)
         view = m_stepPages;
     m_views->setCurrentWidget(view);
     std::array<QString, 5> titles;
@@ -386,7 +386,7 @@ void TFanForm::RefreshFromSession()
     m_systemCalculation->Refresh();
     m_graphPages->Refresh();
     m_reportPage->Refresh();
-    const TProjectSession::TFocusRequest& focus = s.FocusRequest();
+    const TSessionViews::TFocusRequest& focus = s.Views().FocusRequest();
     if (focus.Serial != m_focusSerial) {
         m_focusSerial = focus.Serial;
         if (auto* field = findChild<QWidget*>(focus.Field); field && field->isVisible())

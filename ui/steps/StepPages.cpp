@@ -201,7 +201,7 @@ QWidget* TStepPages::BuildButtonBars()
 {
     TProjectSession& s = m_model.Session();
     m_forward = Button(QStringLiteral("&Continue"), QStringLiteral("btnContinue"), [&s] { s.StepBarForward(); });
-    m_mainMenu = Button(QStringLiteral("Main &Menu"), QStringLiteral("btnMainMenu"), [&s] { s.ShowMainMenu(); });
+    m_mainMenu = Button(QStringLiteral("Main &Menu"), QStringLiteral("btnMainMenu"), [&s] { s.Views().ShowMainMenu(); });
     m_stepBar = Bar(QStringLiteral("pnlStepBar"),
                     {Button(QStringLiteral("&Go Back"), QStringLiteral("btnGoBack"), [&s] { s.StepBack(); }),
                      m_forward, m_mainMenu});
@@ -478,7 +478,7 @@ QWidget* TStepPages::BuildStep4()
                              QStringLiteral("btnStp4_Over_EnrgSavn"), QStringLiteral("btnStp4_Over_Co2Emsn")};
     for (int i = 0; i < 6; ++i) {
         const QString page = WithoutMnemonic(ChartCaptions[i]);
-        m_chartButtons.push_back(Button(ChartCaptions[i], names[i], [&s, page] { s.ShowSystemGraph(page); }));
+        m_chartButtons.push_back(Button(ChartCaptions[i], names[i], [&s, page] { s.Views().ShowSystemGraph(page); }));
         charts->addWidget(m_chartButtons.back());
     }
     m_dutyCycleChart = m_chartButtons.front();
@@ -505,7 +505,7 @@ QWidget* TStepPages::BuildGraphView()
     TProjectSession& s = m_model.Session();
     layout->addWidget(Bar(QStringLiteral("pnlGraph_Bar"),
                           {Button(QStringLiteral("&Go Back"), QStringLiteral("btnGraph_GoBack"),
-                                  [&s] { s.GraphGoBack(); })}));
+                                  [&s] { s.Views().GraphGoBack(); })}));
     return m_graphView;
 }
 
@@ -524,8 +524,8 @@ void TStepPages::Refresh()
     for (int page = Step1; page <= Step5; ++page)
         m_pages->setTabText(page, s.TabCaption(static_cast<TabSection>(page)));
     m_pages->setCurrentIndex(s.Page());
-    m_top->setCurrentIndex(s.GraphView() == TGraphView::None ? 0 : 1);
-    m_graphTitle->setText(s.GraphPage());
+    m_top->setCurrentIndex(s.Views().GraphView() == TGraphView::None ? 0 : 1);
+    m_graphTitle->setText(s.Views().GraphPage());
 
     switch (s.ButtonBar()) {
     case TButtonBar::Step:

@@ -201,7 +201,7 @@ private slots:
         view.ShowBackstage();
         Click(view, "btnCloseProject");
         QVERIFY(!p.Session().ProjectActive());
-        QCOMPARE(p.Session().MainView(), TMainView::MainMenu);
+        QCOMPARE(p.Session().Views().MainView(), TMainView::MainMenu);
         QVERIFY(!view.Model().Visible());
 
         view.ShowBackstage();
@@ -251,11 +251,11 @@ private slots:
                  QStringLiteral("Check if an update of this software is available. (Requires internet connection)."));
 
         Click(view, "btnDocumentation");
-        QVERIFY(p.Session().DocumentationVisible());
+        QVERIFY(p.Session().Views().DocumentationVisible());
         QVERIFY(!view.Model().Visible());
         view.ShowBackstage();
         view.CloseBackstage(); // the shell's own close right behind it
-        QVERIFY(p.Session().DocumentationVisible());
+        QVERIFY(p.Session().Views().DocumentationVisible());
 
         view.ShowBackstage();
         Click(view, "tabAbout");

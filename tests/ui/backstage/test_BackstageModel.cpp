@@ -158,24 +158,24 @@ private slots:
         TBackstageProgram p;
         TBackstageModel backstage(p.Session());
         backstage.Show();
-        p.Session().ShowDocumentation();
+        p.Session().Views().ShowDocumentation();
         backstage.Close();
-        QVERIFY(!p.Session().DocumentationVisible());
+        QVERIFY(!p.Session().Views().DocumentationVisible());
 
         backstage.Show();
         backstage.Documentation();
         QVERIFY(!backstage.Visible());
-        QVERIFY(p.Session().DocumentationVisible());
+        QVERIFY(p.Session().Views().DocumentationVisible());
         QVERIFY(backstage.DocumentationGuardActive());
         backstage.Show();
         backstage.Close(); // within the guard
-        QVERIFY(p.Session().DocumentationVisible());
+        QVERIFY(p.Session().Views().DocumentationVisible());
 
         // The guard ends by itself at its first tick.
         QTRY_VERIFY_WITH_TIMEOUT(!backstage.DocumentationGuardActive(), 5000);
         backstage.Show();
         backstage.Close();
-        QVERIFY(!p.Session().DocumentationVisible());
+        QVERIFY(!p.Session().Views().DocumentationVisible());
     }
 };
 

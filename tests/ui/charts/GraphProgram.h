@@ -35,7 +35,7 @@ struct TGraphProgram : TTestProgram {
         if (page.isEmpty())
             Session().ShowProjectPaybackGraph();
         else
-            Session().ShowSystemGraph(page);
+            Session().Views().ShowSystemGraph(page);
         pages->Refresh();
     }
     TResultCharts& Charts() { return model->Results().Charts; }

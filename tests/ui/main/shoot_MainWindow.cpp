@@ -64,9 +64,9 @@ int main(int argc, char** argv)
         form.grab().save(out.filePath(name + QStringLiteral(".png")));
     };
     shoot(QStringLiteral("main-menu"));
-    form.Session().ShowDocumentation();
+    form.Session().Views().ShowDocumentation();
     shoot(QStringLiteral("documentation"));
-    form.Session().CloseDocumentation();
+    form.Session().Views().CloseDocumentation();
     form.Ribbon().SetActiveTab(1);
     shoot(QStringLiteral("ribbon-help"));
     form.Ribbon().SetActiveTab(0);
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
         form.Session().SelectPage(static_cast<TabSection>(page));
         shoot(QStringLiteral("multi-step%1").arg(page + 1));
     }
-    form.Session().ShowMainMenu();
+    form.Session().Views().ShowMainMenu();
     form.Backstage().ShowBackstage();
     for (const auto& [tab, name] : {std::pair{TBackstageTab::Open, "backstage-open"},
                                     std::pair{TBackstageTab::SaveAs, "backstage-save-as"},

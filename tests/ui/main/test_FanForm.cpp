@@ -174,7 +174,7 @@ private slots:
         const int first = fields.ParameterEdit(16)->Text().toInt();
         fields.ParameterEdit(16)->SetText(QString::number(first + 7));
         QVERIFY(w.Shows("pnlMain") || w.Shows("ProjectPanel"));
-        w.form->Session().ShowMainMenu();
+        w.form->Session().Views().ShowMainMenu();
         w.form->RefreshFromSession();
 
         w.dialogs.QueueAnswers({TSessionButton::Ok});
@@ -218,7 +218,7 @@ private slots:
         w.appSelect.Scripts.push_back([](TAppSelectModel& m) { m.StartClick(); });
         QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton);
         w.form->Session().ProjectNameChanged(QStringLiteral("A project name of 33 characters!!"));
-        w.form->Session().ShowMainMenu();
+        w.form->Session().Views().ShowMainMenu();
         w.form->RefreshFromSession();
         QCOMPARE(w.Text("StatusPanel3"), QStringLiteral("Active"));
         QCOMPARE(w.Text("StatusPanel1"), QStringLiteral(" Project Name: A project name of 33 characters!..."));
@@ -301,7 +301,7 @@ private slots:
         };
         for (const auto& [name, command] : commands) {
             w.form->Ribbon().SetActiveTab(0);
-            w.form->Session().ShowDocumentation();
+            w.form->Session().Views().ShowDocumentation();
             QVERIFY2(shown(), name);
             command();
             QVERIFY2(!w.Shows("pnlDocumentation"), name);
@@ -331,7 +331,7 @@ private slots:
     {
         TStandInOpener opener;
         TWindow w;
-        w.form->Session().ShowDocumentation();
+        w.form->Session().Views().ShowDocumentation();
         w.form->RefreshFromSession();
         QFile catalog(w.temp.filePath("BL.TQ5000.01.pdf"));
         QVERIFY(catalog.open(QIODevice::WriteOnly));
@@ -419,7 +419,7 @@ private slots:
         form.show();
         form.FirstDisplay(file);
         QCOMPARE(form.windowTitle(), QStringLiteral("Torveld Enervisor - Medium Voltage: my plant.DRLX5KProj"));
-        QCOMPARE(form.Session().MainView(), TMainView::StepPages);
+        QCOMPARE(form.Session().Views().MainView(), TMainView::StepPages);
         QCOMPARE(form.Session().Page(), Step1);
         QVERIFY(form.Model().RecentDocuments().Items().empty());
         QVERIFY(dialogs.Shown().empty());

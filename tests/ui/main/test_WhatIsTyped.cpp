@@ -253,7 +253,7 @@ void TypeSaveAndReopen(const TTypedField& field, bool multiSystem)
     // Closing the window asks (from the main menu, where a close request of
     // the step pages leads); "Cancel" keeps it open.
     w.form->RefreshFromSession();
-    w.Session().ShowMainMenu();
+    w.Session().Views().ShowMainMenu();
     w.form->RefreshFromSession();
     w.dialogs.ClearShown();
     w.dialogs.QueueAnswers({TSessionButton::Cancel});

@@ -82,7 +82,7 @@ void VisitEveryView(TProgramWindow& w, const std::function<void(QWidget&, const 
     w.Click("btnStp4_Over_DutyCycl");
     here(QStringLiteral("plant, chart"));
     w.Click("btnGraph_GoBack");
-    w.Session().ShowMainMenu();
+    w.Session().Views().ShowMainMenu();
     w.form->RefreshFromSession();
     WhenModal([&](QDialog& d) {
         auto* pages = d.findChild<QTabWidget*>();
@@ -452,7 +452,7 @@ private slots:
             return w.Get<QLabel>("lblApplTypeAggr_TotlPowr_Valu").text();
         };
         QVERIFY2(totalPower().endsWith(QStringLiteral(" HP")), qPrintable(totalPower()));
-        w.Session().ShowMainMenu();
+        w.Session().Views().ShowMainMenu();
         w.form->RefreshFromSession();
         setup();
         QCOMPARE(GetPowerUnits(w.form->Model().Globals()), QStringLiteral("kW"));

@@ -58,7 +58,7 @@ void Shoot(const QString& example, const QString& kind, const QString& folder)
     if (s.ProjectPaybackButtonVisible())
         s.ShowProjectPaybackGraph();
     else
-        s.ShowSystemGraph(QStringLiteral("Energy Savings"));
+        s.Views().ShowSystemGraph(QStringLiteral("Energy Savings"));
     grab(QStringLiteral("graph"));
 }
 

@@ -162,7 +162,7 @@ void TestStepPages::ContinueWalksTheStepsToClose()
         }));
     else
         QVERIFY(p.Open(example));
-    QCOMPARE(p.Session().MainView(), TMainView::StepPages);
+    QCOMPARE(p.Session().Views().MainView(), TMainView::StepPages);
 
     auto* tabs = p.Find<QTabWidget>(QStringLiteral("PageControl1"));
     QCOMPARE(tabs->tabText(Step1), step1Caption);
@@ -188,7 +188,7 @@ void TestStepPages::ContinueWalksTheStepsToClose()
 
     // "&Close" leaves for the main menu, which the main window shows.
     QVERIFY(p.Click(QStringLiteral("btnContinue")));
-    QCOMPARE(p.Session().MainView(), TMainView::MainMenu);
+    QCOMPARE(p.Session().Views().MainView(), TMainView::MainMenu);
 }
 
 void TestStepPages::GoBackFromStep1ShowsTheMainMenu()
@@ -198,12 +198,12 @@ void TestStepPages::GoBackFromStep1ShowsTheMainMenu()
     QVERIFY(p.Click(QStringLiteral("btnContinue")));
     QVERIFY(p.Click(QStringLiteral("btnGoBack")));
     QCOMPARE(p.ShownPage(), int(Step1));
-    QCOMPARE(p.Session().MainView(), TMainView::StepPages);
+    QCOMPARE(p.Session().Views().MainView(), TMainView::StepPages);
 
     QSignalSpy changed(p.pages.get(), &TStepPages::Changed);
     QVERIFY(p.Click(QStringLiteral("btnGoBack")));
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(p.Session().MainView(), TMainView::MainMenu);
+    QCOMPARE(p.Session().Views().MainView(), TMainView::MainMenu);
 }
 
 void TestStepPages::Step1FieldsFilterTyping_data()

@@ -257,7 +257,7 @@ private slots:
     {
         TUpdateWindow w(*m_site, true, false);
         w.Form().FirstDisplay({});
-        w.Form().Session().ShowDocumentation();
+        w.Form().Session().Views().ShowDocumentation();
         w.Form().RefreshFromSession();
         w.Form().ShowBackstage(true);
         QVERIFY(w.Form().BackstageVisible());
@@ -265,7 +265,7 @@ private slots:
         WhenModal([&](QDialog& d) {
             QCOMPARE(CurrentPage(d), u"tsCheck"_qs);
             QVERIFY(!w.Form().BackstageVisible());
-            QVERIFY(!w.Form().Session().DocumentationVisible());
+            QVERIFY(!w.Form().Session().Views().DocumentationVisible());
             QTest::keyClick(&d, Qt::Key_Escape);
             QVERIFY(!d.isVisible());
             done = true;
