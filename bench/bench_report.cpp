@@ -58,7 +58,7 @@ void BM_FullReport(benchmark::State& state)
         state.SkipWithError("the plant did not open");
         return;
     }
-    model.Session().PrepareCalculation();
+    model.Session().Calculation().PrepareCalculation();
 
     const QString path = dir.filePath(QStringLiteral("report") + ReportFormatSuffix(format));
     int pages = 0;

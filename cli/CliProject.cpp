@@ -80,7 +80,7 @@ bool TCliProgram::OpenAndContinue(const QString& fileName, const QByteArray& byt
     if (!m_model->Session().OpenProjectFromBytes(fileName, bytes, false))
         return false;
     std::vector<int32_t> calculated;
-    m_model->Session().PrepareCalculation(valueLog, [&](int32_t index) { calculated.push_back(index); });
+    m_model->Session().Calculation().PrepareCalculation(valueLog, [&](int32_t index) { calculated.push_back(index); });
     if (!cells)
         return true;
     // Each system's cells as the screen shows them when the user selects it

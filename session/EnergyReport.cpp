@@ -222,7 +222,7 @@ void TEnergyReport::BuildReportOrder()
 
 QString TEnergyReport::CustomerBlock() const
 {
-    return m_program.Session().PreparedFor().join(QLatin1Char('\n'));
+    return m_program.Session().Calculation().PreparedFor().join(QLatin1Char('\n'));
 }
 
 int TEnergyReport::ShownSystem() const

@@ -68,7 +68,7 @@ TProjectSession::TProjectSession(const TProjectSessionParts& parts)
       m_tree(parts.Tree), m_results(parts.Results), m_recent(parts.Recent), m_dialogs(parts.Dialogs),
       m_fileDialogs(parts.FileDialogs), m_appSelectDialog(parts.AppSelectDialog), m_featureDisabled(parts.FeatureDisabled),
       m_setupDialog(parts.SetupDialog), m_appSelect(m_state, m_g.CustomerInfo.Project_Type, parts.FeatureDisabled),
-      m_reportLayout(parts.FeatureDisabled),
+      m_reportLayout(parts.FeatureDisabled), m_calculation(parts),
       m_openFolder(UserStartFolder()), m_saveFolder(m_openFolder)
 {
     // Whoever changes the tree's selection (a click, the Step 4 chooser, a
@@ -667,39 +667,11 @@ std::optional<TProjectInformation> TProjectSession::ProjectInformationDialog(con
 // ---------------------------------------------------------------------------
 // Steps
 
-void TProjectSession::PrepareCalculation(TWexDebugLog* valueLog, const std::function<void(int32_t)>& calculated)
-{
-    const CustomerInfo_Rec& c = m_g.CustomerInfo;
-    m_preparedFor.clear();
-    for (const QString& line : {c.Contact, c.Title, c.Company, c.Address})
-        if (!line.isEmpty())
-            m_preparedFor << line;
-    if (Disabled(TWexFeature::CombinedCityStateZip))
-        m_preparedFor << c.Zip;
-    else if (!c.City.isEmpty())
-        m_preparedFor << c.City + QStringLiteral(", ") + c.State + QStringLiteral(" ") + c.Zip;
-
-    const auto calculate = [&](int32_t i) {
-        m_editor.Calculate_Single_System(i, 0, 3, valueLog);
-        if (calculated)
-            calculated(i);
-    };
-    if (MultiSystemProject()) {
-        for (int32_t i = 1; i <= m_g.GetSystemCount(); ++i)
-            calculate(i);
-    } else {
-        m_g.SetSystemCount(1);
-        m_g.CurrentSystemIndex = 1;
-        m_editor.Update_Record_System(1);
-        calculate(1);
-    }
-}
-
 bool TProjectSession::StepForward()
 {
     if (!m_editor.ValidateDutyCycle(true))
         return false;
-    PrepareCalculation();
+    m_calculation.PrepareCalculation();
     if (m_page < Step5)
         m_page = static_cast<TabSection>(m_page + 1);
     UpdateStepButtons();
@@ -718,7 +690,7 @@ bool TProjectSession::StepBack()
 {
     if (!m_editor.ValidateDutyCycle(true))
         return false;
-    PrepareCalculation();
+    m_calculation.PrepareCalculation();
     if (m_page == Step1)
         m_views.ShowMainMenu();
     else if (!(m_page == Step4 && m_step4View == TStep4View::SystemCalculation))
@@ -735,7 +707,7 @@ bool TProjectSession::SelectPage(TabSection page)
         m_page = Step3;
         return false;
     }
-    PrepareCalculation();
+    m_calculation.PrepareCalculation();
     if (page != Step3)
         ShowStep3Default();
     m_page = page;
@@ -968,7 +940,7 @@ bool TProjectSession::DutyCycleGraphClick()
 {
     if (!m_editor.GraphClick())
         return false;
-    PrepareCalculation();
+    m_calculation.PrepareCalculation();
     m_views.ShowSystemGraph(QStringLiteral("Duty Cycle"));
     return true;
 }

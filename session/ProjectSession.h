@@ -10,6 +10,7 @@
 #pragma once
 
 #include "AppSelect.h"
+#include "ProjectCalculation.h"
 #include "FileDialogs.h"
 #include "FileG5Program.h"
 #include "OptionsStore.h"
@@ -17,6 +18,7 @@
 #include "RecentDocumentsController.h"
 #include "ReportLayout.h"
 #include "SessionDialogs.h"
+#include "SessionParts.h"
 #include "SessionViews.h"
 #include "SetupDialog.h"
 #include "StatusTexts.h"
@@ -28,23 +30,6 @@
 
 #include <array>
 #include <functional>
-
-// The parts of the program the workflow drives.
-struct TProjectSessionParts {
-    TVarG5Globals& Globals;
-    TMultipModel& Setup;          // the program options, reloaded when a project closes
-    IOptionsStore& Store;         // the settings store ("PROJECTPATH")
-    TEditorFields& Fields;        // the utility page and the system editor
-    TSystemEditor& Editor;
-    TSystemsTree& Tree;
-    TResultSummary& Results;
-    TRecentDocumentsController& Recent;
-    ISessionDialogs& Dialogs;
-    IFileDialogs& FileDialogs;
-    IAppSelectDialog& AppSelectDialog;
-    TFeatureQuery FeatureDisabled{}; // empty: the program's switches
-    ISetupDialog* SetupDialog = nullptr; // not owned; none: the setup cannot be shown (the batch tool)
-};
 
 // Messages of the workflow.
 inline const QString SaveActiveProjectText = QStringLiteral("Save active project?");
@@ -200,16 +185,10 @@ public:
     // "&Duty Cycle" is one of them unless the duty cycle is switched off.
     bool DutyCycleChartButtonVisible() const { return ChartButtonsVisible() && !Disabled(TWexFeature::DutyCycle); }
     const QString& Step4ProjectLabel() const { return m_step4ProjectLabel; }
-    // The report's "prepared for" lines, made by every step change.
-    const QStringList& PreparedFor() const { return m_preparedFor; }
+    // The prepared-for lines and every system calculated before a step change.
+    TProjectCalculation& Calculation() { return m_calculation; }
+    const TProjectCalculation& Calculation() const { return m_calculation; }
 
-    // Before any step change: the prepared-for lines, and every system
-    // calculated (a single-system project first stores the editor into
-    // system 1). With a value log every system's and the project's values
-    // are logged. calculated is told each system index once its results
-    // are shown (the batch tool reads the result cells then).
-    void PrepareCalculation(TWexDebugLog* valueLog = nullptr,
-                            const std::function<void(int32_t)>& calculated = {});
     // "&Continue" and "&Go Back": the duty cycle checked with its messages,
     // the project calculated, then the next or previous page (from Step 1 back
     // to the main menu; from the system calculation of Step 4 nowhere).
@@ -328,6 +307,7 @@ private:
     TAppSelectModel m_appSelect;
     TReportLayout m_reportLayout;
     TSessionViews m_views;
+    TProjectCalculation m_calculation;
     TabSection m_page = Step1;
     QString m_caption = ProgramTitle;
     TStatusTexts m_status;
@@ -336,7 +316,6 @@ private:
     TButtonBar m_buttonBar = TButtonBar::Step;
     bool m_projectPaybackButton = false;
     QString m_step4ProjectLabel;
-    QStringList m_preparedFor;
     std::array<QString, 5> m_tabCaptions;
     QString m_step1Title;
     QString m_openFolder;

@@ -55,7 +55,7 @@ protected:
     {
         ASSERT_TRUE(model->Session().OpenProjectFile(file, false));
         // A step change makes the prepared-for lines, as the user's way to Step 5 does.
-        model->Session().PrepareCalculation();
+        model->Session().Calculation().PrepareCalculation();
     }
     QString PlantOf(int n)
     {
@@ -362,14 +362,14 @@ TEST_F(EnergyReportTest, CustomerBlockSetupTextsAndRtfFrame)
             const TReportPage& first = document.Pages.at(0);
             EXPECT_EQ(Visible(first, "TO_Field"), customerBlock);
             EXPECT_EQ(Text(first, "Customer_Info_Field"),
-                      customerBlock ? model->Session().PreparedFor().join('\n') : QString());
+                      customerBlock ? model->Session().Calculation().PreparedFor().join('\n') : QString());
             EXPECT_EQ(Text(first, "Company_Info_Field"), "Torque & Sons\nService dept.");
             EXPECT_EQ(Text(first, "PrepBy_Info_Field"), "J. Smith");
             // Every run starts from the stored template: FRAME1 comes back.
             EXPECT_EQ(Visible(document.Pages.at(1), "FRAME1"), !rtf);
         }
     }
-    EXPECT_TRUE(model->Session().PreparedFor().contains("Dana Whitfield"));
+    EXPECT_TRUE(model->Session().Calculation().PreparedFor().contains("Dana Whitfield"));
 }
 
 TEST_F(EnergyReportTest, ALogoShowsOnlyWhenItsFileLoads)
@@ -521,7 +521,7 @@ TEST_F(EnergyReportTest, LongNamesStayOnThePage)
     const QString longText = QStringLiteral("Mill ").repeated(60);
     Slot(1).SetApplication_Description(longText.toStdString());
     model->Session().Step1Edited(TStep1Field::City, longText);
-    model->Session().PrepareCalculation();
+    model->Session().Calculation().PrepareCalculation();
     const TReportDocument document = Prepare();
     const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
     const TReportWriteResult written = WriteReport(document, TReportFormat::Pdf, pdf, QLocale::c());
@@ -629,7 +629,7 @@ TEST_F(EnergyReportTest, TheWidestTextsStayOnThePageAndApart)
     system.SetInstallation_Cost(99999999);
     system.SetUtility_MotorPowerRebate(9999);
     model->Globals().CurrencySymbol = QStringLiteral("CHF");
-    model->Session().PrepareCalculation();
+    model->Session().Calculation().PrepareCalculation();
 
     const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
     const TReportWriteResult written = WriteReport(Prepare(), TReportFormat::Pdf, pdf, QLocale::c());

@@ -928,7 +928,7 @@ TEST_F(SessionTest, StepsCheckTheDutyCycleAndCalculateTheProject)
     EXPECT_EQ(session->CurrentSystemIndex(), 1);
     EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 250.0f);
     EXPECT_NE(results->Cells.Text(16), "N/A");
-    EXPECT_EQ(session->PreparedFor(),
+    EXPECT_EQ(session->Calculation().PreparedFor(),
               (QStringList{"Dana Whitfield", "Plant Engineer", "Riverside Paper Mill", "400 Mill Road", "Riverside, OR 97000"}));
     EXPECT_TRUE(session->ChartButtonsVisible());
     EXPECT_EQ(session->Step4ProjectLabel(), g->CustomerInfo.Project);
@@ -1031,8 +1031,8 @@ TEST_F(SessionTest, PreparedForLinesWithoutTheCityLine)
         [](int n) { return n == 38 || FeatureDisabled(n); }});
     Open(Example("single-fan.DRLX5KProj"));
     g->CustomerInfo.Title.clear();
-    session->PrepareCalculation();
-    EXPECT_EQ(session->PreparedFor(), (QStringList{"Dana Whitfield", "Riverside Paper Mill", "400 Mill Road", "97000"}));
+    session->Calculation().PrepareCalculation();
+    EXPECT_EQ(session->Calculation().PreparedFor(), (QStringList{"Dana Whitfield", "Riverside Paper Mill", "400 Mill Road", "97000"}));
 }
 
 class SystemsTest : public SessionTest {
@@ -1578,12 +1578,12 @@ TEST_F(SessionTest, EditContactInformationSelectsTheCurrentPageAgain)
     for (const bool accepted : {false, true}) {
         SCOPED_TRACE(accepted);
         session->Step1Edited(TStep1Field::Title, accepted ? "Manager" : "Engineer");
-        ASSERT_FALSE(session->PreparedFor().contains(accepted ? "Manager" : "Engineer"));
+        ASSERT_FALSE(session->Calculation().PreparedFor().contains(accepted ? "Manager" : "Engineer"));
         setupDialog.Scripts.push_back({[](TMultipModel& m) { m.CompanyInfo.Text = "Torveld Sales"; }, accepted});
         EXPECT_EQ(session->EditContactInformation(), accepted);
         EXPECT_EQ(setupDialog.Shown.back().Page, TMultipModel::pgReportLayout);
         EXPECT_EQ(session->Page(), Step1);
-        EXPECT_EQ(session->PreparedFor().mid(0, 2), (QStringList{"Ira Voss", accepted ? "Manager" : "Engineer"}));
+        EXPECT_EQ(session->Calculation().PreparedFor().mid(0, 2), (QStringList{"Ira Voss", accepted ? "Manager" : "Engineer"}));
         EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 250.0f);
         // The report texts are the user's own: stored also while a project is open.
         EXPECT_EQ(store.ReadString("USER", "CPINFO", "none"), accepted ? "Torveld Sales" : storedCompany);

@@ -311,7 +311,7 @@ void TFanForm::CalculatorClicked()
     if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) {
         TWexDebugLog log;
         if (log.Create({.Append = true, .FileName = ValueLogFileName()}))
-            Session().PrepareCalculation(&log);
+            Session().Calculation().PrepareCalculation(&log);
         RefreshFromSession();
         return;
     }

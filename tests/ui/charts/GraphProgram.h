@@ -20,7 +20,7 @@ struct TGraphProgram : TTestProgram {
     {
         Start(appSelect);
         Opened = model->Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/") + example, false);
-        model->Session().PrepareCalculation();
+        model->Session().Calculation().PrepareCalculation();
         container = std::make_unique<QWidget>();
         container->setObjectName(QStringLiteral("pnlGraph_Charts"));
         new QVBoxLayout(container.get());

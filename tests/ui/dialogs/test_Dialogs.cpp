@@ -216,7 +216,7 @@ private slots:
     {
         TProgram program;
         QVERIFY(program.Session().OpenProjectFile(Examples + "plant.DRLX5KProj", false));
-        program.Session().PrepareCalculation();
+        program.Session().Calculation().PrepareCalculation();
         const auto info = program.Session().ProjectInformationDialog(program.model.Results().Cells, "lbs");
         QVERIFY(info);
         QVERIFY(!info->PresentUsage.isEmpty() && info->PresentUsage != "<NA>");

@@ -114,7 +114,7 @@ QList<TTypedField> SystemFields()
 // The result texts of the calculation a step change runs.
 QStringList Figures(TProgramWindow& w)
 {
-    w.Session().PrepareCalculation();
+    w.Session().Calculation().PrepareCalculation();
     QStringList texts;
     for (int cell = 0; cell <= ResultCellHigh; ++cell)
         texts << w.form->Model().Results().Cells.Text(cell);
@@ -401,7 +401,7 @@ private slots:
         w.form->RefreshFromSession();
         std::ostringstream logText;
         TWexDebugLog log(logText);
-        w.Session().PrepareCalculation(&log);
+        w.Session().Calculation().PrepareCalculation(&log);
         QByteArray windowCells;
         TResultCells& cells = w.form->Model().Results().Cells;
         for (int system = 1; system <= w.Session().SystemCount(); ++system) {
