@@ -56,13 +56,13 @@ struct TPlantProgram {
         if (model->Catalog().Drives.empty())
             return "the drive catalog did not load";
         TProjectSession& session = model->Session();
-        if (!session.OpenProjectFile(WritePlant(dir), false) || session.SystemCount() != SystemSlotCount)
+        if (!session.OpenProjectFile(WritePlant(dir), false) || session.ProjectStatus().SystemCount() != SystemSlotCount)
             return "the plant did not open";
         if (!model->Tree().SelectSystemNode(EditedSystem))
             return "the system could not be selected";
         model->Tree().SystemsTreeSelectionChanged();
         session.ShowSelectedSystem();
-        if (session.CurrentSystemIndex() != EditedSystem)
+        if (session.ProjectStatus().CurrentSystemIndex() != EditedSystem)
             return "the system is not the selected one";
         return nullptr;
     }

@@ -54,7 +54,7 @@ void BM_FullReport(benchmark::State& state)
     model.Globals().ProgramFolder = dir.path();
     model.Session().FirstDisplay({});
     if (!model.Session().OpenProjectFile(WritePlantOf(dir, systems), false) ||
-        model.Session().SystemCount() != systems) {
+        model.Session().ProjectStatus().SystemCount() != systems) {
         state.SkipWithError("the plant did not open");
         return;
     }

@@ -68,13 +68,12 @@ TProjectSession::TProjectSession(const TProjectSessionParts& parts)
       m_tree(parts.Tree), m_results(parts.Results), m_recent(parts.Recent), m_dialogs(parts.Dialogs),
       m_fileDialogs(parts.FileDialogs), m_appSelectDialog(parts.AppSelectDialog), m_featureDisabled(parts.FeatureDisabled),
       m_setupDialog(parts.SetupDialog), m_appSelect(m_state, m_g.CustomerInfo.Project_Type, parts.FeatureDisabled),
-      m_reportLayout(parts.FeatureDisabled), m_calculation(parts),
+      m_reportLayout(parts.FeatureDisabled), m_calculation(parts), m_projectStatus(parts, m_views),
       m_openFolder(UserStartFolder()), m_saveFolder(m_openFolder)
 {
     // Whoever changes the tree's selection (a click, the Step 4 chooser, a
     // rebuild after Open), the selected system is calculated.
     m_tree.SetSelectionFollower([this] { ShowSelectedSystem(); });
-    Update_Status();
 }
 
 TProjectSession::~TProjectSession()
@@ -100,7 +99,7 @@ void TProjectSession::FirstDisplay(const QString& commandLineFile)
     m_setup.Load_Opt2();
     if (!commandLineFile.isEmpty() && QFileInfo(commandLineFile).isFile())
         OpenProjectFile(commandLineFile, false);
-    Update_Status();
+    m_projectStatus.Update_Status();
     ResetForm();
     // The reset built the tree anew: a project opened here shows it whole,
     // as an open from the menu does.
@@ -194,11 +193,6 @@ void TProjectSession::ResetForm()
     m_state.FormReady = true;
 }
 
-void TProjectSession::Update_Status()
-{
-    m_status = StatusTexts(m_g.ProjectActive, ProjectType(), m_g.CustomerInfo.Project);
-}
-
 // ---------------------------------------------------------------------------
 // The project's life cycle
 
@@ -228,10 +222,10 @@ bool TProjectSession::CloseCurrentProject()
     m_g.ProjectModified = false;
     m_g.ProjectFileName.clear();
     m_g.ProjectActive = false;
-    m_caption = WindowCaption();
+    m_projectStatus.UpdateCaption();
     // The user's own options come back, which ends the project's settings.
     m_setup.Load_Opt2();
-    Update_Status();
+    m_projectStatus.Update_Status();
     return true;
 }
 
@@ -274,7 +268,7 @@ bool TProjectSession::NewProject()
     else
         ResetForm();
     KeepSingleSystemAsShown();
-    Update_Status();
+    m_projectStatus.Update_Status();
     return true;
 }
 
@@ -388,7 +382,7 @@ bool TProjectSession::OpenProjectFromBytes(const QString& fileName, const QByteA
     m_g.ProjectFileName = fileName;
     m_g.ProjectActive = true;
     m_state.ResumeProject = true;
-    m_caption = WindowCaption(fileName);
+    m_projectStatus.UpdateCaption(fileName);
     SetDialogFolders(fileName);
 
     CopyLoadedProjectToFields();
@@ -398,7 +392,7 @@ bool TProjectSession::OpenProjectFromBytes(const QString& fileName, const QByteA
         m_g.SetSystemCount(std::min(m_g.GetSystemCount(), 1));
     }
 
-    Update_Status();
+    m_projectStatus.Update_Status();
     if (addToRecent && QFileInfo::exists(fileName))
         m_recent.Add(fileName);
     ShowProjectSystem(Step1);
@@ -480,7 +474,7 @@ bool TProjectSession::SaveProject(bool saveAs)
         return false;
     if (m_g.ProjectFileName.isEmpty() || saveAs) {
         const bool saved = SaveProjectAs();
-        Update_Status();
+        m_projectStatus.Update_Status();
         return saved;
     }
     if (!WriteProject(m_g.ProjectFileName))
@@ -488,7 +482,7 @@ bool TProjectSession::SaveProject(bool saveAs)
     SetDialogFolders(m_g.ProjectFileName);
     m_dialogs.MessageBox(ProjectSavedText, TSessionMessageKind::Information, {TSessionButton::Ok});
     m_g.ProjectModified = false;
-    Update_Status();
+    m_projectStatus.Update_Status();
     return true;
 }
 
@@ -510,7 +504,7 @@ bool TProjectSession::SaveProjectAs()
     if (QFileInfo::exists(fileName) &&
         m_dialogs.MessageBox(ReplaceFileText.arg(fileName), TSessionMessageKind::Warning,
                              {TSessionButton::Yes, TSessionButton::No}) != TSessionButton::Yes) {
-        Update_Status();
+        m_projectStatus.Update_Status();
         return false;
     }
     if (!WriteProject(fileName))
@@ -528,11 +522,11 @@ bool TProjectSession::CloseProject()
     if (!CloseCurrentProject())
         return false;
     m_g.ProjectFileName.clear();
-    m_caption = WindowCaption();
+    m_projectStatus.UpdateCaption();
     m_g.ProjectActive = false;
     m_g.CustomerInfo.Project.clear();
     m_g.ProjectModified = false;
-    Update_Status();
+    m_projectStatus.Update_Status();
     m_views.ShowMainMenu();
     return true;
 }
@@ -547,7 +541,7 @@ void TProjectSession::ActiveProject()
                                     {TSessionButton::Yes, TSessionButton::Cancel}) == TSessionButton::Yes) {
         NewProject();
     }
-    Update_Status();
+    m_projectStatus.Update_Status();
 }
 
 TCloseAnswer TProjectSession::CloseQuery()
@@ -589,7 +583,7 @@ bool TProjectSession::ShowSetup(TMultipModel::TPage page)
     const bool accepted = m_setupDialog->Execute(m_setup);
     if (accepted && !m_setup.Save_Opt())
         m_dialogs.MessageBox(OptionsNotStoredText, TSessionMessageKind::Error, {TSessionButton::Ok});
-    Update_Status();
+    m_projectStatus.Update_Status();
     return accepted;
 }
 
@@ -618,7 +612,7 @@ void TProjectSession::Step1Edited(TStep1Field field, const QString& text)
     value = text;
     m_g.ProjectModified = true;
     if (field == TStep1Field::Project) {
-        Update_Status();
+        m_projectStatus.Update_Status();
         m_tree.UpdateProjectNode();
     }
 }
@@ -651,17 +645,6 @@ TProjectSession::TKeyRule TProjectSession::Step1KeyFilter(TStep1Field field) con
     default:
         return NameKeyFilter;
     }
-}
-
-std::optional<TProjectInformation> TProjectSession::ProjectInformationDialog(const TResultCells& cells,
-                                                                           const QString& weightNote)
-{
-    m_views.CloseDocumentation();
-    if (!m_g.ProjectActive) {
-        m_dialogs.MessageBox(NoProjectInformationText, TSessionMessageKind::Information, {TSessionButton::Ok});
-        return std::nullopt;
-    }
-    return ProjectInformation(m_g.CustomerInfo, ProjectType(), SystemCount(), cells, weightNote);
 }
 
 // ---------------------------------------------------------------------------

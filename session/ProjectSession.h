@@ -15,6 +15,7 @@
 #include "FileG5Program.h"
 #include "OptionsStore.h"
 #include "ProjectState.h"
+#include "ProjectStatus.h"
 #include "RecentDocumentsController.h"
 #include "ReportLayout.h"
 #include "SessionDialogs.h"
@@ -43,7 +44,6 @@ inline const QString WrongExtensionText = QStringLiteral(
     "the specified extension to the correct extension.");
 inline const QString ReplaceFileText = QStringLiteral("%1 already exists.\rDo you want to replace it?");
 inline const QString ProjectSavedText = QStringLiteral("Project Saved.");
-inline const QString NoProjectInformationText = QStringLiteral("There is currently no project active.");
 inline const QString MaximumSystemsText = QStringLiteral("Maximum number of systems reached.");
 inline const QString DeleteSystemText = QStringLiteral("Delete system?");
 inline const QString OptionsNotStoredText = QStringLiteral(
@@ -72,13 +72,9 @@ public:
     TProjectSession& operator=(const TProjectSession&) = delete;
 
     // ---- the project's state ----
-    bool ProjectActive() const { return m_g.ProjectActive; }
-    int32_t ProjectType() const { return m_g.CustomerInfo.Project_Type; }
-    int32_t SystemCount() const { return m_g.GetSystemCount(); }
-    int32_t CurrentSystemIndex() const { return m_g.CurrentSystemIndex; }
-    bool ProjectModified() const { return m_g.ProjectModified; }
-    const QString& ProjectFileName() const { return m_g.ProjectFileName; }
-    bool ProjectSettingsMode() const { return m_g.ProjectSettingsMode; }
+    // The state, the status bar, the caption and the project information.
+    TProjectStatus& ProjectStatus() { return m_projectStatus; }
+    const TProjectStatus& ProjectStatus() const { return m_projectStatus; }
     TWorkflowState& State() { return m_state; }
     const TWorkflowState& State() const { return m_state; }
 
@@ -88,8 +84,6 @@ public:
     TSessionViews& Views() { return m_views; }
     const TSessionViews& Views() const { return m_views; }
     TabSection Page() const { return m_page; }
-    const QString& Caption() const { return m_caption; }
-    const TStatusTexts& Status() const { return m_status; }
     // Starting folders of the open and the save dialog.
     const QString& OpenFolder() const { return m_openFolder; }
     const QString& SaveFolder() const { return m_saveFolder; }
@@ -113,8 +107,6 @@ public:
     void ResetForm();
     // The introduction's "&Start Project".
     void StartProject();
-    // Recomputes the three status-bar texts.
-    void Update_Status();
 
     // ---- the project's life cycle ----
     // True when the caller may go on: nothing to save, saved (whatever the
@@ -154,10 +146,6 @@ public:
 
     // The report-layout choices of Step 5, read anew by every reset of the window.
     TReportLayout& ReportLayout() { return m_reportLayout; }
-
-    // The project-information dialog's texts from the Step 4 texts shown;
-    // without an active project its message and nothing.
-    std::optional<TProjectInformation> ProjectInformationDialog(const TResultCells& cells, const QString& weightNote);
 
     // ---- steps ----
     // Tab captions of the five pages and the Step 1 title, by project type.
@@ -273,7 +261,7 @@ public:
     TKeyRule Step1KeyFilter(TStep1Field field) const;
 
 private:
-    bool MultiSystemProject() const { return ProjectType() == 1; }
+    bool MultiSystemProject() const { return m_g.CustomerInfo.Project_Type == 1; }
     bool Disabled(TWexFeature feature) const { return FeatureDisabledBy(m_featureDisabled, feature); }
     // The two checks before any save, with their messages.
     bool CanSave();
@@ -308,9 +296,8 @@ private:
     TReportLayout m_reportLayout;
     TSessionViews m_views;
     TProjectCalculation m_calculation;
+    TProjectStatus m_projectStatus;
     TabSection m_page = Step1;
-    QString m_caption = ProgramTitle;
-    TStatusTexts m_status;
     TStep3View m_step3View = TStep3View::Overview;
     TStep4View m_step4View = TStep4View::Overview;
     TButtonBar m_buttonBar = TButtonBar::Step;

@@ -70,7 +70,7 @@ TReportActions::TReportActions(const TReportActionParts& parts) : m_parts(parts)
 
 QString TReportActions::ProjectName() const
 {
-    return ReportProjectName(m_parts.Session.ProjectFileName());
+    return ReportProjectName(m_parts.Session.ProjectStatus().ProjectFileName());
 }
 
 QString TReportActions::MailAttachmentPath() const
@@ -88,11 +88,11 @@ void TReportActions::ShowError(TReportAction action, const QString& reason)
 
 void TReportActions::RunReportAction(TReportAction action)
 {
-    if (!m_parts.Session.ProjectActive()) {
+    if (!m_parts.Session.ProjectStatus().ProjectActive()) {
         m_parts.Dialogs.MessageBox(NoActiveReportProjectText, TSessionMessageKind::Information, {TSessionButton::Ok});
         return;
     }
-    if (m_parts.Session.SystemCount() == 0) {
+    if (m_parts.Session.ProjectStatus().SystemCount() == 0) {
         m_parts.Dialogs.MessageBox(NoReportSystemsText, TSessionMessageKind::Information, {TSessionButton::Ok});
         return;
     }

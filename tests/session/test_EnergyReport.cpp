@@ -447,7 +447,7 @@ TEST_F(EnergyReportTest, ProgressCanCancelAndNothingWithoutAProject)
         return done < 2;
     };
     EXPECT_FALSE(model->Report().PrepareReport(false, cancelAtTwo));
-    const int systems = model->Session().SystemCount();
+    const int systems = model->Session().ProjectStatus().SystemCount();
     EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, systems}, {2, systems}}));
 }
 

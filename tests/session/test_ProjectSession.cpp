@@ -220,25 +220,25 @@ TEST(StatusTexts, PanelsAndCaption)
 
 TEST_F(SessionTest, StatusAndCaptionFollowTheProject)
 {
-    EXPECT_EQ(session->Status(), StatusTexts(false, 0, ""));
-    EXPECT_EQ(session->Caption(), ProgramTitle);
+    EXPECT_EQ(session->ProjectStatus().Status(), StatusTexts(false, 0, ""));
+    EXPECT_EQ(session->ProjectStatus().Caption(), ProgramTitle);
     Open(Example("plant.DRLX5KProj"));
-    EXPECT_EQ(session->Caption(), ProgramTitle + ": plant.DRLX5KProj");
-    EXPECT_EQ(session->Status().Active, "Active");
-    EXPECT_EQ(session->Status().ProjectType, " Project Type: Multi System Project");
-    EXPECT_EQ(session->Status().ProjectName, " Project Name: " + g->CustomerInfo.Project);
+    EXPECT_EQ(session->ProjectStatus().Caption(), ProgramTitle + ": plant.DRLX5KProj");
+    EXPECT_EQ(session->ProjectStatus().Status().Active, "Active");
+    EXPECT_EQ(session->ProjectStatus().Status().ProjectType, " Project Type: Multi System Project");
+    EXPECT_EQ(session->ProjectStatus().Status().ProjectName, " Project Name: " + g->CustomerInfo.Project);
     session->ProjectNameChanged(QString(33, 'n'));
-    EXPECT_EQ(session->Status().ProjectName, " Project Name: " + QString(32, 'n') + "...");
+    EXPECT_EQ(session->ProjectStatus().Status().ProjectName, " Project Name: " + QString(32, 'n') + "...");
     ASSERT_NE(tree->Tree().Item(tree->Tree().First()), nullptr);
     EXPECT_EQ(tree->Tree().Item(tree->Tree().First())->Text, QString(33, 'n'));
 
     // Saving under a new name leaves the caption; closing resets it.
     files.SaveAnswers = {Path("renamed")};
     ASSERT_TRUE(session->SaveProject(true));
-    EXPECT_EQ(session->Caption(), ProgramTitle + ": plant.DRLX5KProj");
+    EXPECT_EQ(session->ProjectStatus().Caption(), ProgramTitle + ": plant.DRLX5KProj");
     ASSERT_TRUE(session->CloseProject());
-    EXPECT_EQ(session->Caption(), ProgramTitle);
-    EXPECT_EQ(session->Status(), StatusTexts(false, 1, ""));
+    EXPECT_EQ(session->ProjectStatus().Caption(), ProgramTitle);
+    EXPECT_EQ(session->ProjectStatus().Status(), StatusTexts(false, 1, ""));
     EXPECT_EQ(session->Views().MainView(), TMainView::MainMenu);
 }
 
@@ -280,7 +280,7 @@ TEST_F(SessionTest, CloseRequestReturnsToTheMainMenuFirstThenChecksAndAsks)
     EXPECT_EQ(session->CloseQuery(), TCloseAnswer::Close);
     EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{SaveQuestion, SaveQuestion, SaveQuestion}));
     EXPECT_EQ(store.ReadString("PROGRAM", "PROJECTPATH", "unset"), dir.path());
-    EXPECT_TRUE(session->ProjectModified()); // nothing was saved
+    EXPECT_TRUE(session->ProjectStatus().ProjectModified()); // nothing was saved
 }
 
 TEST_F(SessionTest, CloseRequestWithoutChangesClosesWithoutAsking)
@@ -371,7 +371,7 @@ TEST_F(SessionTest, SaveAsPutsTheProgramsExtensionInPlaceOfAnyOther)
         {"two.dots.txt", true, "two.dots.DRLX5KProj"},
     };
     Open(Example("single-fan.DRLX5KProj"));
-    const QString opened = session->ProjectFileName();
+    const QString opened = session->ProjectStatus().ProjectFileName();
     QString proposed = "single-fan";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -389,14 +389,14 @@ TEST_F(SessionTest, SaveAsPutsTheProgramsExtensionInPlaceOfAnyOther)
         dialogs.Shown.clear();
         EXPECT_TRUE(Bytes(written).contains(("Saved as " + c.typed).toUtf8())) << written.toStdString();
         EXPECT_FALSE(QFileInfo::exists(Path(c.typed)) && Path(c.typed) != written);
-        EXPECT_EQ(session->ProjectFileName(), written);
-        EXPECT_FALSE(session->ProjectModified());
+        EXPECT_EQ(session->ProjectStatus().ProjectFileName(), written);
+        EXPECT_FALSE(session->ProjectStatus().ProjectModified());
         EXPECT_EQ(RecentDocuments().front(), written);
         EXPECT_EQ(session->SaveFolder(), QFileInfo(written).path());
         proposed = QFileInfo(written).completeBaseName();
     }
-    EXPECT_NE(session->ProjectFileName(), opened);
-    EXPECT_EQ(session->Caption(), ProgramTitle + ": single-fan.DRLX5KProj"); // saving leaves the caption
+    EXPECT_NE(session->ProjectStatus().ProjectFileName(), opened);
+    EXPECT_EQ(session->ProjectStatus().Caption(), ProgramTitle + ": single-fan.DRLX5KProj"); // saving leaves the caption
 }
 
 TEST_F(SessionTest, ANewProjectProposesTheProgramsNameAndACancelledDialogSavesNothing)
@@ -407,7 +407,7 @@ TEST_F(SessionTest, ANewProjectProposesTheProgramsNameAndACancelledDialogSavesNo
     ASSERT_EQ(files.SaveRequests.size(), 1u);
     EXPECT_EQ(files.SaveRequests[0].FileName, NewProjectName);
     EXPECT_TRUE(dialogs.Shown.empty());
-    EXPECT_TRUE(session->ProjectFileName().isEmpty());
+    EXPECT_TRUE(session->ProjectStatus().ProjectFileName().isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
 }
 
@@ -426,8 +426,8 @@ TEST_F(SessionTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes)
     EXPECT_FALSE(session->SaveProject(true));
     EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{WrongExtension, question}));
     EXPECT_EQ(Bytes(target), "previous");
-    EXPECT_TRUE(session->ProjectModified());
-    EXPECT_EQ(session->ProjectFileName(), Path("single-fan.DRLX5KProj"));
+    EXPECT_TRUE(session->ProjectStatus().ProjectModified());
+    EXPECT_EQ(session->ProjectStatus().ProjectFileName(), Path("single-fan.DRLX5KProj"));
     EXPECT_TRUE(RecentDocuments().isEmpty());
 
     dialogs.Shown.clear();
@@ -437,7 +437,7 @@ TEST_F(SessionTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes)
     EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{question, Saved}));
     EXPECT_TRUE(Bytes(target).startsWith("[FILE INFO]\r\n"));
     EXPECT_TRUE(Bytes(target).contains("[PROJECT]\r\nMine\r\n"));
-    EXPECT_EQ(session->ProjectFileName(), target);
+    EXPECT_EQ(session->ProjectStatus().ProjectFileName(), target);
 }
 
 TEST_F(SessionTest, SavingNeedsAProjectAndAMultiSystemProjectNeedsASystem)
@@ -489,22 +489,22 @@ TEST_F(SessionTest, AFailedSaveIsReportedAndKeepsThePreviousFile)
             // "Yes" to the save question on closing: the project stays open.
             dialogs.Answers = {TSessionButton::Yes};
             EXPECT_FALSE(session->CloseProject());
-            EXPECT_TRUE(session->ProjectActive());
+            EXPECT_TRUE(session->ProjectStatus().ProjectActive());
         }
         EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{failed(file), failed(onDisk + "/new.DRLX5KProj"),
                                                               SaveQuestion, failed(file)}));
         dialogs.Shown.clear();
         EXPECT_EQ(TestDisk::FileBytes(file.toStdString()), previous);
         EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "plant.DRLX5KProj\n");
-        EXPECT_TRUE(session->ProjectModified());
-        EXPECT_EQ(session->ProjectFileName(), file);
+        EXPECT_TRUE(session->ProjectStatus().ProjectModified());
+        EXPECT_EQ(session->ProjectStatus().ProjectFileName(), file);
         EXPECT_EQ(RecentDocuments(), QStringList{file});
     }
 
     // With room again the same save goes through.
     EXPECT_TRUE(session->SaveProject());
     EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Saved});
-    EXPECT_FALSE(session->ProjectModified());
+    EXPECT_FALSE(session->ProjectStatus().ProjectModified());
     EXPECT_NE(TestDisk::FileBytes(file.toStdString()), previous);
 }
 
@@ -528,7 +528,7 @@ TEST_F(SessionTest, AFileThatCannotBeOpenedChangesNothingInTheOpenProject)
     const QString plant = Example("plant.DRLX5KProj");
     Open(plant);
     session->ProjectNameChanged("Mine");
-    const int32_t systems = session->SystemCount();
+    const int32_t systems = session->ProjectStatus().SystemCount();
     ASSERT_EQ(systems, 5);
     const QByteArray single = Bytes(Examples + "single-fan.DRLX5KProj");
 
@@ -594,14 +594,14 @@ TEST_F(SessionTest, AFileThatCannotBeOpenedChangesNothingInTheOpenProject)
         EXPECT_FALSE(session->OpenProjectFile(c.file, true));
         EXPECT_EQ(dialogs.Shown, c.shown);
         dialogs.Shown.clear();
-        EXPECT_TRUE(session->ProjectActive());
-        EXPECT_TRUE(session->ProjectModified());
-        EXPECT_EQ(session->ProjectFileName(), plant);
+        EXPECT_TRUE(session->ProjectStatus().ProjectActive());
+        EXPECT_TRUE(session->ProjectStatus().ProjectModified());
+        EXPECT_EQ(session->ProjectStatus().ProjectFileName(), plant);
         EXPECT_EQ(g->CustomerInfo.Project, "Mine");
-        EXPECT_EQ(session->ProjectType(), 1);
-        EXPECT_EQ(session->SystemCount(), systems);
-        EXPECT_EQ(session->Caption(), ProgramTitle + ": plant.DRLX5KProj");
-        EXPECT_TRUE(session->ProjectSettingsMode());
+        EXPECT_EQ(session->ProjectStatus().ProjectType(), 1);
+        EXPECT_EQ(session->ProjectStatus().SystemCount(), systems);
+        EXPECT_EQ(session->ProjectStatus().Caption(), ProgramTitle + ": plant.DRLX5KProj");
+        EXPECT_TRUE(session->ProjectStatus().ProjectSettingsMode());
         EXPECT_TRUE(RecentDocuments().isEmpty());
     }
 }
@@ -620,7 +620,7 @@ TEST_F(SessionTest, AFileSwappedAfterItsCheckOpensAsChecked)
     acting.Answers = {TSessionButton::No};
     ASSERT_TRUE(session->OpenProjectFile(plant, false));
     EXPECT_EQ(acting.Shown, std::vector<TShownMessage>{SaveQuestion});
-    EXPECT_EQ(session->SystemCount(), 5);
+    EXPECT_EQ(session->ProjectStatus().SystemCount(), 5);
     EXPECT_NE(g->CustomerInfo.Project, "swapped");
     EXPECT_FALSE(g->CustomerInfo.Project.isEmpty());
 }
@@ -636,9 +636,9 @@ TEST_F(SessionTest, TheModifiedFlagAcrossOpenEditAndSave)
                                        "Enervisor File (*.DRLX5KProj)|*.DRLX5KProj|", startFolder, {}}}));
     EXPECT_EQ(RecentDocuments(), QStringList{single});
     EXPECT_TRUE(dialogs.Shown.empty());
-    EXPECT_FALSE(session->ProjectModified());
-    EXPECT_EQ(session->ProjectType(), 0);
-    EXPECT_EQ(session->SystemCount(), 1);
+    EXPECT_FALSE(session->ProjectStatus().ProjectModified());
+    EXPECT_EQ(session->ProjectStatus().ProjectType(), 0);
+    EXPECT_EQ(session->ProjectStatus().SystemCount(), 1);
     EXPECT_TRUE(session->State().ResumeProject);
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     EXPECT_EQ(session->Page(), Step1);
@@ -649,10 +649,10 @@ TEST_F(SessionTest, TheModifiedFlagAcrossOpenEditAndSave)
     EXPECT_EQ(fields.ParameterEdit(4)->Text(), g->Prm.FormatPrmValue(4, false, g->CustomerInfo.Utility_Rate));
 
     session->ProjectNameChanged("Edited");
-    EXPECT_TRUE(session->ProjectModified());
+    EXPECT_TRUE(session->ProjectStatus().ProjectModified());
     ASSERT_TRUE(session->SaveProject());
     EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Saved});
-    EXPECT_FALSE(session->ProjectModified());
+    EXPECT_FALSE(session->ProjectStatus().ProjectModified());
     EXPECT_TRUE(Bytes(single).contains("[PROJECT]\r\nEdited\r\n"));
     EXPECT_EQ(RecentDocuments(), QStringList{single}); // a plain save leaves the list
 
@@ -662,14 +662,14 @@ TEST_F(SessionTest, TheModifiedFlagAcrossOpenEditAndSave)
     const QString plant = Example("plant.DRLX5KProj");
     dialogs.Answers = {TSessionButton::Cancel};
     EXPECT_FALSE(session->OpenProjectFile(plant, true));
-    EXPECT_EQ(session->ProjectFileName(), single);
-    EXPECT_TRUE(session->ProjectModified());
+    EXPECT_EQ(session->ProjectStatus().ProjectFileName(), single);
+    EXPECT_TRUE(session->ProjectStatus().ProjectModified());
     dialogs.Answers = {TSessionButton::Yes};
     ASSERT_TRUE(session->OpenProjectFile(plant, true));
     EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{SaveQuestion, SaveQuestion, Saved}));
     EXPECT_TRUE(Bytes(single).contains("[PROJECT]\r\nEdited again\r\n"));
-    EXPECT_EQ(session->ProjectFileName(), plant);
-    EXPECT_FALSE(session->ProjectModified());
+    EXPECT_EQ(session->ProjectStatus().ProjectFileName(), plant);
+    EXPECT_FALSE(session->ProjectStatus().ProjectModified());
     EXPECT_EQ(RecentDocuments(), (QStringList{plant, single}));
 }
 
@@ -682,9 +682,9 @@ TEST_F(SessionTest, ASingleSystemFileWithSeveralItemsOpensWithOneSystem)
     const QString file = Path("three.DRLX5KProj");
     Write(file, bytes);
     Open(file);
-    EXPECT_EQ(session->ProjectType(), 0);
-    EXPECT_EQ(session->SystemCount(), 1);
-    EXPECT_EQ(session->Status().ProjectType, " Project Type: Single System Project");
+    EXPECT_EQ(session->ProjectStatus().ProjectType(), 0);
+    EXPECT_EQ(session->ProjectStatus().SystemCount(), 1);
+    EXPECT_EQ(session->ProjectStatus().Status().ProjectType, " Project Type: Single System Project");
 }
 
 // ---------------------------------------------------------------------------
@@ -699,29 +699,29 @@ TEST_F(SessionTest, NewProjectAsksToSaveThenTakesTheDialogsChoice)
     dialogs.Answers = {TSessionButton::Cancel};
     EXPECT_FALSE(session->NewProject());
     EXPECT_EQ(appSelect.Shown, 0);
-    EXPECT_TRUE(session->ProjectActive());
+    EXPECT_TRUE(session->ProjectStatus().ProjectActive());
 
     // The dialog cancelled: the old project is closed all the same.
     dialogs.Answers = {TSessionButton::No};
     EXPECT_FALSE(session->NewProject());
     EXPECT_EQ(appSelect.Shown, 1);
-    EXPECT_FALSE(session->ProjectActive());
-    EXPECT_FALSE(session->ProjectSettingsMode());
-    EXPECT_EQ(session->Status(), StatusTexts(false, 1, "Mine"));
+    EXPECT_FALSE(session->ProjectStatus().ProjectActive());
+    EXPECT_FALSE(session->ProjectStatus().ProjectSettingsMode());
+    EXPECT_EQ(session->ProjectStatus().Status(), StatusTexts(false, 1, "Mine"));
 
     // A pump project.
     appSelect.Scripts = {[](TAppSelectModel& m) { m.TypePictureClick(1); EXPECT_TRUE(m.StartClick()); }};
     ASSERT_TRUE(session->NewProject());
-    EXPECT_TRUE(session->ProjectActive());
-    EXPECT_TRUE(session->ProjectSettingsMode());
-    EXPECT_FALSE(session->ProjectModified());
-    EXPECT_EQ(session->ProjectType(), 0);
-    EXPECT_EQ(session->SystemCount(), 0);
+    EXPECT_TRUE(session->ProjectStatus().ProjectActive());
+    EXPECT_TRUE(session->ProjectStatus().ProjectSettingsMode());
+    EXPECT_FALSE(session->ProjectStatus().ProjectModified());
+    EXPECT_EQ(session->ProjectStatus().ProjectType(), 0);
+    EXPECT_EQ(session->ProjectStatus().SystemCount(), 0);
     EXPECT_EQ(session->State().SelectedApplicationType, 1);
     EXPECT_FALSE(session->State().ResumeProject);
     EXPECT_TRUE(g->CustomerInfo.Project.isEmpty());
     EXPECT_TRUE(g->CustomerInfo.Company.isEmpty());
-    EXPECT_EQ(session->Status(), StatusTexts(true, 0, ""));
+    EXPECT_EQ(session->ProjectStatus().Status(), StatusTexts(true, 0, ""));
     // With the introduction option on (the default) the introduction shows.
     EXPECT_EQ(session->Views().MainView(), TMainView::Introduction);
 
@@ -730,7 +730,7 @@ TEST_F(SessionTest, NewProjectAsksToSaveThenTakesTheDialogsChoice)
     store.WriteBoolean("PROGRAM", "L2", false);
     appSelect.Scripts = {[](TAppSelectModel& m) { EXPECT_TRUE(m.Start2Click()); }};
     ASSERT_TRUE(session->NewProject());
-    EXPECT_EQ(session->ProjectType(), 1);
+    EXPECT_EQ(session->ProjectStatus().ProjectType(), 1);
     EXPECT_EQ(session->State().SelectedApplicationType, -1);
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     EXPECT_EQ(session->Page(), Step1);
@@ -760,16 +760,16 @@ TEST_F(SessionTest, CloseAndActiveProject)
     session->ProjectNameChanged("Mine");
     dialogs.Answers = {TSessionButton::Cancel};
     EXPECT_FALSE(session->CloseProject());
-    EXPECT_TRUE(session->ProjectActive());
+    EXPECT_TRUE(session->ProjectStatus().ProjectActive());
     dialogs.Answers = {TSessionButton::No};
     ASSERT_TRUE(session->CloseProject());
-    EXPECT_FALSE(session->ProjectActive());
-    EXPECT_FALSE(session->ProjectModified());
-    EXPECT_FALSE(session->ProjectSettingsMode());
-    EXPECT_TRUE(session->ProjectFileName().isEmpty());
+    EXPECT_FALSE(session->ProjectStatus().ProjectActive());
+    EXPECT_FALSE(session->ProjectStatus().ProjectModified());
+    EXPECT_FALSE(session->ProjectStatus().ProjectSettingsMode());
+    EXPECT_TRUE(session->ProjectStatus().ProjectFileName().isEmpty());
     EXPECT_TRUE(g->CustomerInfo.Project.isEmpty());
     EXPECT_EQ(session->Views().MainView(), TMainView::MainMenu);
-    EXPECT_EQ(session->Caption(), ProgramTitle);
+    EXPECT_EQ(session->ProjectStatus().Caption(), ProgramTitle);
 }
 
 
@@ -850,9 +850,9 @@ TEST_F(SessionTest, WithoutTheDialogNewProjectStartsASingleSystemProject)
         }});
     ASSERT_TRUE(session->NewProject());
     EXPECT_EQ(appSelect.Shown, 0);
-    EXPECT_EQ(session->ProjectType(), 0);
+    EXPECT_EQ(session->ProjectStatus().ProjectType(), 0);
     EXPECT_EQ(session->State().SelectedApplicationType, 0);
-    EXPECT_TRUE(session->ProjectActive());
+    EXPECT_TRUE(session->ProjectStatus().ProjectActive());
 }
 
 TEST(ProjectInformation, TextsOfTheDialog)
@@ -900,11 +900,11 @@ TEST(ProjectInformation, TextsOfTheDialog)
 
 TEST_F(SessionTest, ProjectInformationNeedsAProject)
 {
-    EXPECT_EQ(session->ProjectInformationDialog(results->Cells, "lbs"), std::nullopt);
+    EXPECT_EQ(session->ProjectStatus().ProjectInformationDialog(results->Cells, "lbs"), std::nullopt);
     EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Box("There is currently no project active.",
                                                              TSessionMessageKind::Information)});
     Open(Example("plant.DRLX5KProj"));
-    const std::optional<TProjectInformation> info = session->ProjectInformationDialog(results->Cells, "lbs");
+    const std::optional<TProjectInformation> info = session->ProjectStatus().ProjectInformationDialog(results->Cells, "lbs");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->Project, g->CustomerInfo.Project);
     EXPECT_EQ(info->DefinedSystems, "5");
@@ -924,8 +924,8 @@ TEST_F(SessionTest, StepsCheckTheDutyCycleAndCalculateTheProject)
     ASSERT_TRUE(session->StepForward());
     EXPECT_EQ(session->Page(), Step2);
     // The editor went into system 1, which was calculated.
-    EXPECT_EQ(session->SystemCount(), 1);
-    EXPECT_EQ(session->CurrentSystemIndex(), 1);
+    EXPECT_EQ(session->ProjectStatus().SystemCount(), 1);
+    EXPECT_EQ(session->ProjectStatus().CurrentSystemIndex(), 1);
     EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 250.0f);
     EXPECT_NE(results->Cells.Text(16), "N/A");
     EXPECT_EQ(session->Calculation().PreparedFor(),
@@ -1067,9 +1067,9 @@ protected:
 TEST_F(SystemsTest, AddingStopsAt250Systems)
 {
     ASSERT_TRUE(Add("First", 100));
-    EXPECT_EQ(session->SystemCount(), 1);
-    EXPECT_EQ(session->CurrentSystemIndex(), 1);
-    EXPECT_TRUE(session->ProjectModified());
+    EXPECT_EQ(session->ProjectStatus().SystemCount(), 1);
+    EXPECT_EQ(session->ProjectStatus().CurrentSystemIndex(), 1);
+    EXPECT_TRUE(session->ProjectStatus().ProjectModified());
     EXPECT_EQ(session->Step3View(), TStep3View::Overview);
     EXPECT_EQ(session->ButtonBar(), TButtonBar::Step);
     EXPECT_EQ(TreeOrder(), QStringList{"First"});
@@ -1077,11 +1077,11 @@ TEST_F(SystemsTest, AddingStopsAt250Systems)
 
     for (int i = 2; i <= 250; ++i)
         ASSERT_TRUE(Add(QStringLiteral("System %1").arg(i), i)) << i;
-    EXPECT_EQ(session->SystemCount(), 250);
+    EXPECT_EQ(session->ProjectStatus().SystemCount(), 250);
     EXPECT_TRUE(dialogs.Shown.empty());
     EXPECT_FALSE(Add("One too many", 10));
     EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Box(MaximumSystemsText, TSessionMessageKind::Plain)});
-    EXPECT_EQ(session->SystemCount(), 250);
+    EXPECT_EQ(session->ProjectStatus().SystemCount(), 250);
     EXPECT_EQ(TreeOrder().size(), 250);
     EXPECT_EQ(TreeOrder().back(), "System 250");
 }
@@ -1093,19 +1093,19 @@ TEST_F(SystemsTest, RemovingSystem2Of4MovesTheOthersDown)
     g->ProjectModified = false; // as after a save
     dialogs.Shown.clear();
     ASSERT_TRUE(tree->SelectSystemNode(2));
-    ASSERT_EQ(session->CurrentSystemIndex(), 2);
+    ASSERT_EQ(session->ProjectStatus().CurrentSystemIndex(), 2);
 
     // "No" keeps it.
     dialogs.Answers = {TSessionButton::No};
     EXPECT_FALSE(session->RemoveSelectedSystem());
-    EXPECT_EQ(session->SystemCount(), 4);
+    EXPECT_EQ(session->ProjectStatus().SystemCount(), 4);
 
     dialogs.Answers = {TSessionButton::Yes};
     ASSERT_TRUE(session->RemoveSelectedSystem());
     const TShownMessage question = Box(DeleteSystemText, TSessionMessageKind::Confirmation,
                                        {TSessionButton::Yes, TSessionButton::No});
     EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{question, question}));
-    EXPECT_EQ(session->SystemCount(), 3);
+    EXPECT_EQ(session->ProjectStatus().SystemCount(), 3);
     EXPECT_EQ(TreeOrder(), (QStringList{"S1", "S3", "S4"}));
     EXPECT_EQ(tree->BuildReportOrder(), (std::vector<int32_t>{1, 2, 3}));
     EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(2)->GetMotor_Power(), 300.0f);
@@ -1117,11 +1117,11 @@ TEST_F(SystemsTest, RemovingSystem2Of4MovesTheOthersDown)
     bool success = false;
     EXPECT_TRUE(g->ProjectAnalysis.Items(4)->IsEqual(success, &defaults));
     EXPECT_TRUE(success);
-    EXPECT_LE(session->CurrentSystemIndex(), 3);
+    EXPECT_LE(session->ProjectStatus().CurrentSystemIndex(), 3);
     // A removal changes the file: closing asks.
-    EXPECT_TRUE(session->ProjectModified());
+    EXPECT_TRUE(session->ProjectStatus().ProjectModified());
     // The next system is the selected one, and the overview shows it.
-    EXPECT_EQ(session->CurrentSystemIndex(), 2);
+    EXPECT_EQ(session->ProjectStatus().CurrentSystemIndex(), 2);
     EXPECT_EQ(tree->Overview().CalculateSystem, 2);
     EXPECT_EQ(tree->DefinedSystems().Items.size(), 3u);
 
@@ -1139,7 +1139,7 @@ TEST_F(SystemsTest, RemovingSystem2Of4MovesTheOthersDown)
         dialogs.Answers = {TSessionButton::Yes};
         ASSERT_TRUE(session->RemoveSelectedSystem());
     }
-    EXPECT_EQ(session->SystemCount(), 0);
+    EXPECT_EQ(session->ProjectStatus().SystemCount(), 0);
     EXPECT_TRUE(tree->BuildReportOrder().empty());
     const TWexNodeId root = tree->Tree().First();
     ASSERT_EQ(tree->Tree().Children(root).size(), 1u);
@@ -1233,7 +1233,7 @@ TEST_F(SystemsTest, EditingAndUpdatingTheSelectedSystem)
     EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 150.0f);
     EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(2)->GetMotor_Power(), 200.0f);
     EXPECT_EQ(TreeOrder(), (QStringList{"S1 renamed", "S2"}));
-    EXPECT_TRUE(session->ProjectModified());
+    EXPECT_TRUE(session->ProjectStatus().ProjectModified());
     EXPECT_EQ(session->Step3View(), TStep3View::Overview);
 
     // From Step 4 the editor's "&Go Back" returns there.
@@ -1320,8 +1320,8 @@ TEST_F(SessionTest, ASaveThatDoesNotHappenKeepsTheProjectOpen)
     dialogs.Answers = {TSessionButton::Yes};
     EXPECT_FALSE(session->CloseProject());
     EXPECT_EQ(files.SaveRequests.size(), 1u);
-    EXPECT_TRUE(session->ProjectActive());
-    EXPECT_TRUE(session->ProjectModified());
+    EXPECT_TRUE(session->ProjectStatus().ProjectActive());
+    EXPECT_TRUE(session->ProjectStatus().ProjectModified());
     EXPECT_EQ(g->CustomerInfo.Project, "Unsaved");
     EXPECT_EQ(session->CloseQuery(), TCloseAnswer::ShowMainMenu);
     dialogs.Answers = {TSessionButton::Yes};
@@ -1334,15 +1334,15 @@ TEST_F(SessionTest, Step1FieldsMarkTheProjectModified)
     EXPECT_EQ(session->Step1Text(TStep1Field::Contact), "Dana Whitfield");
     EXPECT_EQ(session->Step1Text(TStep1Field::TelNum), "555 0142");
     session->Step1Edited(TStep1Field::Contact, "Dana Whitfield");
-    EXPECT_FALSE(session->ProjectModified()); // the same text is no change
+    EXPECT_FALSE(session->ProjectStatus().ProjectModified()); // the same text is no change
     session->Step1Edited(TStep1Field::Email, "dana@example.com");
-    EXPECT_TRUE(session->ProjectModified());
+    EXPECT_TRUE(session->ProjectStatus().ProjectModified());
     ASSERT_TRUE(session->SaveProject());
-    EXPECT_TRUE(Bytes(session->ProjectFileName()).contains("[EMAIL]\r\ndana@example.com\r\n"));
+    EXPECT_TRUE(Bytes(session->ProjectStatus().ProjectFileName()).contains("[EMAIL]\r\ndana@example.com\r\n"));
 
     const QString name = g->CustomerInfo.Project;
     session->ClearStep1();
-    EXPECT_TRUE(session->ProjectModified());
+    EXPECT_TRUE(session->ProjectStatus().ProjectModified());
     for (int f = static_cast<int>(TStep1Field::Contact); f <= static_cast<int>(TStep1Field::Email); ++f)
         EXPECT_EQ(session->Step1Text(static_cast<TStep1Field>(f)), "") << f;
     EXPECT_EQ(session->Step1Text(TStep1Field::Project), name);
@@ -1354,12 +1354,12 @@ TEST_F(SessionTest, FirstDisplayOpensTheCommandLineFileOutsideTheRecentList)
     // Without a file the main menu stays in front of the introduction.
     session->FirstDisplay({});
     EXPECT_EQ(session->Views().MainView(), TMainView::MainMenu);
-    EXPECT_FALSE(session->ProjectActive());
+    EXPECT_FALSE(session->ProjectStatus().ProjectActive());
 
     const QString plant = Example("plant.DRLX5KProj");
     session->FirstDisplay(plant);
-    EXPECT_TRUE(session->ProjectActive());
-    EXPECT_EQ(session->ProjectFileName(), plant);
+    EXPECT_TRUE(session->ProjectStatus().ProjectActive());
+    EXPECT_EQ(session->ProjectStatus().ProjectFileName(), plant);
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     EXPECT_TRUE(RecentDocuments().isEmpty());
     EXPECT_TRUE(dialogs.Shown.empty());
@@ -1371,7 +1371,7 @@ TEST_F(SessionTest, FirstDisplayWithoutAProjectAndTheIntroductionOff)
 {
     store.WriteBoolean("PROGRAM", "L2", false);
     session->FirstDisplay(Path("no such file"));
-    EXPECT_FALSE(session->ProjectActive());
+    EXPECT_FALSE(session->ProjectStatus().ProjectActive());
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     EXPECT_EQ(session->Page(), Step1);
     EXPECT_TRUE(dialogs.Shown.empty());
@@ -1429,8 +1429,8 @@ TEST_F(SessionTest, ANewProjectSavedAtOnceOpensAgain)
         dialogs.Shown.clear();
         ASSERT_TRUE(session->OpenProjectFile(file, false));
         EXPECT_TRUE(dialogs.Shown.empty());
-        EXPECT_EQ(session->ProjectType(), multi ? 1 : 0);
-        EXPECT_EQ(session->SystemCount(), 1);
+        EXPECT_EQ(session->ProjectStatus().ProjectType(), multi ? 1 : 0);
+        EXPECT_EQ(session->ProjectStatus().SystemCount(), 1);
         EXPECT_EQ(g->CustomerInfo.Project, "At once");
         EXPECT_EQ(g->ProjectAnalysis.Items(1)->GetApplication_Type(), 1);
         EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 350.0f);
@@ -1463,7 +1463,7 @@ TEST_F(SessionTest, SavesFollowTheTreesOrder)
 
     ASSERT_TRUE(session->CloseProject());
     Open(plant);
-    EXPECT_EQ(session->SystemCount(), 5);
+    EXPECT_EQ(session->ProjectStatus().SystemCount(), 5);
     EXPECT_EQ(g->ProjectAnalysis.Items(1)->GetApplication_Description(), "FD fan 1");
     EXPECT_EQ(g->ProjectAnalysis.Items(2)->GetApplication_Description(), "Boiler ID fan");
 }
@@ -1550,7 +1550,7 @@ TEST_F(SessionTest, SetupOkAppliesAndStoresTheOptionsCancelChangesNothing)
         g->CustomerInfo.Project = accepted ? "North Mill" : "South Mill";
         setupDialog.Scripts.push_back({euroMetricKw, accepted});
         EXPECT_EQ(session->ProgramSetup(), accepted);
-        EXPECT_EQ(session->Status().ProjectName, " Project Name: " + g->CustomerInfo.Project);
+        EXPECT_EQ(session->ProjectStatus().Status().ProjectName, " Project Name: " + g->CustomerInfo.Project);
         EXPECT_EQ(g->CurrencySymbol, accepted ? "€" : "$");
         EXPECT_EQ(fields.CurrencyLabel, accepted ? "€" : "$");
         EXPECT_EQ(fields.HeadUnitLabel, accepted ? "kPa" : "ft wg");
@@ -1735,7 +1735,7 @@ TEST_F(SystemsTest, ASelectedSystemIsCalculatedAndTheEditorFollowsItsType)
     ASSERT_NE(pump, items.end());
     ASSERT_TRUE(tree->DefinedSystemChosen(static_cast<int32_t>(pump - items.begin())));
     session->ShowSelectedSystem();
-    EXPECT_EQ(session->CurrentSystemIndex(), 2);
+    EXPECT_EQ(session->ProjectStatus().CurrentSystemIndex(), 2);
     EXPECT_EQ(results->Cells.Text(91), "Pump");
     EXPECT_EQ(fields.AppType.SelectedId(-1), 1);
 

@@ -210,7 +210,7 @@ TEST_F(ReportActionsTest, ActionsNeedAnActiveProjectWithSystems)
         m.Start2Click();
     };
     ASSERT_TRUE(model->Session().NewProject());
-    ASSERT_EQ(model->Session().SystemCount(), 0);
+    ASSERT_EQ(model->Session().ProjectStatus().SystemCount(), 0);
     dialogs.Shown.clear();
     for (TReportAction action : {TReportAction::EMail, TReportAction::Export, TReportAction::Print, TReportAction::Preview}) {
         actions->RunReportAction(action);
@@ -291,7 +291,7 @@ TEST_F(ReportActionsTest, AnUnsavedProjectExportsAsEnervisorProject)
     ASSERT_TRUE(model->Session().NewProject());
     model->Session().StartProject();
     ASSERT_TRUE(model->Session().SelectPage(Step5));
-    ASSERT_GT(model->Session().SystemCount(), 0);
+    ASSERT_GT(model->Session().ProjectStatus().SystemCount(), 0);
     dialogs.Shown.clear();
     Export(0, dir.filePath("new.pdf"));
     ASSERT_EQ(files.Requests.size(), 1u);

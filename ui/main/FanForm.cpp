@@ -299,7 +299,7 @@ void TFanForm::ShowProjectInformation()
 {
     // Without a project the session says so instead.
     const TResultCells& cells = m_model->Results().Cells;
-    if (const std::optional<TProjectInformation> info = Session().ProjectInformationDialog(cells, cells.Text(99)))
+    if (const std::optional<TProjectInformation> info = Session().ProjectStatus().ProjectInformationDialog(cells, cells.Text(99)))
         m_projectInfo->Execute(*info);
     RefreshFromSession();
 }
@@ -355,12 +355,12 @@ void TFanForm::StartUpdateCheck(const TBackstageInfo& about)
 void TFanForm::RefreshFromSession()
 {
     TProjectSession& s = Session();
-    setWindowTitle(s.Caption());
+    setWindowTitle(s.ProjectStatus().Caption());
     // The backstage view covers the ribbon's groups and the status bar too.
     const bool mainMenu = s.Views().MainView() == TMainView::MainMenu && !BackstageVisible();
     m_ribbon->SetGroupsVisible(mainMenu);
     m_status->setVisible(mainMenu);
-    m_status->Show(s.Status());
+    m_status->Show(s.ProjectStatus().Status());
     // The documentation panel lies over whichever view is shown.
     QWidget* view = m_mainMenu;
     if (s.Views().DocumentationVisible())

@@ -68,9 +68,9 @@ private slots:
         QVERIFY(recent && recent->isVisible());
         QCOMPARE(recent->model()->rowCount(), 2);
         ClickRow(*recent, 1);
-        QVERIFY(p.Session().ProjectActive());
-        QCOMPARE(p.Session().ProjectFileName(), fan);
-        QCOMPARE(p.Session().Caption(), QStringLiteral("Torveld Enervisor - Medium Voltage: single-fan.DRLX5KProj"));
+        QVERIFY(p.Session().ProjectStatus().ProjectActive());
+        QCOMPARE(p.Session().ProjectStatus().ProjectFileName(), fan);
+        QCOMPARE(p.Session().ProjectStatus().Caption(), QStringLiteral("Torveld Enervisor - Medium Voltage: single-fan.DRLX5KProj"));
         QCOMPARE(TBackstageProgram::Paths(p.program.RecentDocuments()), (QStringList{plant, fan}));
         QCOMPARE(closed.count(), 1);
         QVERIFY(!view.Model().Visible());
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(p.files.Requests().back().InitialFolder, archive);
         QCOMPARE(p.files.Requests().back().FileName, QStringLiteral("single-fan"));
         QVERIFY(QFileInfo::exists(copy));
-        QCOMPARE(p.Session().ProjectFileName(), copy);
+        QCOMPARE(p.Session().ProjectStatus().ProjectFileName(), copy);
         QCOMPARE(p.dialogs.Shown().back().Text, ProjectSavedText);
         QCOMPARE(TBackstageProgram::Paths(p.program.RecentDocuments()).value(0), copy);
         QCOMPARE(p.Session().SaveFolder(), saveFolder);
@@ -175,7 +175,7 @@ private slots:
         const QPoint pin(row.right() - 20, row.center().y());
         ClickRow(*recent, 0, pin);
         QVERIFY(p.program.RecentDocuments().Items().at(0).Pinned);
-        QVERIFY(!p.Session().ProjectActive());
+        QVERIFY(!p.Session().ProjectStatus().ProjectActive());
         QVERIFY(view.Model().Visible());
         ClickRow(*recent, 0, pin);
         QVERIFY(!p.program.RecentDocuments().Items().at(0).Pinned);
@@ -183,7 +183,7 @@ private slots:
         // Return on the current row chooses it.
         recent->setCurrentIndex(recent->model()->index(0, 0));
         QTest::keyClick(recent, Qt::Key_Return);
-        QVERIFY(p.Session().ProjectActive());
+        QVERIFY(p.Session().ProjectStatus().ProjectActive());
         QVERIFY(!view.Model().Visible());
     }
 
@@ -195,12 +195,12 @@ private slots:
         Show(view);
         QSignalSpy exit(&view, &TBackstage::ExitRequested);
         Click(view, "btnNewProject");
-        QVERIFY(p.Session().ProjectActive());
+        QVERIFY(p.Session().ProjectStatus().ProjectActive());
         QVERIFY(!view.Model().Visible());
 
         view.ShowBackstage();
         Click(view, "btnCloseProject");
-        QVERIFY(!p.Session().ProjectActive());
+        QVERIFY(!p.Session().ProjectStatus().ProjectActive());
         QCOMPARE(p.Session().Views().MainView(), TMainView::MainMenu);
         QVERIFY(!view.Model().Visible());
 

@@ -80,14 +80,14 @@ private slots:
         QCOMPARE(p.files.Requests().back().FileName, QStringLiteral("Enervisor Project"));
         QVERIFY(backstage.Visible());
         QCOMPARE(backstage.ActiveTab(), TBackstageTab::SaveAs);
-        QVERIFY(p.Session().ProjectFileName().isEmpty());
+        QVERIFY(p.Session().ProjectStatus().ProjectFileName().isEmpty());
 
         const QString target = p.dir.filePath("fan");
         p.files.QueueAnswer(target);
         p.dialogs.QueueAnswers({TSessionButton::Ok});
         QSignalSpy closed(&backstage, &TBackstageModel::Closed);
         backstage.SelectTab(TBackstageTab::Save);
-        QCOMPARE(p.Session().ProjectFileName(), target + ".DRLX5KProj");
+        QCOMPARE(p.Session().ProjectStatus().ProjectFileName(), target + ".DRLX5KProj");
         QVERIFY(QFileInfo::exists(target + ".DRLX5KProj"));
         QCOMPARE(p.dialogs.Shown().back().Text, ProjectSavedText);
         QVERIFY(!backstage.Visible());
@@ -146,7 +146,7 @@ private slots:
         p.files.QueueAnswer(plant);
         QVERIFY(backstage.ChooseFolder(p.Folder("projects")));
         QCOMPARE(p.files.Requests().back().Title, QStringLiteral("Open Torveld Enervisor - Medium Voltage File"));
-        QCOMPARE(p.Session().ProjectFileName(), plant);
+        QCOMPARE(p.Session().ProjectStatus().ProjectFileName(), plant);
         QCOMPARE(TBackstageProgram::Paths(p.program.RecentDocuments()), QStringList{plant});
         QVERIFY(!backstage.Visible());
     }

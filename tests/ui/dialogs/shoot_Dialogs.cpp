@@ -84,7 +84,7 @@ int main(int argc, char** argv)
 
     model.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false);
     model.Session().Calculation().PrepareCalculation();
-    if (const auto info = model.Session().ProjectInformationDialog(model.Results().Cells, QStringLiteral("lbs"))) {
+    if (const auto info = model.Session().ProjectStatus().ProjectInformationDialog(model.Results().Cells, QStringLiteral("lbs"))) {
         TProjectInfo information;
         WhenShown([&information](QWidget& d) {
             Save(d, "projinfo");

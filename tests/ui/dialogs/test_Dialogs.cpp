@@ -110,8 +110,8 @@ private slots:
         QVERIFY(program.Session().NewProject());
         QCOMPARE(list, (QStringList{"Fan", "Pump", "Cooling Tower"}));
         QVERIFY(!frameShown);
-        QVERIFY(program.Session().ProjectActive());
-        QCOMPARE(program.Session().ProjectType(), 0);
+        QVERIFY(program.Session().ProjectStatus().ProjectActive());
+        QCOMPARE(program.Session().ProjectStatus().ProjectType(), 0);
         QCOMPARE(program.Session().State().SelectedApplicationType, 0);
         QCOMPARE(program.model.Fields().AppType.SelectedId(-1), 0);
     }
@@ -127,7 +127,7 @@ private slots:
             QTest::keyClick(&d, Qt::Key_Escape);
         });
         QVERIFY(!program.Session().NewProject());
-        QVERIFY(!program.Session().ProjectActive());
+        QVERIFY(!program.Session().ProjectStatus().ProjectActive());
 
         bool disabledOnReopen = false, framedOnReopen = false;
         WhenModal([&](QDialog& d) {
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(program.Session().NewProject());
         QVERIFY(disabledOnReopen);
         QVERIFY(framedOnReopen);
-        QCOMPARE(program.Session().ProjectType(), 0);
+        QCOMPARE(program.Session().ProjectStatus().ProjectType(), 0);
         QCOMPARE(program.Session().State().SelectedApplicationType, 1);
     }
 
@@ -178,7 +178,7 @@ private slots:
             });
             QVERIFY(program.Session().NewProject());
             QVERIFY(focusShown);
-            QCOMPARE(program.Session().ProjectType(), c.projectType);
+            QCOMPARE(program.Session().ProjectStatus().ProjectType(), c.projectType);
             if (c.applicationType >= 0)
                 QCOMPARE(program.Session().State().SelectedApplicationType, c.applicationType);
         }
@@ -197,7 +197,7 @@ private slots:
         });
         QVERIFY(program.Session().NewProject());
         QVERIFY(stayedOpen);
-        QCOMPARE(program.Session().ProjectType(), 1);
+        QCOMPARE(program.Session().ProjectStatus().ProjectType(), 1);
         QCOMPARE(program.Session().State().SelectedApplicationType, -1);
     }
 
@@ -217,7 +217,7 @@ private slots:
         TProgram program;
         QVERIFY(program.Session().OpenProjectFile(Examples + "plant.DRLX5KProj", false));
         program.Session().Calculation().PrepareCalculation();
-        const auto info = program.Session().ProjectInformationDialog(program.model.Results().Cells, "lbs");
+        const auto info = program.Session().ProjectStatus().ProjectInformationDialog(program.model.Results().Cells, "lbs");
         QVERIFY(info);
         QVERIFY(!info->PresentUsage.isEmpty() && info->PresentUsage != "<NA>");
         QVERIFY(!info->Payback.isEmpty() && info->Payback != "<NA>");
@@ -259,7 +259,7 @@ private slots:
         TProgram program;
         WhenModal([](QDialog& d) { Click(d, "BitBtn2"); });
         QVERIFY(program.Session().NewProject());
-        const auto info = program.Session().ProjectInformationDialog(program.model.Results().Cells, "lbs");
+        const auto info = program.Session().ProjectStatus().ProjectInformationDialog(program.model.Results().Cells, "lbs");
         QVERIFY(info);
         TProjectInfo dialog;
         dialog.SetInformation(*info);

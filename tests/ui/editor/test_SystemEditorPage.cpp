@@ -367,7 +367,7 @@ void TestSystemEditorPage::plantSystemIsShownAndUpdateStoresTheEdits()
         QCOMPARE(p.Step3View(), QStringLiteral("pnlStp3_ProjMgmt"));
         QCOMPARE(p.System(index).GetSystems(), 3);
         QVERIFY(p.System(index).GetPeak_Select(3));
-        QVERIFY(p.model->Session().ProjectModified());
+        QVERIFY(p.model->Session().ProjectStatus().ProjectModified());
     }
     QCOMPARE(p.dialogs.Beeps(), 0);
     QVERIFY(p.dialogs.Shown().empty());

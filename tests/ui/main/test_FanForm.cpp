@@ -120,7 +120,7 @@ private slots:
             m.StartClick();
         });
         QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton);
-        QVERIFY(w.form->Session().ProjectActive());
+        QVERIFY(w.form->Session().ProjectStatus().ProjectActive());
         QVERIFY(w.Shows("ProjectPanel"));
         QVERIFY(!w.Shows("pnlStatus"));
         QVERIFY(!w.Shows("RibbonGroups"));
@@ -145,7 +145,7 @@ private slots:
         QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton);
         QTest::mouseClick(w.Find<QPushButton>("btnStartProject"), Qt::LeftButton);
         w.form->Session().Step1Edited(TStep1Field::Project, QStringLiteral("Cooling plant"));
-        QVERIFY(w.form->Session().ProjectModified());
+        QVERIFY(w.form->Session().ProjectStatus().ProjectModified());
 
         QVERIFY(!w.RequestClose());
         QVERIFY(w.Shows("pnlMain"));

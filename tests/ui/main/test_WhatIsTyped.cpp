@@ -134,7 +134,7 @@ void ShowPage(TProgramWindow& w, int page)
 // with its new category, so its place in the file moves).
 int SystemNamed(TProgramWindow& w, const std::string& name)
 {
-    for (int i = 1; i <= w.Session().SystemCount(); ++i)
+    for (int i = 1; i <= w.Session().ProjectStatus().SystemCount(); ++i)
         if (w.form->Model().Globals().ProjectAnalysis.Items(i)->GetApplication_Description() == name)
             return i;
     return 0;
@@ -288,7 +288,7 @@ void TypeSaveAndReopen(const TTypedField& field, bool multiSystem)
     QVERIFY2(w.dialogs.Shown().size() == boxes, qPrintable(w.dialogs.Shown().back().Text));
     QVERIFY(opened);
     w.form->RefreshFromSession();
-    QVERIFY(!w.Session().ProjectModified());
+    QVERIFY(!w.Session().ProjectStatus().ProjectModified());
     if (field.Page == SetupPage) {
         QString again;
         InSetup(w, [&](QDialog& d) { again = Shown(*d.findChild<QWidget*>(QLatin1String(field.Name))); }, false);
@@ -404,7 +404,7 @@ private slots:
         w.Session().Calculation().PrepareCalculation(&log);
         QByteArray windowCells;
         TResultCells& cells = w.form->Model().Results().Cells;
-        for (int system = 1; system <= w.Session().SystemCount(); ++system) {
+        for (int system = 1; system <= w.Session().ProjectStatus().SystemCount(); ++system) {
             std::vector<int> written;
             cells.OnCellChanged = [&written](int cell) { written.push_back(cell); };
             QVERIFY(w.form->Model().Tree().SelectSystemNode(system));

@@ -119,7 +119,7 @@ private slots:
     {
         TProgramWindow w;
         NewProject(w, "imgCoolingTower", "BitBtn1");
-        QCOMPARE(w.Session().ProjectType(), 0);
+        QCOMPARE(w.Session().ProjectStatus().ProjectType(), 0);
         QCOMPARE(w.Session().State().SelectedApplicationType, 2);
         auto& pages = w.Get<QTabWidget>("PageControl1");
         QCOMPARE(pages.currentIndex(), 0);
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(!yearly.isEmpty() && yearly != QStringLiteral("N/A"));
         QVERIFY2(printed.contains(yearly), qPrintable(yearly));
         // Every step change calculated the project: system 1 holds the editor.
-        QCOMPARE(w.Session().SystemCount(), 1);
+        QCOMPARE(w.Session().ProjectStatus().SystemCount(), 1);
         QVERIFY(w.dialogs.Shown().empty());
         w.Click("btnContinue");
         QVERIFY(w.Shows("pnlMain"));
@@ -283,7 +283,7 @@ private slots:
 
         w.files.QueueAnswer(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"));
         QTest::keyClick(w.form.get(), Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(w.Session().SystemCount(), 5);
+        QCOMPARE(w.Session().ProjectStatus().SystemCount(), 5);
         QCOMPARE(w.form->windowTitle(), QStringLiteral("Torveld Enervisor - Medium Voltage: plant.DRLX5KProj"));
     }
 
@@ -294,7 +294,7 @@ private slots:
     {
         TProgramWindow w;
         NewProject(w, "imgMultiSystem", "BitBtn2");
-        QCOMPARE(w.Session().ProjectType(), 1);
+        QCOMPARE(w.Session().ProjectStatus().ProjectType(), 1);
         w.Click("btnContinue");
         w.Click("btnContinue");
         QCOMPARE(w.Session().Page(), Step3);
@@ -307,8 +307,8 @@ private slots:
             w.Click("btnStp3_EditSyst_AddSyst");
             QVERIFY(w.Shows("pnlStp3_ProjMgmt"));
         }
-        QCOMPARE(w.Session().SystemCount(), 3);
-        QVERIFY(w.Session().ProjectModified());
+        QCOMPARE(w.Session().ProjectStatus().SystemCount(), 3);
+        QVERIFY(w.Session().ProjectStatus().ProjectModified());
         TSystemsTreeWidget& tree = w.form->SystemsTree();
         QVERIFY(Titles(tree).contains(QStringLiteral("Fan 2")));
 
@@ -316,7 +316,7 @@ private slots:
         w.dialogs.QueueAnswers({TSessionButton::Yes});
         w.Click("btnStp3_ProjMgmt_RemvSyst");
         QCOMPARE(w.dialogs.Shown().back().Text, QStringLiteral("Delete system?"));
-        QCOMPARE(w.Session().SystemCount(), 2);
+        QCOMPARE(w.Session().ProjectStatus().SystemCount(), 2);
         QVERIFY(!Titles(tree).contains(QStringLiteral("Fan 2")));
         // The next system is selected and the overview shows its values,
         // not the removed one's.
@@ -396,12 +396,12 @@ private slots:
         QCOMPARE(w.files.Requests().back().FileName, QStringLiteral("Enervisor Project"));
         QCOMPARE(w.dialogs.Shown().back().Text, QStringLiteral("Project Saved."));
         QVERIFY(QFileInfo(file).isFile());
-        QVERIFY(!w.Session().ProjectModified());
+        QVERIFY(!w.Session().ProjectStatus().ProjectModified());
 
         w.Click("ApplicationButton");
         QVERIFY(w.form->BackstageVisible());
         w.form->Backstage().findChild<QAbstractButton*>(QStringLiteral("btnCloseProject"))->click();
-        QVERIFY(!w.Session().ProjectActive());
+        QVERIFY(!w.Session().ProjectStatus().ProjectActive());
         QVERIFY(w.Shows("pnlMain"));
 
         w.Click("ApplicationButton");
@@ -410,7 +410,7 @@ private slots:
         QCOMPARE(recent->model()->rowCount(), 1);
         const QModelIndex first = recent->model()->index(0, 0);
         QTest::mouseClick(recent->viewport(), Qt::LeftButton, {}, recent->visualRect(first).center());
-        QVERIFY(w.Session().ProjectActive());
+        QVERIFY(w.Session().ProjectStatus().ProjectActive());
         QVERIFY(!w.form->BackstageVisible());
         QVERIFY(w.Shows("MainPage"));
         QCOMPARE(w.form->windowTitle(), QStringLiteral("Torveld Enervisor - Medium Voltage: boiler.DRLX5KProj"));

@@ -98,7 +98,7 @@ void TestFinalReportPage::LayoutPanelFollowsItsRules()
 void TestFinalReportPage::ExportWritesTheFileTheSaveDialogAnswered()
 {
     TReportPageProgram p("single-fan.DRLX5KProj", "Plant A.DRLX5KProj");
-    QVERIFY(p.model->Session().ProjectActive());
+    QVERIFY(p.model->Session().ProjectStatus().ProjectActive());
     p.container->show();
     auto* selection = p.Find<QComboBox>("ExportSelection");
     QVERIFY(selection);
@@ -208,7 +208,7 @@ void TestFinalReportPage::ALongExportCanBeCancelled()
         f.write(project);
     }
     QVERIFY(p.model->Session().OpenProjectFile(file, false));
-    QCOMPARE(p.model->Session().SystemCount(), 120);
+    QCOMPARE(p.model->Session().ProjectStatus().SystemCount(), 120);
     p.container->show();
 
     bool cancelled = false;

@@ -159,7 +159,7 @@ void TestResultViews::ANewProjectShowsNotAvailable()
     QVERIFY(payback && payback->text() != NotAvailableText);
 
     p.appSelect.Clicks = [](TAppSelectModel& m) { m.Start2Click(); };
-    if (p.Session().ProjectModified())
+    if (p.Session().ProjectStatus().ProjectModified())
         p.dialogs.QueueAnswers({TSessionButton::No}); // the plant is not saved
     QVERIFY(p.Act([](TProjectSession& s) { return s.NewProject(); }));
     for (const QString& name : Step4LabelNames())

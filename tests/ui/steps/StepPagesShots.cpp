@@ -44,7 +44,7 @@ void Shoot(const QString& example, const QString& kind, const QString& folder)
         grab(QStringLiteral("step%1").arg(page + 1));
     }
     s.SelectPage(Step3);
-    if (s.ProjectType() == 1) {
+    if (s.ProjectStatus().ProjectType() == 1) {
         // The project itself chosen: the "Navigation" tab.
         model.Tree().Tree().Select(model.Tree().Tree().First());
         model.Tree().TreeClick();

@@ -226,7 +226,7 @@ void TestStepPages::Step1FieldsFilterTyping()
     QFETCH(QString, kept);
     TProgram p;
     QVERIFY(p.NewProject([](TAppSelectModel& m) { m.StartClick(); }));
-    QVERIFY(!p.Session().ProjectModified());
+    QVERIFY(!p.Session().ProjectStatus().ProjectModified());
     auto* edit = p.Find<QLineEdit>(field);
     QVERIFY(edit && edit->isVisible());
     edit->setFocus();
@@ -235,7 +235,7 @@ void TestStepPages::Step1FieldsFilterTyping()
     // Backspace passes every filter.
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text(), kept.chopped(1));
-    QVERIFY(p.Session().ProjectModified());
+    QVERIFY(p.Session().ProjectStatus().ProjectModified());
     const QString fields[] = {"ProjectFor", "ContactFor", "TitleFor", "CompanyFor", "AddressFor",
                               "CityFor", "StateFor", "ZipFor", "CountryFor", "AreaCodeFor",
                               "TelFor", "FaxFor", "EmailFor"};
@@ -259,7 +259,7 @@ void TestStepPages::ClearEmptiesTheCustomerFieldsButNotTheProjectName()
     for (const QLineEdit* edit : edits)
         QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
     QCOMPARE(p.Find<QLineEdit>(QStringLiteral("ProjectFor"))->text(), name);
-    QVERIFY(p.Session().ProjectModified());
+    QVERIFY(p.Session().ProjectStatus().ProjectModified());
 }
 
 void TestStepPages::EditContactInformationShowsTheSetupOnItsReportPage()
@@ -299,7 +299,7 @@ void TestStepPages::AddingASystemOnTheOverview()
 {
     TProgram p;
     QVERIFY(p.Open(QStringLiteral("plant.DRLX5KProj")));
-    const int systems = p.Session().SystemCount();
+    const int systems = p.Session().ProjectStatus().SystemCount();
     QVERIFY(systems > 1);
     p.ClickTab(Step3);
     QCOMPARE(p.ShownPage(), int(Step3));
@@ -316,12 +316,12 @@ void TestStepPages::AddingASystemOnTheOverview()
     QVERIFY(p.Click(QStringLiteral("btnStp3_EditSyst_AddGoBack")));
     QCOMPARE(p.ShownStep3View(), QStringLiteral("pnlStp3_ProjMgmt"));
     QCOMPARE(p.ShownBar(), QStringLiteral("pnlStepBar"));
-    QCOMPARE(p.Session().SystemCount(), systems);
+    QCOMPARE(p.Session().ProjectStatus().SystemCount(), systems);
 
     // The add bar's "&Add System" stores the editor as a new system.
     QVERIFY(p.Click(QStringLiteral("btnStp3_ProjMgmt_AddSyst")));
     QVERIFY(p.Click(QStringLiteral("btnStp3_EditSyst_AddSyst")));
-    QCOMPARE(p.Session().SystemCount(), systems + 1);
+    QCOMPARE(p.Session().ProjectStatus().SystemCount(), systems + 1);
     QCOMPARE(p.ShownStep3View(), QStringLiteral("pnlStp3_ProjMgmt"));
     QCOMPARE(p.Find<QLabel>(QStringLiteral("lblStp3_ProjMgmt_SystCntr"))->text(),
              QStringLiteral("Number of systems currently defined in this project: %1").arg(systems + 1));
@@ -344,7 +344,7 @@ void TestStepPages::TheOverviewButtonsWorkOnTheSelectedSystem()
     TProgram p;
     QVERIFY(p.Open(QStringLiteral("plant.DRLX5KProj")));
     p.ClickTab(Step3);
-    const int systems = p.Session().SystemCount();
+    const int systems = p.Session().ProjectStatus().SystemCount();
     QVERIFY(p.model->Tree().SelectSystemNode(1));
     const QString first = p.model->Tree().GetSystemTitle(1);
 
@@ -361,7 +361,7 @@ void TestStepPages::TheOverviewButtonsWorkOnTheSelectedSystem()
     p.dialogs.QueueAnswers({TSessionButton::Yes});
     QVERIFY(p.Click(QStringLiteral("btnStp3_ProjMgmt_RemvSyst")));
     QCOMPARE(p.dialogs.Shown().back().Text, DeleteSystemText);
-    QCOMPARE(p.Session().SystemCount(), systems - 1);
+    QCOMPARE(p.Session().ProjectStatus().SystemCount(), systems - 1);
 
     // "&System Calculation": Step 4's calculation view of the selected system.
     QVERIFY(p.model->Tree().SelectSystemNode(1));
@@ -446,7 +446,7 @@ void TestStepPages::Step4OverviewFollowsTheProjectType()
         QCOMPARE(p.Find(QLatin1String(chart))->isVisible(), !multi);
     auto* defined = p.Find<QComboBox>(QStringLiteral("cboStp4_Over_DefdSyst"));
     QCOMPARE(defined->isVisible(), multi);
-    QCOMPARE(defined->count(), p.Session().SystemCount());
+    QCOMPARE(defined->count(), p.Session().ProjectStatus().SystemCount());
 
     // A chart shows the graph view over the pages; its "&Go Back" returns.
     QVERIFY(p.Click(multi ? QStringLiteral("btnStp4_Over_ProjPayb") : QStringLiteral("btnStp4_Over_EnrgSavn")));
@@ -466,7 +466,7 @@ void TestStepPages::Step4OverviewFollowsTheProjectType()
         defined->setFocus();
         QTest::keyClick(defined, Qt::Key_Home);
         QCOMPARE(defined->currentIndex(), 0);
-        QCOMPARE(p.Session().CurrentSystemIndex(), defined->currentData().toInt());
+        QCOMPARE(p.Session().ProjectStatus().CurrentSystemIndex(), defined->currentData().toInt());
         // The chosen system was calculated: its name is the result's.
         QCOMPARE(p.model->Results().Cells.Text(91), defined->currentText());
     }

@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     ok &= Save(tree.ContextMenu(), folder + QStringLiteral("/systems-tree-menu.png"));
     tree.ContextMenu().hide();
 
-    for (int left = model.Session().SystemCount(); left > 0; --left) {
+    for (int left = model.Session().ProjectStatus().SystemCount(); left > 0; --left) {
         dialogs.QueueAnswers({TSessionButton::Yes});
         model.Session().RemoveSelectedSystem();
         if (left > 1)
