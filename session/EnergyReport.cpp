@@ -328,7 +328,7 @@ void TEnergyReport::FillPage(TReportPage& page, bool rtfExport) const
             return QLatin1Char('[') + name + QLatin1Char(']');
         return EnergyReportGetValue(name);
     };
-    const std::vector<int> chartSlots = ReportChartSlots(m_program.Session().ReportLayout().Options());
+    const std::vector<int> chartSlots = ReportChartSlots(m_program.Session().Steps().ReportLayout().Options());
     TResultCharts& charts = m_program.Results().Charts;
     const TChartData* slotCharts[] = {&charts.PaybackChart1, &charts.DutyChart3, &charts.PowerChart1,
                                       &charts.PowerChart2,   &charts.Co2Chart,   &charts.SaveChart};
@@ -396,7 +396,7 @@ std::optional<TReportDocument> TEnergyReport::PrepareReport(bool rtfExport,
     }
     ApplyLayoutScript(pages);
 
-    const TReportPageSelection selection = SelectReportPages(m_program.Session().ReportLayout().Options());
+    const TReportPageSelection selection = SelectReportPages(m_program.Session().Steps().ReportLayout().Options());
     const int total = selection.SummaryOnly ? 1 : static_cast<int>(m_order.size());
     TReportDocument document;
     for (int r = 0; r < total; ++r) {

@@ -13,7 +13,6 @@ namespace {
 
 const QString ProgramSection = QStringLiteral("PROGRAM");
 const QString ProjectPathName = QStringLiteral("PROJECTPATH");
-const QString ProjectNameField = QStringLiteral("ProjectFor");
 
 // Where the file dialogs start before any folder was used: the user's
 // Documents folder, else home. The program's own folder is read-only once
@@ -68,7 +67,7 @@ TProjectSession::TProjectSession(const TProjectSessionParts& parts)
       m_tree(parts.Tree), m_results(parts.Results), m_recent(parts.Recent), m_dialogs(parts.Dialogs),
       m_fileDialogs(parts.FileDialogs), m_appSelectDialog(parts.AppSelectDialog), m_featureDisabled(parts.FeatureDisabled),
       m_setupDialog(parts.SetupDialog), m_appSelect(m_state, m_g.CustomerInfo.Project_Type, parts.FeatureDisabled),
-      m_reportLayout(parts.FeatureDisabled), m_calculation(parts), m_projectStatus(parts, m_views),
+      m_calculation(parts), m_projectStatus(parts, m_views), m_steps(parts, m_state, m_views, m_calculation),
       m_openFolder(UserStartFolder()), m_saveFolder(m_openFolder)
 {
     // Whoever changes the tree's selection (a click, the Step 4 chooser, a
@@ -100,7 +99,7 @@ void TProjectSession::FirstDisplay(const QString& commandLineFile)
     if (!commandLineFile.isEmpty() && QFileInfo(commandLineFile).isFile())
         OpenProjectFile(commandLineFile, false);
     m_projectStatus.Update_Status();
-    ResetForm();
+    m_steps.ResetForm();
     // The reset built the tree anew: a project opened here shows it whole,
     // as an open from the menu does.
     if (m_g.ProjectActive)
@@ -108,89 +107,6 @@ void TProjectSession::FirstDisplay(const QString& commandLineFile)
     // The main menu lies over the introduction the reset prepared.
     if (m_views.MainView() == TMainView::Introduction)
         m_views.ShowMainMenu();
-}
-
-void TProjectSession::ShowProjectSystem(TabSection page)
-{
-    m_views.CloseDocumentation();
-    ResetForm();
-    m_views.ShowStepPages();
-    m_page = page;
-    m_tree.Tree().FullExpand();
-}
-
-void TProjectSession::StartProject()
-{
-    m_views.ShowStepPages();
-    m_page = Step1;
-    m_views.RequestFocus(ProjectNameField);
-}
-
-void TProjectSession::ResetForm()
-{
-    m_reportLayout.Read(m_store);
-    m_state.EDIT_SYSTEM = false;
-    m_state.FormReady = false;
-    m_state.ReturnToStep4 = false;
-    m_setup.UpdateCurrency();
-    m_setup.UpdatePower();
-    m_setup.UpdateUnits();
-
-    // The texts end in two blanks, as the tabs show them.
-    const bool multi = MultiSystemProject();
-    m_step1Title = multi ? QStringLiteral("Project and Customer Information  ") : QStringLiteral("Customer Information  ");
-    const QString step3Title =
-        multi ? QStringLiteral("Define System(s) / Project Overview  ") : QStringLiteral("Define System  ");
-    m_tabCaptions = {QStringLiteral("  Step 1. ") + m_step1Title, QStringLiteral("  Step 2. Utility Information  "),
-                     QStringLiteral("  Step 3. ") + step3Title, QStringLiteral("  Step 4. Energy Estimation "),
-                     QStringLiteral("  Step 5. Final Report  ")};
-    m_results.Charts.YearsComboChange(4);
-    m_results.Charts.YearsCombo2Change(4);
-
-    m_results.ClearResultCells();
-    m_buttonBar = TButtonBar::Step;
-    UpdateStep4View();
-    ShowStep3Default();
-    m_page = Step1;
-    if (!m_g.Options.ShowIntroScreen || m_state.ResumeProject) {
-        m_views.CloseDocumentation();
-        m_views.ShowStepPages();
-        m_views.RequestFocus(ProjectNameField);
-    } else {
-        m_views.ShowIntroduction();
-    }
-
-    m_editor.Set_Fields(TFieldsMode::Show);
-    m_editor.ValidateDutyCycle(false);
-    if (m_state.NewProjectPending) {
-        // A new project starts from the editor's defaults for the chosen application.
-        m_fields.AutoSearch.Checked = true;
-        m_fields.Bypass_Option.Checked = false;
-        m_fields.DriveSeries.SetItemIndex(0);
-        m_fields.Incentive01.Checked = true;
-        m_fields.Incentive02.Checked = false;
-        m_fields.RebateOneTime.Checked = true;
-        m_fields.RebateYearly.Checked = false;
-        m_fields.RebateUnit.SelectId(1);
-        if (m_fields.VoltageClass.ItemIndex() < 0)
-            m_fields.VoltageClass.SetItemIndex(0);
-        if (m_state.SelectedApplicationType >= 0)
-            m_editor.Set_Application_Type(m_state.SelectedApplicationType);
-        m_editor.RestoreDutyCycle();
-        m_fields.FanFlowControl.SelectId(0);
-        m_fields.PumpFlowControl.SelectId(0);
-        m_editor.EstimateMotorFla();
-    }
-    m_tree.RebuildSystemsTree();
-    if (m_state.NewProjectPending) {
-        m_state.NewProjectPending = false;
-        m_editor.EstimateMotorFla();
-        m_editor.AutoSearchDrive();
-    } else {
-        m_editor.FindDriveByCatalogNumber();
-        m_editor.SwitchAutoSearchOn();
-    }
-    m_state.FormReady = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -264,9 +180,9 @@ bool TProjectSession::NewProject()
     // The reset prepares the editor for the new project; with the option on
     // it leaves the introduction in front.
     if (!m_g.Options.ShowIntroScreen)
-        ShowProjectSystem(Step1);
+        m_steps.ShowProjectSystem(Step1);
     else
-        ResetForm();
+        m_steps.ResetForm();
     KeepSingleSystemAsShown();
     m_projectStatus.Update_Status();
     return true;
@@ -395,7 +311,7 @@ bool TProjectSession::OpenProjectFromBytes(const QString& fileName, const QByteA
     m_projectStatus.Update_Status();
     if (addToRecent && QFileInfo::exists(fileName))
         m_recent.Add(fileName);
-    ShowProjectSystem(Step1);
+    m_steps.ShowProjectSystem(Step1);
     KeepSingleSystemAsShown();
     return true;
 }
@@ -536,7 +452,7 @@ void TProjectSession::ActiveProject()
     m_views.CloseDocumentation();
     if (m_g.ProjectActive) {
         m_state.ResumeProject = true;
-        ShowProjectSystem(Step1);
+        m_steps.ShowProjectSystem(Step1);
     } else if (m_dialogs.MessageBox(NoActiveProjectText, TSessionMessageKind::Confirmation,
                                     {TSessionButton::Yes, TSessionButton::Cancel}) == TSessionButton::Yes) {
         NewProject();
@@ -551,22 +467,13 @@ TCloseAnswer TProjectSession::CloseQuery()
         return TCloseAnswer::ShowMainMenu;
     }
     if (!m_editor.ValidateDutyCycle(true)) {
-        m_page = Step3;
+        m_steps.SetPage(Step3);
         return TCloseAnswer::SelectStep3;
     }
     if (!AskSaveProject())
         return TCloseAnswer::Cancelled;
     m_store.WriteString(ProgramSection, ProjectPathName, m_openFolder);
     return TCloseAnswer::Close;
-}
-
-bool TProjectSession::WindowClosed()
-{
-    const bool stored = m_reportLayout.Write(m_store, m_g.Options.ShowIntroScreen);
-    ShowStep3Default();
-    m_views.GraphGoBack();
-    m_page = Step1;
-    return stored;
 }
 
 // ---------------------------------------------------------------------------
@@ -595,7 +502,7 @@ bool TProjectSession::ProgramSetup()
 bool TProjectSession::EditContactInformation()
 {
     const bool accepted = ShowSetup(TMultipModel::pgReportLayout);
-    SelectPage(m_page);
+    m_steps.SelectPage(m_steps.Page());
     return accepted;
 }
 
@@ -650,101 +557,6 @@ TProjectSession::TKeyRule TProjectSession::Step1KeyFilter(TStep1Field field) con
 // ---------------------------------------------------------------------------
 // Steps
 
-bool TProjectSession::StepForward()
-{
-    if (!m_editor.ValidateDutyCycle(true))
-        return false;
-    m_calculation.PrepareCalculation();
-    if (m_page < Step5)
-        m_page = static_cast<TabSection>(m_page + 1);
-    UpdateStepButtons();
-    return true;
-}
-
-bool TProjectSession::StepBarForward()
-{
-    if (!StepBarCloses())
-        return StepForward();
-    m_views.ShowMainMenu();
-    return true;
-}
-
-bool TProjectSession::StepBack()
-{
-    if (!m_editor.ValidateDutyCycle(true))
-        return false;
-    m_calculation.PrepareCalculation();
-    if (m_page == Step1)
-        m_views.ShowMainMenu();
-    else if (!(m_page == Step4 && m_step4View == TStep4View::SystemCalculation))
-        m_page = static_cast<TabSection>(m_page - 1);
-    UpdateStepButtons();
-    return true;
-}
-
-bool TProjectSession::SelectPage(TabSection page)
-{
-    if (!m_state.FormReady)
-        return false;
-    if (page != Step3 && !m_editor.ValidateDutyCycle(true)) {
-        m_page = Step3;
-        return false;
-    }
-    m_calculation.PrepareCalculation();
-    if (page != Step3)
-        ShowStep3Default();
-    m_page = page;
-    UpdateStepButtons();
-    return true;
-}
-
-void TProjectSession::UpdateStepButtons()
-{
-    UpdateStep4View();
-}
-
-void TProjectSession::UpdateStep4View()
-{
-    m_step4View = TStep4View::Overview;
-    m_projectPaybackButton = MultiSystemProject();
-    m_step4ProjectLabel = m_g.CustomerInfo.Project;
-}
-
-void TProjectSession::ShowSystemEditor()
-{
-    m_editor.Set_Application_Type(m_fields.AppType.SelectedId(0));
-    m_step3View = TStep3View::Editor;
-    if (MultiSystemProject()) {
-        m_editor.ValidateDutyCycle(false);
-        m_buttonBar = m_state.EDIT_SYSTEM ? TButtonBar::UpdateSystem : TButtonBar::AddSystem;
-        m_page = Step3;
-    } else {
-        m_buttonBar = TButtonBar::Step;
-    }
-}
-
-void TProjectSession::ShowProjectOverview()
-{
-    if (!MultiSystemProject())
-        return;
-    m_step3View = TStep3View::Overview;
-    m_buttonBar = TButtonBar::Step;
-}
-
-void TProjectSession::ShowStep3Default()
-{
-    if (MultiSystemProject())
-        ShowProjectOverview();
-    else
-        ShowSystemEditor();
-}
-
-void TProjectSession::ShowSystemCalculation()
-{
-    m_step4View = TStep4View::SystemCalculation;
-    m_buttonBar = TButtonBar::Step;
-}
-
 // ---------------------------------------------------------------------------
 // Systems of a multi-system project
 
@@ -752,14 +564,15 @@ void TProjectSession::AppTypeChanged(int32_t applicationType, bool byUser)
 {
     if (!m_state.FormReady)
         return;
-    const bool onEditor = m_views.MainView() == TMainView::StepPages && m_page == Step3 && m_step3View == TStep3View::Editor;
+    const bool onEditor = m_views.MainView() == TMainView::StepPages && m_steps.Page() == Step3 &&
+                          m_steps.Step3View() == TStep3View::Editor;
     m_editor.AppTypeChanged(applicationType, byUser && onEditor);
 }
 
 void TProjectSession::AddSystemClick()
 {
     m_state.EDIT_SYSTEM = false;
-    ShowSystemEditor();
+    m_steps.ShowSystemEditor();
 }
 
 bool TProjectSession::RequireSystemsOrAdd()
@@ -791,7 +604,7 @@ bool TProjectSession::AddSystem()
         m_tree.SystemsTreeSelectionChanged();
         m_editor.Calculate_Single_System(index, 1);
     }
-    ShowProjectOverview();
+    m_steps.ShowProjectOverview();
     m_g.ProjectModified = true;
     return true;
 }
@@ -805,12 +618,12 @@ void TProjectSession::EditorGoBack()
         m_fields.TotalDutyCycle.Color = EditorColorBlack;
         if (m_state.ReturnToStep4) {
             m_state.ReturnToStep4 = false;
-            m_page = Step4;
-            UpdateStep4View();
+            m_steps.SetPage(Step4);
+            m_steps.UpdateStep4View();
             return;
         }
     }
-    ShowProjectOverview();
+    m_steps.ShowProjectOverview();
 }
 
 void TProjectSession::ShowSelectedSystem()
@@ -825,12 +638,12 @@ void TProjectSession::ShowSelectedSystem()
 void TProjectSession::OverviewGoBack()
 {
     if (!m_state.ReturnToStep4) {
-        ShowProjectOverview();
+        m_steps.ShowProjectOverview();
         return;
     }
     m_state.ReturnToStep4 = false;
-    m_page = Step4;
-    UpdateStep4View();
+    m_steps.SetPage(Step4);
+    m_steps.UpdateStep4View();
 }
 
 bool TProjectSession::RemoveSelectedSystem()
@@ -870,8 +683,8 @@ bool TProjectSession::EditSelectedSystem(bool fromTree, bool fromStep4)
         m_editor.Set_Fields(TFieldsMode::Show);
         m_state.EDIT_SYSTEM = true;
     }
-    ShowSystemEditor();
-    m_page = Step3;
+    m_steps.ShowSystemEditor();
+    m_steps.SetPage(Step3);
     if (fromStep4)
         m_state.ReturnToStep4 = true;
     return true;
@@ -887,7 +700,7 @@ bool TProjectSession::UpdateSelectedSystem()
         m_tree.UpdateSystemNode(index);
         m_editor.Calculate_Single_System(index, 0);
     }
-    ShowProjectOverview();
+    m_steps.ShowProjectOverview();
     return true;
 }
 
@@ -899,8 +712,8 @@ bool TProjectSession::SystemCalculation()
     m_editor.Transfer_Record_To_System(index);
     m_editor.Set_Fields(TFieldsMode::Show);
     m_editor.Calculate_Single_System(index, 0);
-    m_page = Step4;
-    ShowSystemCalculation();
+    m_steps.SetPage(Step4);
+    m_steps.ShowSystemCalculation();
     return true;
 }
 
@@ -914,17 +727,8 @@ bool TProjectSession::Step4SystemCalculation()
         m_editor.Set_Fields(TFieldsMode::Show);
         m_editor.Calculate_Single_System(index, 0);
     }
-    ShowSystemCalculation();
+    m_steps.ShowSystemCalculation();
     m_state.ReturnToStep4 = true;
-    return true;
-}
-
-bool TProjectSession::DutyCycleGraphClick()
-{
-    if (!m_editor.GraphClick())
-        return false;
-    m_calculation.PrepareCalculation();
-    m_views.ShowSystemGraph(QStringLiteral("Duty Cycle"));
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "SessionViews.h"
 #include "SetupDialog.h"
 #include "StatusTexts.h"
+#include "StepNavigation.h"
 #include "SystemEditor.h"
 #include "SystemsTree.h"
 
@@ -83,7 +84,6 @@ public:
     // documentation panel, the graph view and the field to focus.
     TSessionViews& Views() { return m_views; }
     const TSessionViews& Views() const { return m_views; }
-    TabSection Page() const { return m_page; }
     // Starting folders of the open and the save dialog.
     const QString& OpenFolder() const { return m_openFolder; }
     const QString& SaveFolder() const { return m_saveFolder; }
@@ -97,17 +97,6 @@ public:
     // options, a project named on the command line (an existing file, not
     // put into the recent list), the status bar and the window's reset.
     void FirstDisplay(const QString& commandLineFile);
-    // The step pages on a page, after the window's reset.
-    void ShowProjectSystem(TabSection page);
-    // The window's reset: captions, results cleared, the Step 3 default view
-    // on Step 1 (or the introduction for a new project while the option is
-    // on), the editor's fields from the parameter values (for a new project
-    // its defaults: the chosen application, its duty cycle, the motor's
-    // full-load current and the drive look-up), the tree built anew.
-    void ResetForm();
-    // The introduction's "&Start Project".
-    void StartProject();
-
     // ---- the project's life cycle ----
     // True when the caller may go on: nothing to save, saved (whatever the
     // save's outcome) or not to be saved; false on "Cancel".
@@ -139,64 +128,16 @@ public:
 
     // The main window's close request.
     TCloseAnswer CloseQuery();
-    // The main window closes: the report-layout choices and the
-    // introduction-screen option stored (false when that failed), the Step 3
-    // default view, no graph view, Step 1.
-    bool WindowClosed();
-
-    // The report-layout choices of Step 5, read anew by every reset of the window.
-    TReportLayout& ReportLayout() { return m_reportLayout; }
-
     // ---- steps ----
-    // Tab captions of the five pages and the Step 1 title, by project type.
-    const QString& TabCaption(TabSection page) const { return m_tabCaptions[page]; }
-    const QString& Step1Title() const { return m_step1Title; }
-    // The duty cycle's "Graph" button (single-system projects).
-    bool DutyCycleGraphButtonVisible() const { return !MultiSystemProject(); }
-    TStep3View Step3View() const { return m_step3View; }
-    TStep4View Step4View() const { return m_step4View; }
-    TButtonBar ButtonBar() const { return m_buttonBar; }
-    // Captions of the step bar: "&Continue" and "Main &Menu", or "&Close" on
-    // the last page; "&Go Back" is always there.
-    QString ForwardCaption() const { return StepBarCloses() ? QStringLiteral("&Close") : QStringLiteral("&Continue"); }
-    // On the last page the forward button closes the steps ("&Close") and
-    // "Main &Menu" is not offered.
-    bool StepBarCloses() const { return m_page == Step5; }
-    bool MainMenuButtonVisible() const { return !StepBarCloses(); }
-    // The forward button: "&Continue" steps forward, "&Close" shows the main menu.
-    bool StepBarForward();
-    // The Step 4 overview: the project payback button of a multi-system
-    // project or the six chart buttons of a single-system one, and the
-    // project's name.
-    bool ProjectPaybackButtonVisible() const { return m_projectPaybackButton; }
-    bool ChartButtonsVisible() const { return !m_projectPaybackButton; }
-    // "&Duty Cycle" is one of them unless the duty cycle is switched off.
-    bool DutyCycleChartButtonVisible() const { return ChartButtonsVisible() && !Disabled(TWexFeature::DutyCycle); }
-    const QString& Step4ProjectLabel() const { return m_step4ProjectLabel; }
+    // The page shown and the ways between pages, the step bar, the views of
+    // Steps 3 and 4, the tab captions, the report layout and the reset.
+    TStepNavigation& Steps() { return m_steps; }
+    const TStepNavigation& Steps() const { return m_steps; }
+
     // The prepared-for lines and every system calculated before a step change.
     TProjectCalculation& Calculation() { return m_calculation; }
     const TProjectCalculation& Calculation() const { return m_calculation; }
 
-    // "&Continue" and "&Go Back": the duty cycle checked with its messages,
-    // the project calculated, then the next or previous page (from Step 1 back
-    // to the main menu; from the system calculation of Step 4 nowhere).
-    bool StepForward();
-    bool StepBack();
-    // The user chose a step tab; false when the window stays on (or returns
-    // to) Step 3 because the duty cycle is not valid, or while it is reset.
-    bool SelectPage(TabSection page);
-    void UpdateStepButtons();
-    void UpdateStep4View();
-
-    void ShowSystemEditor();
-    void ShowProjectOverview();
-    void ShowStep3Default();
-    void ShowSystemCalculation();
-
-    // The editor's duty-cycle "Graph" (single-system projects): with a valid
-    // duty cycle the system is stored and calculated, then its "Duty Cycle"
-    // chart is shown. False when nothing is shown.
-    bool DutyCycleGraphClick();
     // The project payback graph needs systems and calculates the selected
     // one first.
     bool ShowProjectPaybackGraph();
@@ -293,18 +234,10 @@ private:
 
     TWorkflowState m_state;
     TAppSelectModel m_appSelect;
-    TReportLayout m_reportLayout;
     TSessionViews m_views;
     TProjectCalculation m_calculation;
     TProjectStatus m_projectStatus;
-    TabSection m_page = Step1;
-    TStep3View m_step3View = TStep3View::Overview;
-    TStep4View m_step4View = TStep4View::Overview;
-    TButtonBar m_buttonBar = TButtonBar::Step;
-    bool m_projectPaybackButton = false;
-    QString m_step4ProjectLabel;
-    std::array<QString, 5> m_tabCaptions;
-    QString m_step1Title;
+    TStepNavigation m_steps;
     QString m_openFolder;
     QString m_saveFolder;
 };

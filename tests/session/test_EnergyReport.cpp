@@ -63,7 +63,7 @@ protected:
         EXPECT_FALSE(path.isEmpty());
         return path;
     }
-    TReportLayout& Layout() { return model->Session().ReportLayout(); }
+    TReportLayout& Layout() { return model->Session().Steps().ReportLayout(); }
     void ChooseCharts(std::initializer_list<int> charts)
     {
         for (int n = 1; n <= 6; ++n)

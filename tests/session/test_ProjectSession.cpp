@@ -263,7 +263,7 @@ TEST_F(SessionTest, CloseRequestReturnsToTheMainMenuFirstThenChecksAndAsks)
     // A duty cycle that does not total 100 %: its message, and Step 3.
     fields.ParameterEdit(16)->SetText("5");
     EXPECT_EQ(session->CloseQuery(), TCloseAnswer::SelectStep3);
-    EXPECT_EQ(session->Page(), Step3);
+    EXPECT_EQ(session->Steps().Page(), Step3);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Shown[0].Text, TotalDutyCycleMessage + "105%");
     fields.ParameterEdit(16)->SetText("0");
@@ -299,21 +299,21 @@ TEST_F(SessionTest, ReportLayoutReadByTheResetAndStoredAtClose)
     store.WriteBoolean("PRG", "PR1", true);
     store.WriteBoolean("PRG", "PR2", false);
     store.WriteBoolean("PRG", "G5", false);
-    EXPECT_TRUE(session->ReportLayout().Options().FullReport);
+    EXPECT_TRUE(session->Steps().ReportLayout().Options().FullReport);
     Open(Example("plant.DRLX5KProj"));
-    EXPECT_TRUE(session->ReportLayout().Options().SummaryPage);
-    EXPECT_FALSE(session->ReportLayout().Options().Charts[4]);
+    EXPECT_TRUE(session->Steps().ReportLayout().Options().SummaryPage);
+    EXPECT_FALSE(session->Steps().ReportLayout().Options().Charts[4]);
 
-    session->ReportLayout().Page_R2Click();
-    session->ReportLayout().SetChart(1, false);
+    session->Steps().ReportLayout().Page_R2Click();
+    session->Steps().ReportLayout().SetChart(1, false);
     g->Options.ShowIntroScreen = false;
     session->Views().ShowSystemGraph(QStringLiteral("Payback"));
-    EXPECT_TRUE(session->WindowClosed());
+    EXPECT_TRUE(session->Steps().WindowClosed());
     EXPECT_FALSE(store.ReadBoolean("PRG", "PR1", true));
     EXPECT_FALSE(store.ReadBoolean("PRG", "G1", true));
     EXPECT_FALSE(store.ReadBoolean("PROGRAM", "L2", true));
     EXPECT_EQ(session->Views().GraphView(), TGraphView::None);
-    EXPECT_EQ(session->Page(), Step1);
+    EXPECT_EQ(session->Steps().Page(), Step1);
 }
 
 // The dialogs start in the folder last used; when there is none or it is
@@ -641,7 +641,7 @@ TEST_F(SessionTest, TheModifiedFlagAcrossOpenEditAndSave)
     EXPECT_EQ(session->ProjectStatus().SystemCount(), 1);
     EXPECT_TRUE(session->State().ResumeProject);
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
-    EXPECT_EQ(session->Page(), Step1);
+    EXPECT_EQ(session->Steps().Page(), Step1);
     // The editor shows system 1, the utility page what the file holds.
     EXPECT_EQ(fields.SystemIndentification.Text, "Boiler ID fan");
     EXPECT_EQ(fields.ParameterEdit(8)->Text(), "900");
@@ -733,7 +733,7 @@ TEST_F(SessionTest, NewProjectAsksToSaveThenTakesTheDialogsChoice)
     EXPECT_EQ(session->ProjectStatus().ProjectType(), 1);
     EXPECT_EQ(session->State().SelectedApplicationType, -1);
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
-    EXPECT_EQ(session->Page(), Step1);
+    EXPECT_EQ(session->Steps().Page(), Step1);
 }
 
 TEST_F(SessionTest, CloseAndActiveProject)
@@ -921,8 +921,8 @@ TEST_F(SessionTest, StepsCheckTheDutyCycleAndCalculateTheProject)
     ASSERT_TRUE(session->State().FormReady);
     results->ClearResultCells();
     fields.ParameterEdit(8)->SetText("250");
-    ASSERT_TRUE(session->StepForward());
-    EXPECT_EQ(session->Page(), Step2);
+    ASSERT_TRUE(session->Steps().StepForward());
+    EXPECT_EQ(session->Steps().Page(), Step2);
     // The editor went into system 1, which was calculated.
     EXPECT_EQ(session->ProjectStatus().SystemCount(), 1);
     EXPECT_EQ(session->ProjectStatus().CurrentSystemIndex(), 1);
@@ -930,41 +930,41 @@ TEST_F(SessionTest, StepsCheckTheDutyCycleAndCalculateTheProject)
     EXPECT_NE(results->Cells.Text(16), "N/A");
     EXPECT_EQ(session->Calculation().PreparedFor(),
               (QStringList{"Dana Whitfield", "Plant Engineer", "Riverside Paper Mill", "400 Mill Road", "Riverside, OR 97000"}));
-    EXPECT_TRUE(session->ChartButtonsVisible());
-    EXPECT_EQ(session->Step4ProjectLabel(), g->CustomerInfo.Project);
+    EXPECT_TRUE(session->Steps().ChartButtonsVisible());
+    EXPECT_EQ(session->Steps().Step4ProjectLabel(), g->CustomerInfo.Project);
 
     for (TabSection next : {Step3, Step4, Step5}) {
-        ASSERT_TRUE(session->StepForward());
-        EXPECT_EQ(session->Page(), next);
+        ASSERT_TRUE(session->Steps().StepForward());
+        EXPECT_EQ(session->Steps().Page(), next);
     }
-    EXPECT_EQ(session->ForwardCaption(), "&Close");
-    ASSERT_TRUE(session->StepForward());
-    EXPECT_EQ(session->Page(), Step5);
+    EXPECT_EQ(session->Steps().ForwardCaption(), "&Close");
+    ASSERT_TRUE(session->Steps().StepForward());
+    EXPECT_EQ(session->Steps().Page(), Step5);
 
     // Back from the system calculation of Step 4 stays on Step 4, on its overview.
-    ASSERT_TRUE(session->StepBack());
-    EXPECT_EQ(session->Page(), Step4);
-    EXPECT_EQ(session->ForwardCaption(), "&Continue");
-    session->ShowSystemCalculation();
-    ASSERT_TRUE(session->StepBack());
-    EXPECT_EQ(session->Page(), Step4);
-    EXPECT_EQ(session->Step4View(), TStep4View::Overview);
+    ASSERT_TRUE(session->Steps().StepBack());
+    EXPECT_EQ(session->Steps().Page(), Step4);
+    EXPECT_EQ(session->Steps().ForwardCaption(), "&Continue");
+    session->Steps().ShowSystemCalculation();
+    ASSERT_TRUE(session->Steps().StepBack());
+    EXPECT_EQ(session->Steps().Page(), Step4);
+    EXPECT_EQ(session->Steps().Step4View(), TStep4View::Overview);
 
     // A duty cycle that does not total 100 %: no step, its message; a tab
     // other than Step 3 brings Step 3 back, Step 3 itself is always reached.
     EXPECT_TRUE(dialogs.Shown.empty());
     fields.ParameterEdit(16)->SetText("7");
-    EXPECT_FALSE(session->StepForward());
-    EXPECT_FALSE(session->StepBack());
-    EXPECT_EQ(session->Page(), Step4);
-    EXPECT_FALSE(session->SelectPage(Step5));
-    EXPECT_EQ(session->Page(), Step3);
+    EXPECT_FALSE(session->Steps().StepForward());
+    EXPECT_FALSE(session->Steps().StepBack());
+    EXPECT_EQ(session->Steps().Page(), Step4);
+    EXPECT_FALSE(session->Steps().SelectPage(Step5));
+    EXPECT_EQ(session->Steps().Page(), Step3);
     EXPECT_EQ(dialogs.Shown.size(), 3u);
-    EXPECT_TRUE(session->SelectPage(Step3));
+    EXPECT_TRUE(session->Steps().SelectPage(Step3));
     EXPECT_EQ(dialogs.Shown.size(), 3u);
     fields.ParameterEdit(16)->SetText("0");
-    EXPECT_TRUE(session->SelectPage(Step1));
-    ASSERT_TRUE(session->StepBack());
+    EXPECT_TRUE(session->Steps().SelectPage(Step1));
+    ASSERT_TRUE(session->Steps().StepBack());
     EXPECT_EQ(session->Views().MainView(), TMainView::MainMenu);
 }
 
@@ -976,7 +976,7 @@ TEST_F(SessionTest, TheDutyCycleGraphCalculatesTheSystemFirst)
     Open(Example("single-fan.DRLX5KProj"));
     results->ClearResultCells();
     fields.ParameterEdit(8)->SetText("250");
-    ASSERT_TRUE(session->DutyCycleGraphClick());
+    ASSERT_TRUE(session->Steps().DutyCycleGraphClick());
     EXPECT_EQ(session->Views().GraphView(), TGraphView::System);
     EXPECT_EQ(session->Views().GraphPage(), "Duty Cycle");
     EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 250.0f);
@@ -985,14 +985,14 @@ TEST_F(SessionTest, TheDutyCycleGraphCalculatesTheSystemFirst)
 
     session->Views().GraphGoBack();
     fields.ParameterEdit(16)->SetText("7");
-    EXPECT_FALSE(session->DutyCycleGraphClick());
+    EXPECT_FALSE(session->Steps().DutyCycleGraphClick());
     EXPECT_EQ(session->Views().GraphView(), TGraphView::None);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Shown[0].Kind, TSessionMessageKind::Error);
 
     dialogs.Answers = {TSessionButton::No};
     Open(Example("plant.DRLX5KProj"));
-    EXPECT_FALSE(session->DutyCycleGraphClick());
+    EXPECT_FALSE(session->Steps().DutyCycleGraphClick());
     EXPECT_EQ(session->Views().GraphView(), TGraphView::None);
     EXPECT_TRUE(dialogs.Shown.empty());
 }
@@ -1002,7 +1002,7 @@ TEST_F(SessionTest, TheDutyCycleGraphCalculatesTheSystemFirst)
 TEST_F(SessionTest, AnApplicationTypeChosenOnTheEditorRestoresItsDutyCycle)
 {
     Open(Example("single-fan.DRLX5KProj"));
-    ASSERT_EQ(session->Page(), Step1);
+    ASSERT_EQ(session->Steps().Page(), Step1);
     const auto text = [this](int n) { return fields.ParameterEdit(n)->Text(); };
     fields.ParameterEdit(16)->SetText("7");
 
@@ -1011,8 +1011,8 @@ TEST_F(SessionTest, AnApplicationTypeChosenOnTheEditorRestoresItsDutyCycle)
     EXPECT_TRUE(fields.PumpFlowControlVisible);
     EXPECT_EQ(text(16), "7");
 
-    ASSERT_TRUE(session->SelectPage(Step3));
-    ASSERT_EQ(session->Step3View(), TStep3View::Editor);
+    ASSERT_TRUE(session->Steps().SelectPage(Step3));
+    ASSERT_EQ(session->Steps().Step3View(), TStep3View::Editor);
     session->AppTypeChanged(2, false); // set by the program
     EXPECT_TRUE(fields.WetBulbColumnVisible);
     EXPECT_EQ(text(16), "7");
@@ -1043,14 +1043,14 @@ protected:
         appSelect.Scripts = {[](TAppSelectModel& m) { m.Start2Click(); }};
         store.WriteBoolean("PROGRAM", "L2", false);
         ASSERT_TRUE(session->NewProject());
-        ASSERT_EQ(session->Step3View(), TStep3View::Overview);
+        ASSERT_EQ(session->Steps().Step3View(), TStep3View::Overview);
     }
     // The editor's "&Add System" with a description and a motor power.
     bool Add(const QString& name, int hp)
     {
         session->AddSystemClick();
-        EXPECT_EQ(session->Step3View(), TStep3View::Editor);
-        EXPECT_EQ(session->ButtonBar(), TButtonBar::AddSystem);
+        EXPECT_EQ(session->Steps().Step3View(), TStep3View::Editor);
+        EXPECT_EQ(session->Steps().ButtonBar(), TButtonBar::AddSystem);
         fields.SystemIndentification.Text = name;
         fields.ParameterEdit(8)->SetText(QString::number(hp));
         return session->AddSystem();
@@ -1070,8 +1070,8 @@ TEST_F(SystemsTest, AddingStopsAt250Systems)
     EXPECT_EQ(session->ProjectStatus().SystemCount(), 1);
     EXPECT_EQ(session->ProjectStatus().CurrentSystemIndex(), 1);
     EXPECT_TRUE(session->ProjectStatus().ProjectModified());
-    EXPECT_EQ(session->Step3View(), TStep3View::Overview);
-    EXPECT_EQ(session->ButtonBar(), TButtonBar::Step);
+    EXPECT_EQ(session->Steps().Step3View(), TStep3View::Overview);
+    EXPECT_EQ(session->Steps().ButtonBar(), TButtonBar::Step);
     EXPECT_EQ(TreeOrder(), QStringList{"First"});
     EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 100.0f);
 
@@ -1163,17 +1163,17 @@ TEST_F(SessionTest, ANewProjectResetsTheWindowForItsApplication)
     appSelect.Scripts = {[](TAppSelectModel& m) { m.TypePictureClick(1); m.StartClick(); }};
     ASSERT_TRUE(session->NewProject());
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
-    EXPECT_EQ(session->Page(), Step1);
+    EXPECT_EQ(session->Steps().Page(), Step1);
     EXPECT_TRUE(session->State().FormReady);
     EXPECT_FALSE(session->State().NewProjectPending);
-    EXPECT_EQ(session->TabCaption(Step1), "  Step 1. Customer Information  ");
-    EXPECT_EQ(session->TabCaption(Step2), "  Step 2. Utility Information  ");
-    EXPECT_EQ(session->TabCaption(Step3), "  Step 3. Define System  ");
-    EXPECT_EQ(session->TabCaption(Step4), "  Step 4. Energy Estimation ");
-    EXPECT_EQ(session->TabCaption(Step5), "  Step 5. Final Report  ");
-    EXPECT_EQ(session->Step1Title(), "Customer Information  ");
-    EXPECT_TRUE(session->DutyCycleGraphButtonVisible());
-    EXPECT_EQ(session->Step3View(), TStep3View::Editor);
+    EXPECT_EQ(session->Steps().TabCaption(Step1), "  Step 1. Customer Information  ");
+    EXPECT_EQ(session->Steps().TabCaption(Step2), "  Step 2. Utility Information  ");
+    EXPECT_EQ(session->Steps().TabCaption(Step3), "  Step 3. Define System  ");
+    EXPECT_EQ(session->Steps().TabCaption(Step4), "  Step 4. Energy Estimation ");
+    EXPECT_EQ(session->Steps().TabCaption(Step5), "  Step 5. Final Report  ");
+    EXPECT_EQ(session->Steps().Step1Title(), "Customer Information  ");
+    EXPECT_TRUE(session->Steps().DutyCycleGraphButtonVisible());
+    EXPECT_EQ(session->Steps().Step3View(), TStep3View::Editor);
     EXPECT_EQ(results->Charts.YearsCombo.ItemIndex, 4);
     EXPECT_EQ(results->Cells.Text(16), "N/A");
     EXPECT_EQ(fields.AppType.SelectedId(-1), 1);
@@ -1192,13 +1192,13 @@ TEST_F(SessionTest, ANewProjectResetsTheWindowForItsApplication)
     ASSERT_TRUE(session->NewProject());
     EXPECT_EQ(session->Views().MainView(), TMainView::Introduction);
     EXPECT_FALSE(session->State().NewProjectPending);
-    EXPECT_EQ(session->TabCaption(Step1), "  Step 1. Project and Customer Information  ");
-    EXPECT_EQ(session->TabCaption(Step3), "  Step 3. Define System(s) / Project Overview  ");
-    EXPECT_FALSE(session->DutyCycleGraphButtonVisible());
-    EXPECT_EQ(session->Step3View(), TStep3View::Overview);
-    session->StartProject();
+    EXPECT_EQ(session->Steps().TabCaption(Step1), "  Step 1. Project and Customer Information  ");
+    EXPECT_EQ(session->Steps().TabCaption(Step3), "  Step 3. Define System(s) / Project Overview  ");
+    EXPECT_FALSE(session->Steps().DutyCycleGraphButtonVisible());
+    EXPECT_EQ(session->Steps().Step3View(), TStep3View::Overview);
+    session->Steps().StartProject();
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
-    EXPECT_EQ(session->Page(), Step1);
+    EXPECT_EQ(session->Steps().Page(), Step1);
 
     // Opening goes straight to Step 1 whatever the option says.
     Open(Example("plant.DRLX5KProj"));
@@ -1222,8 +1222,8 @@ TEST_F(SystemsTest, EditingAndUpdatingTheSelectedSystem)
     ASSERT_TRUE(tree->SelectSystemNode(1));
     ASSERT_TRUE(session->EditSelectedSystem(false));
     EXPECT_TRUE(session->State().EDIT_SYSTEM);
-    EXPECT_EQ(session->Step3View(), TStep3View::Editor);
-    EXPECT_EQ(session->ButtonBar(), TButtonBar::UpdateSystem);
+    EXPECT_EQ(session->Steps().Step3View(), TStep3View::Editor);
+    EXPECT_EQ(session->Steps().ButtonBar(), TButtonBar::UpdateSystem);
     EXPECT_EQ(fields.SystemIndentification.Text, "S1");
     EXPECT_EQ(fields.ParameterEdit(8)->Text(), "100");
 
@@ -1234,14 +1234,14 @@ TEST_F(SystemsTest, EditingAndUpdatingTheSelectedSystem)
     EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(2)->GetMotor_Power(), 200.0f);
     EXPECT_EQ(TreeOrder(), (QStringList{"S1 renamed", "S2"}));
     EXPECT_TRUE(session->ProjectStatus().ProjectModified());
-    EXPECT_EQ(session->Step3View(), TStep3View::Overview);
+    EXPECT_EQ(session->Steps().Step3View(), TStep3View::Overview);
 
     // From Step 4 the editor's "&Go Back" returns there.
     ASSERT_TRUE(tree->SelectSystemNode(2));
     ASSERT_TRUE(session->EditSelectedSystem(false, true));
     EXPECT_TRUE(session->State().ReturnToStep4);
     session->EditorGoBack();
-    EXPECT_EQ(session->Page(), Step4);
+    EXPECT_EQ(session->Steps().Page(), Step4);
     EXPECT_FALSE(session->State().ReturnToStep4);
     EXPECT_EQ(fields.TotalDutyCycle.Text, "100 %");
 }
@@ -1253,16 +1253,16 @@ TEST_F(SystemsTest, SystemCalculationOfTheSelectedSystem)
     EXPECT_FALSE(session->EditSelectedSystem(false));
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Shown[0].Buttons, (TSessionButtons{TSessionButton::Yes, TSessionButton::No, TSessionButton::Abort}));
-    EXPECT_EQ(session->Step3View(), TStep3View::Editor);
-    EXPECT_EQ(session->ButtonBar(), TButtonBar::AddSystem);
+    EXPECT_EQ(session->Steps().Step3View(), TStep3View::Editor);
+    EXPECT_EQ(session->Steps().ButtonBar(), TButtonBar::AddSystem);
 
     ASSERT_TRUE(Add("S1", 100));
     ASSERT_TRUE(Add("S2", 300));
     ASSERT_TRUE(tree->SelectSystemNode(1));
     results->ClearResultCells();
     ASSERT_TRUE(session->SystemCalculation());
-    EXPECT_EQ(session->Page(), Step4);
-    EXPECT_EQ(session->Step4View(), TStep4View::SystemCalculation);
+    EXPECT_EQ(session->Steps().Page(), Step4);
+    EXPECT_EQ(session->Steps().Step4View(), TStep4View::SystemCalculation);
     EXPECT_EQ(fields.SystemIndentification.Text, "S1");
     EXPECT_NE(results->Cells.Text(16), "N/A");
     EXPECT_FALSE(session->State().ReturnToStep4);
@@ -1288,23 +1288,23 @@ TEST_F(SystemsTest, CommandsWithoutSystemsOfferTheEditor)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        session->ShowProjectOverview();
+        session->Steps().ShowProjectOverview();
         dialogs.Shown.clear();
         dialogs.Answers = {TSessionButton::No};
         EXPECT_FALSE(c.command(*session));
-        EXPECT_EQ(session->Step3View(), TStep3View::Overview);
+        EXPECT_EQ(session->Steps().Step3View(), TStep3View::Overview);
 
-        ASSERT_TRUE(session->SelectPage(Step4));
+        ASSERT_TRUE(session->Steps().SelectPage(Step4));
         dialogs.Answers = {TSessionButton::Yes};
         EXPECT_FALSE(c.command(*session));
         ASSERT_EQ(dialogs.Shown.size(), 2u);
         EXPECT_EQ(dialogs.Shown[1].Buttons,
                   (TSessionButtons{TSessionButton::Yes, TSessionButton::No, TSessionButton::Abort}));
-        EXPECT_EQ(session->Page(), Step3);
-        EXPECT_EQ(session->Step3View(), TStep3View::Editor);
-        EXPECT_EQ(session->ButtonBar(), TButtonBar::AddSystem);
+        EXPECT_EQ(session->Steps().Page(), Step3);
+        EXPECT_EQ(session->Steps().Step3View(), TStep3View::Editor);
+        EXPECT_EQ(session->Steps().ButtonBar(), TButtonBar::AddSystem);
         EXPECT_FALSE(session->State().EDIT_SYSTEM);
-        EXPECT_EQ(session->Step4View(), TStep4View::Overview);
+        EXPECT_EQ(session->Steps().Step4View(), TStep4View::Overview);
         EXPECT_EQ(session->Views().GraphView(), TGraphView::None);
     }
 }
@@ -1373,7 +1373,7 @@ TEST_F(SessionTest, FirstDisplayWithoutAProjectAndTheIntroductionOff)
     session->FirstDisplay(Path("no such file"));
     EXPECT_FALSE(session->ProjectStatus().ProjectActive());
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
-    EXPECT_EQ(session->Page(), Step1);
+    EXPECT_EQ(session->Steps().Page(), Step1);
     EXPECT_TRUE(dialogs.Shown.empty());
     EXPECT_FALSE(session->SaveProject());
     EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Box(NoActiveProjectText, TSessionMessageKind::Information)});
@@ -1568,7 +1568,7 @@ TEST_F(SessionTest, SetupOkAppliesAndStoresTheOptionsCancelChangesNothing)
 TEST_F(SessionTest, EditContactInformationSelectsTheCurrentPageAgain)
 {
     Open(Example("single-fan.DRLX5KProj"));
-    ASSERT_EQ(session->Page(), Step1);
+    ASSERT_EQ(session->Steps().Page(), Step1);
     // The Step 1 contact and the editor's motor power changed since the last
     // step change: only the refresh after the setup brings them into the
     // report's lines and into system 1.
@@ -1582,7 +1582,7 @@ TEST_F(SessionTest, EditContactInformationSelectsTheCurrentPageAgain)
         setupDialog.Scripts.push_back({[](TMultipModel& m) { m.CompanyInfo.Text = "Torveld Sales"; }, accepted});
         EXPECT_EQ(session->EditContactInformation(), accepted);
         EXPECT_EQ(setupDialog.Shown.back().Page, TMultipModel::pgReportLayout);
-        EXPECT_EQ(session->Page(), Step1);
+        EXPECT_EQ(session->Steps().Page(), Step1);
         EXPECT_EQ(session->Calculation().PreparedFor().mid(0, 2), (QStringList{"Ira Voss", accepted ? "Manager" : "Engineer"}));
         EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 250.0f);
         // The report texts are the user's own: stored also while a project is open.
@@ -1593,7 +1593,7 @@ TEST_F(SessionTest, EditContactInformationSelectsTheCurrentPageAgain)
     EXPECT_TRUE(dialogs.Shown.empty());
     fields.ParameterEdit(16)->SetText("5");
     session->EditContactInformation();
-    EXPECT_EQ(session->Page(), Step3);
+    EXPECT_EQ(session->Steps().Page(), Step3);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Shown[0].Text, TotalDutyCycleMessage + "105%");
 }
@@ -1651,16 +1651,16 @@ TEST_F(SessionTest, TheStepBarClosesOnTheLastPage)
 {
     Open(Example("single-fan.DRLX5KProj"));
     for (TabSection page : {Step1, Step2, Step3, Step4}) {
-        ASSERT_EQ(session->Page(), page);
-        EXPECT_FALSE(session->StepBarCloses());
-        EXPECT_TRUE(session->MainMenuButtonVisible());
-        ASSERT_TRUE(session->StepBarForward());
+        ASSERT_EQ(session->Steps().Page(), page);
+        EXPECT_FALSE(session->Steps().StepBarCloses());
+        EXPECT_TRUE(session->Steps().MainMenuButtonVisible());
+        ASSERT_TRUE(session->Steps().StepBarForward());
     }
-    EXPECT_EQ(session->Page(), Step5);
-    EXPECT_TRUE(session->StepBarCloses());
-    EXPECT_FALSE(session->MainMenuButtonVisible());
+    EXPECT_EQ(session->Steps().Page(), Step5);
+    EXPECT_TRUE(session->Steps().StepBarCloses());
+    EXPECT_FALSE(session->Steps().MainMenuButtonVisible());
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
-    ASSERT_TRUE(session->StepBarForward());
+    ASSERT_TRUE(session->Steps().StepBarForward());
     EXPECT_EQ(session->Views().MainView(), TMainView::MainMenu);
 }
 
@@ -1670,14 +1670,14 @@ TEST_F(SystemsTest, TheOverviewBarGoesBackToStep4WhenEnteredFromThere)
     session->State().ReturnToStep4 = false;
     session->AddSystemClick();
     session->OverviewGoBack();
-    EXPECT_EQ(session->Step3View(), TStep3View::Overview);
-    EXPECT_EQ(session->Page(), Step3);
+    EXPECT_EQ(session->Steps().Step3View(), TStep3View::Overview);
+    EXPECT_EQ(session->Steps().Page(), Step3);
 
     ASSERT_TRUE(session->Step4SystemCalculation());
     ASSERT_TRUE(session->State().ReturnToStep4);
     session->OverviewGoBack();
-    EXPECT_EQ(session->Page(), Step4);
-    EXPECT_EQ(session->Step4View(), TStep4View::Overview);
+    EXPECT_EQ(session->Steps().Page(), Step4);
+    EXPECT_EQ(session->Steps().Step4View(), TStep4View::Overview);
     EXPECT_FALSE(session->State().ReturnToStep4);
 }
 
@@ -1687,7 +1687,7 @@ TEST_F(SessionTest, Step1AddressAndTheDutyCycleChartFollowTheirSwitches)
     Open(Example("single-fan.DRLX5KProj"));
     EXPECT_TRUE(session->Step1CityStateVisible());
     EXPECT_EQ(session->Step1CityCaption(), "City, State:");
-    EXPECT_TRUE(session->DutyCycleChartButtonVisible());
+    EXPECT_TRUE(session->Steps().DutyCycleChartButtonVisible());
     const auto keeps = [&](TStep1Field field, QChar c) {
         const TProjectSession::TKeyRule rule = session->Step1KeyFilter(field);
         return !rule || rule(c);
@@ -1706,14 +1706,14 @@ TEST_F(SessionTest, Step1AddressAndTheDutyCycleChartFollowTheirSwitches)
     Open(Example("single-fan.DRLX5KProj"));
     EXPECT_FALSE(session->Step1CityStateVisible());
     EXPECT_EQ(session->Step1CityCaption(), "City / State / Zip:");
-    EXPECT_TRUE(session->ChartButtonsVisible());
-    EXPECT_FALSE(session->DutyCycleChartButtonVisible());
+    EXPECT_TRUE(session->Steps().ChartButtonsVisible());
+    EXPECT_FALSE(session->Steps().DutyCycleChartButtonVisible());
     // The zip field in the city's place takes its filter.
     EXPECT_TRUE(keeps(TStep1Field::Zip, u'a'));
     EXPECT_FALSE(keeps(TStep1Field::Zip, u']'));
     // A multi-system project shows none of the six.
     Open(Example("plant.DRLX5KProj"));
-    EXPECT_FALSE(session->DutyCycleChartButtonVisible());
+    EXPECT_FALSE(session->Steps().DutyCycleChartButtonVisible());
 }
 
 // A selection in the tree or the Step 4 chooser shows that system: it is

@@ -152,7 +152,7 @@ protected:
         const QString to = dir.filePath(name);
         ASSERT_TRUE(QFile::copy(Examples + example, to));
         ASSERT_TRUE(model->Session().OpenProjectFile(to, false));
-        model->Session().SelectPage(Step5);
+        model->Session().Steps().SelectPage(Step5);
         dialogs.Shown.clear();
     }
     void Export(int format, const QString& answer)
@@ -289,8 +289,8 @@ TEST_F(ReportActionsTest, AnUnsavedProjectExportsAsEnervisorProject)
         m.StartClick();
     };
     ASSERT_TRUE(model->Session().NewProject());
-    model->Session().StartProject();
-    ASSERT_TRUE(model->Session().SelectPage(Step5));
+    model->Session().Steps().StartProject();
+    ASSERT_TRUE(model->Session().Steps().SelectPage(Step5));
     ASSERT_GT(model->Session().ProjectStatus().SystemCount(), 0);
     dialogs.Shown.clear();
     Export(0, dir.filePath("new.pdf"));

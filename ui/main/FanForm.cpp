@@ -215,7 +215,7 @@ void TFanForm::ConnectCommands()
     connect(m_mainMenu, &TMainMenuView::OpenProjectClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
     connect(m_mainMenu, &TMainMenuView::ActiveProjectClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
 
-    connect(m_introduction, &TIntroductionView::StartProjectClicked, this, [this, &s] { Run([&] { s.StartProject(); }); });
+    connect(m_introduction, &TIntroductionView::StartProjectClicked, this, [this, &s] { Run([&] { s.Steps().StartProject(); }); });
     connect(m_introduction, &TIntroductionView::MainMenuClicked, this, [this, &s] { Run([&] { s.Views().ShowMainMenu(); }); });
     connect(m_introduction, &TIntroductionView::ShowIntroductionToggled, this,
             [this](bool show) { m_model->Globals().Options.ShowIntroScreen = show; });
@@ -278,7 +278,7 @@ void TFanForm::ConnectHelp()
     connect(m_backstage, &TBackstage::ProgramHelpClicked, this, topic(HelpTopics::HelpContents));
     connect(m_introduction, &TIntroductionView::HelpClicked, this, topic(HelpTopics::NewProject));
     connect(m_stepPages, &TStepPages::HelpRequested, this,
-            [this] { GetHelp(HelpTopics::ForStepPage(Session().Page())); });
+            [this] { GetHelp(HelpTopics::ForStepPage(Session().Steps().Page())); });
     connect(m_projectInfo, &TProjectInfo::HelpRequested, this, &TFanForm::GetHelp);
     // The program's own application-select dialog has a "&Help" of its own.
     if (auto* appSelect = dynamic_cast<TAppSel2*>(&m_parts.AppSelectDialog))
@@ -286,7 +286,7 @@ void TFanForm::ConnectHelp()
     // F1: the topic of the view in front (a dialog in front answers F1 itself).
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] {
         GetHelp(BackstageVisible() ? HelpTopics::HelpContents
-                                   : HelpTopics::ForView(Session().Views().MainView(), Session().Page()));
+                                   : HelpTopics::ForView(Session().Views().MainView(), Session().Steps().Page()));
     });
 }
 
@@ -373,7 +373,7 @@ void TFanForm::RefreshFromSession()
     std::array<QString, 5> titles;
     for (int page = Step1; page <= Step5; ++page) {
         // "  Step 3. Define System  " shows as "Define System".
-        const QString caption = s.TabCaption(static_cast<TabSection>(page)).trimmed();
+        const QString caption = s.Steps().TabCaption(static_cast<TabSection>(page)).trimmed();
         titles[static_cast<std::size_t>(page)] = caption.mid(caption.indexOf(u'.') + 1).trimmed();
     }
     m_introduction->SetStepTitles(titles);
@@ -422,7 +422,7 @@ void TFanForm::closeEvent(QCloseEvent* event)
 
 void TFanForm::OnClose()
 {
-    Session().WindowClosed();
+    Session().Steps().WindowClosed();
     m_calculator->close();
     RefreshFromSession();
 }

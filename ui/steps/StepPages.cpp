@@ -161,7 +161,7 @@ TStepPages::TStepPages(TProgramModel& model, QWidget* parent) : QWidget(parent),
 
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_refreshing)
-            Act([&] { m_model.Session().SelectPage(static_cast<TabSection>(index)); });
+            Act([&] { m_model.Session().Steps().SelectPage(static_cast<TabSection>(index)); });
     });
     Refresh();
 }
@@ -200,10 +200,10 @@ QWidget* TStepPages::BuildLeftPanel()
 QWidget* TStepPages::BuildButtonBars()
 {
     TProjectSession& s = m_model.Session();
-    m_forward = Button(QStringLiteral("&Continue"), QStringLiteral("btnContinue"), [&s] { s.StepBarForward(); });
+    m_forward = Button(QStringLiteral("&Continue"), QStringLiteral("btnContinue"), [&s] { s.Steps().StepBarForward(); });
     m_mainMenu = Button(QStringLiteral("Main &Menu"), QStringLiteral("btnMainMenu"), [&s] { s.Views().ShowMainMenu(); });
     m_stepBar = Bar(QStringLiteral("pnlStepBar"),
-                    {Button(QStringLiteral("&Go Back"), QStringLiteral("btnGoBack"), [&s] { s.StepBack(); }),
+                    {Button(QStringLiteral("&Go Back"), QStringLiteral("btnGoBack"), [&s] { s.Steps().StepBack(); }),
                      m_forward, m_mainMenu});
     m_addBar = Bar(QStringLiteral("pnlStp3_EditSyst_AddBar"),
                    {Button(QStringLiteral("&Add System"), QStringLiteral("btnStp3_EditSyst_AddSyst"),
@@ -324,7 +324,7 @@ QWidget* TStepPages::BuildStep3()
         [&s] { s.RemoveSelectedSystem(); },
         [&s] { s.SystemCalculation(); },
         [this, &s] {
-            if (s.SelectPage(Step5))
+            if (s.Steps().SelectPage(Step5))
                 emit PrintReportRequested();
         }};
     for (int i = 0; i < 5; ++i)
@@ -356,7 +356,7 @@ QWidget* TStepPages::BuildOverviewTabs()
     navigationLayout->addWidget(help);
     navigationLayout->addWidget(
         Button(QStringLiteral("Customer Information"), QStringLiteral("btnStp3_ProjMgmt_CustInfo"),
-               [&s] { s.SelectPage(Step1); }),
+               [&s] { s.Steps().SelectPage(Step1); }),
         0, Qt::AlignLeft);
     navigationLayout->addStretch();
     m_overviewTabs->addTab(navigation, QStringLiteral("Navigation"));
@@ -522,12 +522,12 @@ void TStepPages::Refresh()
     const TProjectSession& s = m_model.Session();
     m_refreshing = true;
     for (int page = Step1; page <= Step5; ++page)
-        m_pages->setTabText(page, s.TabCaption(static_cast<TabSection>(page)));
-    m_pages->setCurrentIndex(s.Page());
+        m_pages->setTabText(page, s.Steps().TabCaption(static_cast<TabSection>(page)));
+    m_pages->setCurrentIndex(s.Steps().Page());
     m_top->setCurrentIndex(s.Views().GraphView() == TGraphView::None ? 0 : 1);
     m_graphTitle->setText(s.Views().GraphPage());
 
-    switch (s.ButtonBar()) {
+    switch (s.Steps().ButtonBar()) {
     case TButtonBar::Step:
         m_bars->setCurrentWidget(m_stepBar);
         break;
@@ -538,8 +538,8 @@ void TStepPages::Refresh()
         m_bars->setCurrentWidget(m_updateBar);
         break;
     }
-    m_forward->setText(s.ForwardCaption());
-    m_mainMenu->setVisible(s.MainMenuButtonVisible());
+    m_forward->setText(s.Steps().ForwardCaption());
+    m_mainMenu->setVisible(s.Steps().MainMenuButtonVisible());
 
     RefreshStep1();
     RefreshStep3();
@@ -550,7 +550,7 @@ void TStepPages::Refresh()
 void TStepPages::RefreshStep1()
 {
     const TProjectSession& s = m_model.Session();
-    m_step1Title->setText(s.Step1Title());
+    m_step1Title->setText(s.Steps().Step1Title());
     for (const auto& [field, edit] : m_step1Fields)
         SetTextIfChanged(edit, s.Step1Text(field));
     const bool cityState = s.Step1CityStateVisible();
@@ -564,7 +564,7 @@ void TStepPages::RefreshStep3()
 {
     const TProjectSession& s = m_model.Session();
     const TSystemsTree& tree = m_model.Tree();
-    m_step3->setCurrentWidget(s.Step3View() == TStep3View::Overview ? m_overview : m_systemEditor);
+    m_step3->setCurrentWidget(s.Steps().Step3View() == TStep3View::Overview ? m_overview : m_systemEditor);
     m_systemCounter->setText(tree.SystemCounterText());
 
     const TSystemsOverview& overview = tree.Overview();
@@ -596,8 +596,8 @@ void TStepPages::RefreshStep3()
 void TStepPages::RefreshStep4()
 {
     const TProjectSession& s = m_model.Session();
-    m_step4->setCurrentWidget(s.Step4View() == TStep4View::Overview ? m_step4Overview : m_systemCalculation);
-    m_step4ProjectLabel->setText(s.Step4ProjectLabel());
+    m_step4->setCurrentWidget(s.Steps().Step4View() == TStep4View::Overview ? m_step4Overview : m_systemCalculation);
+    m_step4ProjectLabel->setText(s.Steps().Step4ProjectLabel());
 
     const TDefinedSystems& defined = m_model.Tree().DefinedSystems();
     m_definedSystems->clear();
@@ -606,8 +606,8 @@ void TStepPages::RefreshStep4()
     m_definedSystems->setCurrentIndex(defined.ItemIndex);
     m_definedSystems->setVisible(defined.Visible);
 
-    m_projectPayback->setVisible(s.ProjectPaybackButtonVisible());
+    m_projectPayback->setVisible(s.Steps().ProjectPaybackButtonVisible());
     for (QPushButton* button : m_chartButtons)
-        button->setVisible(s.ChartButtonsVisible());
-    m_dutyCycleChart->setVisible(s.DutyCycleChartButtonVisible());
+        button->setVisible(s.Steps().ChartButtonsVisible());
+    m_dutyCycleChart->setVisible(s.Steps().DutyCycleChartButtonVisible());
 }

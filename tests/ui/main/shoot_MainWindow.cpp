@@ -72,9 +72,9 @@ int main(int argc, char** argv)
     form.Ribbon().SetActiveTab(0);
     form.Session().NewProject();
     shoot(QStringLiteral("introduction"));
-    form.Session().StartProject();
+    form.Session().Steps().StartProject();
     for (int page = Step1; page <= Step5; ++page) {
-        form.Session().SelectPage(static_cast<TabSection>(page));
+        form.Session().Steps().SelectPage(static_cast<TabSection>(page));
         shoot(QStringLiteral("single-step%1").arg(page + 1));
     }
     const QString plant = temp.filePath(QStringLiteral("plant.DRLX5KProj"));
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     dialogs.QueueAnswers({TSessionButton::No});
     form.Session().OpenProjectFile(plant, true);
     for (int page = Step1; page <= Step5; ++page) {
-        form.Session().SelectPage(static_cast<TabSection>(page));
+        form.Session().Steps().SelectPage(static_cast<TabSection>(page));
         shoot(QStringLiteral("multi-step%1").arg(page + 1));
     }
     form.Session().Views().ShowMainMenu();

@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(w.Text("lblIntroStep3"), QStringLiteral("Define System"));
         QTest::mouseClick(w.Find<QPushButton>("btnStartProject"), Qt::LeftButton);
         QVERIFY(w.Shows("MainPage"));
-        QCOMPARE(w.form->Session().Page(), Step1);
+        QCOMPARE(w.form->Session().Steps().Page(), Step1);
         QCOMPARE(w.form->Session().State().SelectedApplicationType, 1);
         // The user types the project's name at once.
         QVERIFY(w.form->focusWidget());
@@ -181,7 +181,7 @@ private slots:
         QVERIFY(!w.RequestClose());
         QCOMPARE(w.dialogs.Shown().size(), std::size_t{1});
         QCOMPARE(w.dialogs.Shown().front().Text, TotalDutyCycleMessage + QStringLiteral("107%"));
-        QCOMPARE(w.form->Session().Page(), Step3);
+        QCOMPARE(w.form->Session().Steps().Page(), Step3);
         QVERIFY(w.form->isVisible());
     }
 
@@ -194,7 +194,7 @@ private slots:
         TWindow w;
         w.appSelect.Scripts.push_back([](TAppSelectModel& m) { m.StartClick(); });
         QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton);
-        w.form->Session().StartProject();
+        w.form->Session().Steps().StartProject();
         w.form->RefreshFromSession();
         auto* calculator = w.Find<QPushButton>("btnCalculator");
         QVERIFY(calculator && calculator->isVisible());
@@ -420,7 +420,7 @@ private slots:
         form.FirstDisplay(file);
         QCOMPARE(form.windowTitle(), QStringLiteral("Torveld Enervisor - Medium Voltage: my plant.DRLX5KProj"));
         QCOMPARE(form.Session().Views().MainView(), TMainView::StepPages);
-        QCOMPARE(form.Session().Page(), Step1);
+        QCOMPARE(form.Session().Steps().Page(), Step1);
         QVERIFY(form.Model().RecentDocuments().Items().empty());
         QVERIFY(dialogs.Shown().empty());
         QVERIFY(form.focusWidget());

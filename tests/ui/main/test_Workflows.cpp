@@ -57,7 +57,7 @@ void VisitEveryView(TProgramWindow& w, const std::function<void(QWidget&, const 
     };
     const auto everyStep = [&](const QString& kind) {
         for (int page = Step1; page <= Step5; ++page) {
-            w.Session().SelectPage(static_cast<TabSection>(page));
+            w.Session().Steps().SelectPage(static_cast<TabSection>(page));
             here(QStringLiteral("%1, step %2").arg(kind).arg(page + 1));
         }
     };
@@ -73,11 +73,11 @@ void VisitEveryView(TProgramWindow& w, const std::function<void(QWidget&, const 
     everyStep(QStringLiteral("single system"));
     QVERIFY(w.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
     everyStep(QStringLiteral("plant"));
-    w.Session().SelectPage(Step3);
+    w.Session().Steps().SelectPage(Step3);
     w.form->RefreshFromSession();
     w.Click("btnStp3_ProjMgmt_EditSyst");
     here(QStringLiteral("plant, system editor"));
-    w.Session().SelectPage(Step4);
+    w.Session().Steps().SelectPage(Step4);
     w.form->RefreshFromSession();
     w.Click("btnStp4_Over_DutyCycl");
     here(QStringLiteral("plant, chart"));
@@ -128,14 +128,14 @@ private slots:
             QCOMPARE(w.Caption("btnContinue"), QStringLiteral("&Continue"));
             w.Click("btnContinue");
             QCOMPARE(pages.currentIndex(), step);
-            QCOMPARE(w.Session().Page(), static_cast<TabSection>(step));
+            QCOMPARE(w.Session().Steps().Page(), static_cast<TabSection>(step));
         }
         QCOMPARE(w.Caption("btnContinue"), QStringLiteral("&Close"));
         QVERIFY(!w.Shows("btnMainMenu"));
 
         // Step 4's figures on screen are the session's result cells, and its
         // "&Duty Cycle" shows that chart over the pages until "&Go Back".
-        w.Session().SelectPage(Step4);
+        w.Session().Steps().SelectPage(Step4);
         w.form->RefreshFromSession();
         int compared = 0;
         for (QLabel* label : w.form->findChildren<QLabel*>()) {
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(w.Get<TGraphPages>("GraphPages").ShownChart(), QStringLiteral("DutyChart3"));
         w.Click("btnGraph_GoBack");
         QVERIFY(!w.Shows("pnlGraph"));
-        w.Session().SelectPage(Step5);
+        w.Session().Steps().SelectPage(Step5);
         w.form->RefreshFromSession();
         // Step 5's "PDF" writes the report of this project where the save
         // dialog says, its summary figure the one Step 4 showed.
@@ -230,7 +230,7 @@ private slots:
     {
         TProgramWindow w;
         NewProject(w, "imgFan", "BitBtn1");
-        w.Session().SelectPage(Step3);
+        w.Session().Steps().SelectPage(Step3);
         w.form->RefreshFromSession();
         w.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
@@ -268,11 +268,11 @@ private slots:
         start.setFocus(Qt::TabFocusReason);
         QTest::keyClick(&start, Qt::Key_Return);
         QVERIFY(w.Shows("MainPage"));
-        QCOMPARE(w.Session().Page(), Step1);
+        QCOMPARE(w.Session().Steps().Page(), Step1);
         auto& forward = w.Get<QPushButton>("btnContinue");
         forward.setFocus(Qt::TabFocusReason);
         QTest::keyClick(&forward, Qt::Key_Enter);
-        QCOMPARE(w.Session().Page(), Step2);
+        QCOMPARE(w.Session().Steps().Page(), Step2);
 
         const QString file = w.temp.filePath(QStringLiteral("keys.DRLX5KProj"));
         w.files.QueueAnswer(file);
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(w.Session().ProjectStatus().ProjectType(), 1);
         w.Click("btnContinue");
         w.Click("btnContinue");
-        QCOMPARE(w.Session().Page(), Step3);
+        QCOMPARE(w.Session().Steps().Page(), Step3);
         QVERIFY(w.Shows("pnlStp3_ProjMgmt"));
         for (int i = 1; i <= 3; ++i) {
             w.Click("btnStp3_ProjMgmt_AddSyst");

@@ -26,7 +26,7 @@ struct TReportPageProgram : TTestProgram {
             const QString file = dir.filePath(name.isEmpty() ? example : name);
             QFile::copy(QStringLiteral(DORLIX_DATA_DIR "/examples/") + example, file);
             model->Session().OpenProjectFile(file, false);
-            model->Session().SelectPage(Step5);
+            model->Session().Steps().SelectPage(Step5);
         }
         container = std::make_unique<QWidget>();
         container->setObjectName(QStringLiteral("pnlStp5_Report"));

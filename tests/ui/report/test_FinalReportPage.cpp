@@ -52,7 +52,7 @@ private slots:
 void TestFinalReportPage::LayoutPanelFollowsItsRules()
 {
     TReportPageProgram p;
-    const TReportLayout& layout = p.model->Session().ReportLayout();
+    const TReportLayout& layout = p.model->Session().Steps().ReportLayout();
     auto* summary = p.Find<QRadioButton>("Page_R1");
     auto* full = p.Find<QRadioButton>("Page_R2");
     auto* systemData = p.Find<QCheckBox>("Page_R2b");

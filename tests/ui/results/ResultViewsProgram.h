@@ -70,7 +70,7 @@ struct TResultViewsProgram : TTestProgram {
     // Step 4 as a click on its tab selects it, which recalculates the project.
     bool ToStep4()
     {
-        return Act([](TProjectSession& s) { return s.SelectPage(Step4); }) && Session().Page() == Step4;
+        return Act([](TProjectSession& s) { return s.Steps().SelectPage(Step4); }) && Session().Steps().Page() == Step4;
     }
     QString ShownStep4View() const
     {

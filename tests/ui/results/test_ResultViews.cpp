@@ -142,7 +142,7 @@ void TestResultViews::TheCalculationViewFollowsTheChosenSystem()
         QVERIFY(ShowsTheCells(p));
         shown << name->text();
         // "&Go Back" from the calculation view: the overview again, recalculated.
-        QVERIFY(p.Act([](TProjectSession& s) { return s.StepBack(); }));
+        QVERIFY(p.Act([](TProjectSession& s) { return s.Steps().StepBack(); }));
         QCOMPARE(p.ShownStep4View(), QStringLiteral("pnlStp4_Over"));
         QVERIFY(ShowsTheCells(p));
     }

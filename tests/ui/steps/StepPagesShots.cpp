@@ -40,10 +40,10 @@ void Shoot(const QString& example, const QString& kind, const QString& folder)
     };
     TProjectSession& s = model.Session();
     for (int page = Step1; page <= Step5; ++page) {
-        s.SelectPage(static_cast<TabSection>(page));
+        s.Steps().SelectPage(static_cast<TabSection>(page));
         grab(QStringLiteral("step%1").arg(page + 1));
     }
-    s.SelectPage(Step3);
+    s.Steps().SelectPage(Step3);
     if (s.ProjectStatus().ProjectType() == 1) {
         // The project itself chosen: the "Navigation" tab.
         model.Tree().Tree().Select(model.Tree().Tree().First());
@@ -54,8 +54,8 @@ void Shoot(const QString& example, const QString& kind, const QString& folder)
     s.AddSystemClick();
     grab(QStringLiteral("step3-add"));
     s.EditorGoBack();
-    s.SelectPage(Step4);
-    if (s.ProjectPaybackButtonVisible())
+    s.Steps().SelectPage(Step4);
+    if (s.Steps().ProjectPaybackButtonVisible())
         s.ShowProjectPaybackGraph();
     else
         s.Views().ShowSystemGraph(QStringLiteral("Energy Savings"));

@@ -407,7 +407,7 @@ void TestStepPages::ATabChangeWithAnInvalidDutyCycleStaysOnStep3()
     p.dialogs.QueueAnswers({TSessionButton::Ok});
     p.ClickTab(Step4);
     QCOMPARE(p.ShownPage(), int(Step3));
-    QCOMPARE(p.Session().Page(), Step3);
+    QCOMPARE(p.Session().Steps().Page(), Step3);
     QCOMPARE(p.dialogs.Shown().size(), std::size_t(1));
     QCOMPARE(p.dialogs.Shown()[0].Text, TotalDutyCycleMessage + QStringLiteral("107%"));
 

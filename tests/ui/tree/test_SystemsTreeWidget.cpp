@@ -394,8 +394,8 @@ private slots:
         QTest::mouseDClick(p->tree.viewport(), Qt::LeftButton, {}, At(p->tree, "Cooling water pump"));
         QCOMPARE(p->Session().ProjectStatus().CurrentSystemIndex(), 4);
         QVERIFY(p->Session().State().EDIT_SYSTEM);
-        QCOMPARE(p->Session().Step3View(), TStep3View::Editor);
-        QCOMPARE(p->Session().ButtonBar(), TButtonBar::UpdateSystem);
+        QCOMPARE(p->Session().Steps().Step3View(), TStep3View::Editor);
+        QCOMPARE(p->Session().Steps().ButtonBar(), TButtonBar::UpdateSystem);
         QCOMPARE(p->model.Fields().SystemIndentification.Text, QStringLiteral("Cooling water pump"));
         // The first click selected the system, the second edited it.
         QCOMPARE(changed.count(), 2);
@@ -406,7 +406,7 @@ private slots:
         QTest::mouseDClick(p->tree.viewport(), Qt::LeftButton, {}, At(p->tree, "Mill utilities energy study"));
         QCOMPARE(p->Session().ProjectStatus().CurrentSystemIndex(), -1);
         QVERIFY(!p->Session().State().EDIT_SYSTEM);
-        QCOMPARE(p->Session().Step3View(), TStep3View::Overview);
+        QCOMPARE(p->Session().Steps().Step3View(), TStep3View::Overview);
         QVERIFY(p->dialogs.Shown().empty());
         // A double-click would fold a node away; the root stays open.
         QVERIFY(p->tree.isExpanded(Row(p->tree, "Mill utilities energy study")));
@@ -459,13 +459,13 @@ private slots:
         if (!message.isEmpty())
             QCOMPARE(p->dialogs.Shown().front().Text, message);
         QCOMPARE(p->Session().State().EDIT_SYSTEM, editSystem);
-        QCOMPARE(p->Session().Step3View() == TStep3View::Editor, editorShown);
-        QCOMPARE(int(p->Session().Page()), page);
+        QCOMPARE(p->Session().Steps().Step3View() == TStep3View::Editor, editorShown);
+        QCOMPARE(int(p->Session().Steps().Page()), page);
         QCOMPARE(p->Session().ProjectStatus().SystemCount(), systems);
         if (command == QLatin1String("Edit System") && editSystem)
             QCOMPARE(p->model.Fields().SystemIndentification.Text, row);
         if (command == QLatin1String("System Calculation"))
-            QCOMPARE(p->Session().Step4View(), TStep4View::SystemCalculation);
+            QCOMPARE(p->Session().Steps().Step4View(), TStep4View::SystemCalculation);
         QCOMPARE(Mismatch(p->tree, p->Plain()), QString());
     }
 
