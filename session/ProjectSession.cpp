@@ -1,8 +1,6 @@
 // The open project's workflow (see ProjectSession.h).
 #include "ProjectSession.h"
 
-#include "KeyFilters.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -36,18 +34,6 @@ TSessionMessageKind MessageKind(TProjectFileMessage::TKind kind)
     return TSessionMessageKind::Error;
 }
 
-// The customer record's field of a Step 1 field.
-QString CustomerInfo_Rec::*Step1Member(TStep1Field field)
-{
-    static constexpr QString CustomerInfo_Rec::*members[] = {
-        &CustomerInfo_Rec::Project, &CustomerInfo_Rec::Contact, &CustomerInfo_Rec::Title,
-        &CustomerInfo_Rec::Company, &CustomerInfo_Rec::Address, &CustomerInfo_Rec::City,
-        &CustomerInfo_Rec::State,   &CustomerInfo_Rec::Zip,     &CustomerInfo_Rec::Country,
-        &CustomerInfo_Rec::Tel_Area, &CustomerInfo_Rec::Tel_Num, &CustomerInfo_Rec::Fax_Num,
-        &CustomerInfo_Rec::E_Mail};
-    return members[static_cast<int>(field)];
-}
-
 } // namespace
 
 QString WithProjectExtension(const QString& fileName, bool* wrongExtension)
@@ -68,6 +54,7 @@ TProjectSession::TProjectSession(const TProjectSessionParts& parts)
       m_fileDialogs(parts.FileDialogs), m_appSelectDialog(parts.AppSelectDialog), m_featureDisabled(parts.FeatureDisabled),
       m_setupDialog(parts.SetupDialog), m_appSelect(m_state, m_g.CustomerInfo.Project_Type, parts.FeatureDisabled),
       m_calculation(parts), m_projectStatus(parts, m_views), m_steps(parts, m_state, m_views, m_calculation),
+      m_step1(parts, m_projectStatus),
       m_openFolder(UserStartFolder()), m_saveFolder(m_openFolder)
 {
     // Whoever changes the tree's selection (a click, the Step 4 chooser, a
@@ -145,13 +132,6 @@ bool TProjectSession::CloseCurrentProject()
     return true;
 }
 
-void TProjectSession::ClearCustomerFields()
-{
-    // The new project's name starts empty too, not as the one closed before.
-    for (int f = static_cast<int>(TStep1Field::Project); f <= static_cast<int>(TStep1Field::Email); ++f)
-        (m_g.CustomerInfo.*Step1Member(static_cast<TStep1Field>(f))).clear();
-}
-
 bool TProjectSession::NewProject()
 {
     m_views.CloseDocumentation();
@@ -176,7 +156,7 @@ bool TProjectSession::NewProject()
     m_g.SetSystemCount(0);
     m_g.ProjectActive = true;
     m_state.ResumeProject = false;
-    ClearCustomerFields();
+    m_step1.ClearCustomerFields();
     // The reset prepares the editor for the new project; with the option on
     // it leaves the introduction in front.
     if (!m_g.Options.ShowIntroScreen)
@@ -504,54 +484,6 @@ bool TProjectSession::EditContactInformation()
     const bool accepted = ShowSetup(TMultipModel::pgReportLayout);
     m_steps.SelectPage(m_steps.Page());
     return accepted;
-}
-
-QString TProjectSession::Step1Text(TStep1Field field) const
-{
-    return m_g.CustomerInfo.*Step1Member(field);
-}
-
-void TProjectSession::Step1Edited(TStep1Field field, const QString& text)
-{
-    QString& value = m_g.CustomerInfo.*Step1Member(field);
-    if (value == text)
-        return;
-    value = text;
-    m_g.ProjectModified = true;
-    if (field == TStep1Field::Project) {
-        m_projectStatus.Update_Status();
-        m_tree.UpdateProjectNode();
-    }
-}
-
-void TProjectSession::ProjectNameChanged(const QString& name)
-{
-    Step1Edited(TStep1Field::Project, name);
-}
-
-void TProjectSession::ClearStep1()
-{
-    for (int f = static_cast<int>(TStep1Field::Contact); f <= static_cast<int>(TStep1Field::Email); ++f)
-        Step1Edited(static_cast<TStep1Field>(f), {});
-}
-
-QString TProjectSession::Step1CityCaption() const
-{
-    return Step1CityStateVisible() ? QStringLiteral("City, State:") : QStringLiteral("City / State / Zip:");
-}
-
-TProjectSession::TKeyRule TProjectSession::Step1KeyFilter(TStep1Field field) const
-{
-    switch (field) {
-    case TStep1Field::TelArea:
-    case TStep1Field::TelNum:
-    case TStep1Field::Fax:
-        return nullptr;
-    case TStep1Field::Zip:
-        return Step1CityStateVisible() ? ZipKeyFilter : NameKeyFilter;
-    default:
-        return NameKeyFilter;
-    }
 }
 
 // ---------------------------------------------------------------------------

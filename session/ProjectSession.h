@@ -23,6 +23,7 @@
 #include "SessionViews.h"
 #include "SetupDialog.h"
 #include "StatusTexts.h"
+#include "Step1Form.h"
 #include "StepNavigation.h"
 #include "SystemEditor.h"
 #include "SystemsTree.h"
@@ -183,23 +184,9 @@ public:
     bool EditContactInformation();
 
     // ---- Step 1 ----
-    // The project and customer fields; the project file and the report read
-    // them from the customer record.
-    QString Step1Text(TStep1Field field) const;
-    // The user changed a field: the project is modified; a new project name
-    // shows in the status bar and at the tree's root.
-    void Step1Edited(TStep1Field field, const QString& text);
-    void ProjectNameChanged(const QString& name);
-    // "Clear": every customer field emptied (the project name stays).
-    void ClearStep1();
-    // City and state have fields of their own unless the address ends in
-    // the zip field alone, whose caption then says so.
-    bool Step1CityStateVisible() const { return !Disabled(TWexFeature::CombinedCityStateZip); }
-    QString Step1CityCaption() const;
-    // The key filter of a Step 1 field (KeyFilters.h); none for the
-    // telephone and fax numbers. The zip field alone takes the city's.
-    using TKeyRule = bool (*)(QChar);
-    TKeyRule Step1KeyFilter(TStep1Field field) const;
+    // The project name and the customer fields.
+    TStep1Form& Step1Form() { return m_step1; }
+    const TStep1Form& Step1Form() const { return m_step1; }
 
 private:
     bool MultiSystemProject() const { return m_g.CustomerInfo.Project_Type == 1; }
@@ -211,7 +198,6 @@ private:
     void KeepSingleSystemAsShown();
     void ShowFileMessage(const std::optional<TProjectFileMessage>& message, const QString& fileName);
     void SetDialogFolders(const QString& fileName);
-    void ClearCustomerFields();
     void CopyLoadedProjectToFields();
     bool ShowSetup(TMultipModel::TPage page);
     // Systems are there, or the question to add one was asked; its "Yes"
@@ -238,6 +224,7 @@ private:
     TProjectCalculation m_calculation;
     TProjectStatus m_projectStatus;
     TStepNavigation m_steps;
+    TStep1Form m_step1;
     QString m_openFolder;
     QString m_saveFolder;
 };

@@ -168,7 +168,7 @@ void TReportActions::EMail()
         ShowError(TReportAction::EMail, written.Error);
         return;
     }
-    const QString recipient = m_parts.Session.Step1Text(TStep1Field::Email);
+    const QString recipient = m_parts.Session.Step1Form().Step1Text(TStep1Field::Email);
     TMailMessage message;
     message.Subject = ReportMailSubject;
     message.AttachmentPath = path;

@@ -520,7 +520,7 @@ TEST_F(EnergyReportTest, LongNamesStayOnThePage)
     Open(PlantOf(1));
     const QString longText = QStringLiteral("Mill ").repeated(60);
     Slot(1).SetApplication_Description(longText.toStdString());
-    model->Session().Step1Edited(TStep1Field::City, longText);
+    model->Session().Step1Form().Step1Edited(TStep1Field::City, longText);
     model->Session().Calculation().PrepareCalculation();
     const TReportDocument document = Prepare();
     const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
@@ -621,7 +621,7 @@ TEST_F(EnergyReportTest, TheWidestTextsStayOnThePageAndApart)
     const QString longText = QStringLiteral("Mill ").repeated(60);
     TWexEnergySystemAnalysis& system = Slot(1);
     system.SetApplication_Description(longText.toStdString());
-    model->Session().Step1Edited(TStep1Field::City, longText);
+    model->Session().Step1Form().Step1Edited(TStep1Field::City, longText);
     system.SetMotor_Power(99999);
     system.SetUtility_Rate(9.999F);
     system.SetDemand_Charge(999.99F);

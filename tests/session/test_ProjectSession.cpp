@@ -227,7 +227,7 @@ TEST_F(SessionTest, StatusAndCaptionFollowTheProject)
     EXPECT_EQ(session->ProjectStatus().Status().Active, "Active");
     EXPECT_EQ(session->ProjectStatus().Status().ProjectType, " Project Type: Multi System Project");
     EXPECT_EQ(session->ProjectStatus().Status().ProjectName, " Project Name: " + g->CustomerInfo.Project);
-    session->ProjectNameChanged(QString(33, 'n'));
+    session->Step1Form().ProjectNameChanged(QString(33, 'n'));
     EXPECT_EQ(session->ProjectStatus().Status().ProjectName, " Project Name: " + QString(32, 'n') + "...");
     ASSERT_NE(tree->Tree().Item(tree->Tree().First()), nullptr);
     EXPECT_EQ(tree->Tree().Item(tree->Tree().First())->Text, QString(33, 'n'));
@@ -249,7 +249,7 @@ TEST_F(SessionTest, CloseRequestReturnsToTheMainMenuFirstThenChecksAndAsks)
 {
     Open(Example("single-fan.DRLX5KProj"));
     ASSERT_EQ(session->Views().MainView(), TMainView::StepPages);
-    session->ProjectNameChanged("Changed");
+    session->Step1Form().ProjectNameChanged("Changed");
 
     // A project view: back to the main menu, the window stays.
     EXPECT_EQ(session->CloseQuery(), TCloseAnswer::ShowMainMenu);
@@ -377,7 +377,7 @@ TEST_F(SessionTest, SaveAsPutsTheProgramsExtensionInPlaceOfAnyOther)
         SCOPED_TRACE(c.typed.toStdString());
         const QString written = Path(c.written);
         QFile::remove(written);
-        session->ProjectNameChanged("Saved as " + c.typed);
+        session->Step1Form().ProjectNameChanged("Saved as " + c.typed);
         files.SaveAnswers = {Path(c.typed)};
         const QString folder = session->SaveFolder();
         ASSERT_TRUE(session->SaveProject(true));
@@ -416,7 +416,7 @@ TEST_F(SessionTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes)
     const QString target = Path("plant.DRLX5KProj");
     Write(target, "previous");
     Open(Example("single-fan.DRLX5KProj"));
-    session->ProjectNameChanged("Mine");
+    session->Step1Form().ProjectNameChanged("Mine");
     const TShownMessage question =
         Box(target + " already exists.\rDo you want to replace it?", TSessionMessageKind::Warning,
             {TSessionButton::Yes, TSessionButton::No});
@@ -473,7 +473,7 @@ TEST_F(SessionTest, AFailedSaveIsReportedAndKeepsThePreviousFile)
     const std::optional<std::string> previous = TestDisk::FileBytes(file.toStdString());
     ASSERT_TRUE(previous && !previous->empty());
     dialogs.Shown.clear();
-    session->ProjectNameChanged(QString(3000, 'x')); // more than the file-size limit leaves room for
+    session->Step1Form().ProjectNameChanged(QString(3000, 'x')); // more than the file-size limit leaves room for
 
     for (const TestDisk::TWriteFault& f : TestDisk::WriteFaults(*disk, previous->size())) {
         SCOPED_TRACE(f.Name);
@@ -527,7 +527,7 @@ TEST_F(SessionTest, AFileThatCannotBeOpenedChangesNothingInTheOpenProject)
 {
     const QString plant = Example("plant.DRLX5KProj");
     Open(plant);
-    session->ProjectNameChanged("Mine");
+    session->Step1Form().ProjectNameChanged("Mine");
     const int32_t systems = session->ProjectStatus().SystemCount();
     ASSERT_EQ(systems, 5);
     const QByteArray single = Bytes(Examples + "single-fan.DRLX5KProj");
@@ -614,7 +614,7 @@ TEST_F(SessionTest, AFileSwappedAfterItsCheckOpensAsChecked)
     session = std::make_unique<TProjectSession>(TProjectSessionParts{
         *g, *setup, store, fields, *editor, *tree, *results, recent, acting, files, appSelect});
     Open(Example("single-fan.DRLX5KProj"));
-    session->ProjectNameChanged("Mine");
+    session->Step1Form().ProjectNameChanged("Mine");
     const QString plant = Example("plant.DRLX5KProj");
     acting.WhileShown = [&](const QString&) { Write(plant, "[PROJECT]\r\nswapped\r\n[SYSTEM ITEM START]\r\n"); };
     acting.Answers = {TSessionButton::No};
@@ -648,7 +648,7 @@ TEST_F(SessionTest, TheModifiedFlagAcrossOpenEditAndSave)
     EXPECT_EQ(fields.UtilityName.Text, g->CustomerInfo.Utility_Name);
     EXPECT_EQ(fields.ParameterEdit(4)->Text(), g->Prm.FormatPrmValue(4, false, g->CustomerInfo.Utility_Rate));
 
-    session->ProjectNameChanged("Edited");
+    session->Step1Form().ProjectNameChanged("Edited");
     EXPECT_TRUE(session->ProjectStatus().ProjectModified());
     ASSERT_TRUE(session->SaveProject());
     EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Saved});
@@ -658,7 +658,7 @@ TEST_F(SessionTest, TheModifiedFlagAcrossOpenEditAndSave)
 
     // Opening another with changes: Cancel keeps everything, Yes saves first.
     dialogs.Shown.clear();
-    session->ProjectNameChanged("Edited again");
+    session->Step1Form().ProjectNameChanged("Edited again");
     const QString plant = Example("plant.DRLX5KProj");
     dialogs.Answers = {TSessionButton::Cancel};
     EXPECT_FALSE(session->OpenProjectFile(plant, true));
@@ -693,7 +693,7 @@ TEST_F(SessionTest, ASingleSystemFileWithSeveralItemsOpensWithOneSystem)
 TEST_F(SessionTest, NewProjectAsksToSaveThenTakesTheDialogsChoice)
 {
     Open(Example("plant.DRLX5KProj"));
-    session->ProjectNameChanged("Mine");
+    session->Step1Form().ProjectNameChanged("Mine");
 
     // Cancel on the save question: nothing happens.
     dialogs.Answers = {TSessionButton::Cancel};
@@ -757,7 +757,7 @@ TEST_F(SessionTest, CloseAndActiveProject)
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     EXPECT_TRUE(session->State().ResumeProject);
 
-    session->ProjectNameChanged("Mine");
+    session->Step1Form().ProjectNameChanged("Mine");
     dialogs.Answers = {TSessionButton::Cancel};
     EXPECT_FALSE(session->CloseProject());
     EXPECT_TRUE(session->ProjectStatus().ProjectActive());
@@ -1316,7 +1316,7 @@ TEST_F(SessionTest, ASaveThatDoesNotHappenKeepsTheProjectOpen)
 {
     appSelect.Scripts = {[](TAppSelectModel& m) { m.StartClick(); }};
     ASSERT_TRUE(session->NewProject());
-    session->ProjectNameChanged("Unsaved");
+    session->Step1Form().ProjectNameChanged("Unsaved");
     dialogs.Answers = {TSessionButton::Yes};
     EXPECT_FALSE(session->CloseProject());
     EXPECT_EQ(files.SaveRequests.size(), 1u);
@@ -1331,21 +1331,21 @@ TEST_F(SessionTest, ASaveThatDoesNotHappenKeepsTheProjectOpen)
 TEST_F(SessionTest, Step1FieldsMarkTheProjectModified)
 {
     Open(Example("single-fan.DRLX5KProj"));
-    EXPECT_EQ(session->Step1Text(TStep1Field::Contact), "Dana Whitfield");
-    EXPECT_EQ(session->Step1Text(TStep1Field::TelNum), "555 0142");
-    session->Step1Edited(TStep1Field::Contact, "Dana Whitfield");
+    EXPECT_EQ(session->Step1Form().Step1Text(TStep1Field::Contact), "Dana Whitfield");
+    EXPECT_EQ(session->Step1Form().Step1Text(TStep1Field::TelNum), "555 0142");
+    session->Step1Form().Step1Edited(TStep1Field::Contact, "Dana Whitfield");
     EXPECT_FALSE(session->ProjectStatus().ProjectModified()); // the same text is no change
-    session->Step1Edited(TStep1Field::Email, "dana@example.com");
+    session->Step1Form().Step1Edited(TStep1Field::Email, "dana@example.com");
     EXPECT_TRUE(session->ProjectStatus().ProjectModified());
     ASSERT_TRUE(session->SaveProject());
     EXPECT_TRUE(Bytes(session->ProjectStatus().ProjectFileName()).contains("[EMAIL]\r\ndana@example.com\r\n"));
 
     const QString name = g->CustomerInfo.Project;
-    session->ClearStep1();
+    session->Step1Form().ClearStep1();
     EXPECT_TRUE(session->ProjectStatus().ProjectModified());
     for (int f = static_cast<int>(TStep1Field::Contact); f <= static_cast<int>(TStep1Field::Email); ++f)
-        EXPECT_EQ(session->Step1Text(static_cast<TStep1Field>(f)), "") << f;
-    EXPECT_EQ(session->Step1Text(TStep1Field::Project), name);
+        EXPECT_EQ(session->Step1Form().Step1Text(static_cast<TStep1Field>(f)), "") << f;
+    EXPECT_EQ(session->Step1Form().Step1Text(TStep1Field::Project), name);
 }
 
 
@@ -1415,7 +1415,7 @@ TEST_F(SessionTest, ANewProjectSavedAtOnceOpensAgain)
             }
         }};
         ASSERT_TRUE(session->NewProject());
-        session->ProjectNameChanged("At once");
+        session->Step1Form().ProjectNameChanged("At once");
         fields.ParameterEdit(8)->SetText("350");
         if (multi) {
             fields.AppType.SelectId(1);
@@ -1572,12 +1572,12 @@ TEST_F(SessionTest, EditContactInformationSelectsTheCurrentPageAgain)
     // The Step 1 contact and the editor's motor power changed since the last
     // step change: only the refresh after the setup brings them into the
     // report's lines and into system 1.
-    session->Step1Edited(TStep1Field::Contact, "Ira Voss");
+    session->Step1Form().Step1Edited(TStep1Field::Contact, "Ira Voss");
     fields.ParameterEdit(8)->SetText("250");
     const QString storedCompany = store.ReadString("USER", "CPINFO", "none");
     for (const bool accepted : {false, true}) {
         SCOPED_TRACE(accepted);
-        session->Step1Edited(TStep1Field::Title, accepted ? "Manager" : "Engineer");
+        session->Step1Form().Step1Edited(TStep1Field::Title, accepted ? "Manager" : "Engineer");
         ASSERT_FALSE(session->Calculation().PreparedFor().contains(accepted ? "Manager" : "Engineer"));
         setupDialog.Scripts.push_back({[](TMultipModel& m) { m.CompanyInfo.Text = "Torveld Sales"; }, accepted});
         EXPECT_EQ(session->EditContactInformation(), accepted);
@@ -1685,11 +1685,11 @@ TEST_F(SystemsTest, TheOverviewBarGoesBackToStep4WhenEnteredFromThere)
 TEST_F(SessionTest, Step1AddressAndTheDutyCycleChartFollowTheirSwitches)
 {
     Open(Example("single-fan.DRLX5KProj"));
-    EXPECT_TRUE(session->Step1CityStateVisible());
-    EXPECT_EQ(session->Step1CityCaption(), "City, State:");
+    EXPECT_TRUE(session->Step1Form().Step1CityStateVisible());
+    EXPECT_EQ(session->Step1Form().Step1CityCaption(), "City, State:");
     EXPECT_TRUE(session->Steps().DutyCycleChartButtonVisible());
     const auto keeps = [&](TStep1Field field, QChar c) {
-        const TProjectSession::TKeyRule rule = session->Step1KeyFilter(field);
+        const TStep1Form::TKeyRule rule = session->Step1Form().Step1KeyFilter(field);
         return !rule || rule(c);
     };
     EXPECT_FALSE(keeps(TStep1Field::Zip, u'a'));
@@ -1704,8 +1704,8 @@ TEST_F(SessionTest, Step1AddressAndTheDutyCycleChartFollowTheirSwitches)
         *g, *setup, store, fields, *editor, *tree, *results, recent, dialogs, files, appSelect,
         [](int n) { return n == 38 || n == 11 || FeatureDisabled(n); }});
     Open(Example("single-fan.DRLX5KProj"));
-    EXPECT_FALSE(session->Step1CityStateVisible());
-    EXPECT_EQ(session->Step1CityCaption(), "City / State / Zip:");
+    EXPECT_FALSE(session->Step1Form().Step1CityStateVisible());
+    EXPECT_EQ(session->Step1Form().Step1CityCaption(), "City / State / Zip:");
     EXPECT_TRUE(session->Steps().ChartButtonsVisible());
     EXPECT_FALSE(session->Steps().DutyCycleChartButtonVisible());
     // The zip field in the city's place takes its filter.

@@ -464,7 +464,7 @@ TEST_F(ReportMailTest, TheReportPdfGoesToTheCustomersAddress)
         SCOPED_TRACE(c.email.toStdString());
         QFile::remove(bin + "/args");
         QFile::remove(bin + "/attached");
-        model->Session().Step1Edited(TStep1Field::Email, c.email);
+        model->Session().Step1Form().Step1Edited(TStep1Field::Email, c.email);
         window.Events.clear();
         actions->RunReportAction(TReportAction::EMail);
         EXPECT_EQ(WaitForMail(), MailSuccess);

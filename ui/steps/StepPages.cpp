@@ -231,11 +231,11 @@ QLineEdit* TStepPages::AddStep1Field(TStep1Field field, const QString& objectNam
     auto* edit = new QLineEdit;
     edit->setObjectName(objectName);
     TKeyFilter::Install(edit, [this, field](QChar key) {
-        const TProjectSession::TKeyRule rule = m_model.Session().Step1KeyFilter(field);
+        const TStep1Form::TKeyRule rule = m_model.Session().Step1Form().Step1KeyFilter(field);
         return !rule || rule(key);
     });
     connect(edit, &QLineEdit::textEdited, this,
-            [this, field](const QString& text) { Act([&] { m_model.Session().Step1Edited(field, text); }); });
+            [this, field](const QString& text) { Act([&] { m_model.Session().Step1Form().Step1Edited(field, text); }); });
     m_step1Fields[field] = edit;
     return edit;
 }
@@ -286,7 +286,7 @@ QWidget* TStepPages::BuildStep1()
     form->addRow(QStringLiteral("E-mail:"), AddStep1Field(TStep1Field::Email, QStringLiteral("EmailFor")));
     auto* customerButtons = new QHBoxLayout;
     customerButtons->addWidget(
-        Button(QStringLiteral("Clear"), QStringLiteral("btnStp1_Clear"), [&s] { s.ClearStep1(); }));
+        Button(QStringLiteral("Clear"), QStringLiteral("btnStp1_Clear"), [&s] { s.Step1Form().ClearStep1(); }));
     customerButtons->addWidget(Button(QStringLiteral("Edit contact information"),
                                       QStringLiteral("btnStp1_EditContInfo"), [&s] { s.EditContactInformation(); }));
     customerButtons->addStretch();
@@ -552,12 +552,12 @@ void TStepPages::RefreshStep1()
     const TProjectSession& s = m_model.Session();
     m_step1Title->setText(s.Steps().Step1Title());
     for (const auto& [field, edit] : m_step1Fields)
-        SetTextIfChanged(edit, s.Step1Text(field));
-    const bool cityState = s.Step1CityStateVisible();
+        SetTextIfChanged(edit, s.Step1Form().Step1Text(field));
+    const bool cityState = s.Step1Form().Step1CityStateVisible();
     m_step1Fields[TStep1Field::City]->setVisible(cityState);
     m_step1Fields[TStep1Field::State]->setVisible(cityState);
     m_cityStateSeparator->setVisible(cityState);
-    m_cityCaption->setText(s.Step1CityCaption());
+    m_cityCaption->setText(s.Step1Form().Step1CityCaption());
 }
 
 void TStepPages::RefreshStep3()

@@ -144,7 +144,7 @@ private slots:
         w.appSelect.Scripts.push_back([](TAppSelectModel& m) { m.StartClick(); });
         QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton);
         QTest::mouseClick(w.Find<QPushButton>("btnStartProject"), Qt::LeftButton);
-        w.form->Session().Step1Edited(TStep1Field::Project, QStringLiteral("Cooling plant"));
+        w.form->Session().Step1Form().Step1Edited(TStep1Field::Project, QStringLiteral("Cooling plant"));
         QVERIFY(w.form->Session().ProjectStatus().ProjectModified());
 
         QVERIFY(!w.RequestClose());
@@ -217,7 +217,7 @@ private slots:
         TWindow w;
         w.appSelect.Scripts.push_back([](TAppSelectModel& m) { m.StartClick(); });
         QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton);
-        w.form->Session().ProjectNameChanged(QStringLiteral("A project name of 33 characters!!"));
+        w.form->Session().Step1Form().ProjectNameChanged(QStringLiteral("A project name of 33 characters!!"));
         w.form->Session().Views().ShowMainMenu();
         w.form->RefreshFromSession();
         QCOMPARE(w.Text("StatusPanel3"), QStringLiteral("Active"));

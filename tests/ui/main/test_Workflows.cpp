@@ -388,7 +388,7 @@ private slots:
     {
         TProgramWindow w;
         NewProject(w, "imgFan", "BitBtn1");
-        w.Session().ProjectNameChanged(QStringLiteral("Boiler house"));
+        w.Session().Step1Form().ProjectNameChanged(QStringLiteral("Boiler house"));
         const QString file = w.temp.filePath("boiler.DRLX5KProj");
         w.files.QueueAnswer(w.temp.filePath("boiler"));
         w.dialogs.QueueAnswers({TSessionButton::Ok});
@@ -414,7 +414,7 @@ private slots:
         QVERIFY(!w.form->BackstageVisible());
         QVERIFY(w.Shows("MainPage"));
         QCOMPARE(w.form->windowTitle(), QStringLiteral("Torveld Enervisor - Medium Voltage: boiler.DRLX5KProj"));
-        QCOMPARE(w.Session().Step1Text(TStep1Field::Project), QStringLiteral("Boiler house"));
+        QCOMPARE(w.Session().Step1Form().Step1Text(TStep1Field::Project), QStringLiteral("Boiler house"));
     }
 
     // "Setup" on the backstage: kW and the euro chosen in the real dialog;

@@ -240,14 +240,14 @@ void TestStepPages::Step1FieldsFilterTyping()
                               "CityFor", "StateFor", "ZipFor", "CountryFor", "AreaCodeFor",
                               "TelFor", "FaxFor", "EmailFor"};
     const int index = int(std::find(std::begin(fields), std::end(fields), field) - std::begin(fields));
-    QCOMPARE(p.Session().Step1Text(static_cast<TStep1Field>(index)), kept.chopped(1));
+    QCOMPARE(p.Session().Step1Form().Step1Text(static_cast<TStep1Field>(index)), kept.chopped(1));
 }
 
 void TestStepPages::ClearEmptiesTheCustomerFieldsButNotTheProjectName()
 {
     TProgram p;
     QVERIFY(p.Open(QStringLiteral("single-fan.DRLX5KProj")));
-    const QString name = p.Session().Step1Text(TStep1Field::Project);
+    const QString name = p.Session().Step1Form().Step1Text(TStep1Field::Project);
     QVERIFY(!name.isEmpty());
     QCOMPARE(p.Find<QLineEdit>(QStringLiteral("ProjectFor"))->text(), name);
     QCOMPARE(p.Find<QLineEdit>(QStringLiteral("ContactFor"))->text(), QStringLiteral("Dana Whitfield"));
@@ -439,7 +439,7 @@ void TestStepPages::Step4OverviewFollowsTheProjectType()
     p.ClickTab(Step4);
     QCOMPARE(p.ShownPage(), int(Step4));
     QCOMPARE(p.Find<QLabel>(QStringLiteral("lblStp4_Over_ProjName"))->text(),
-             p.Session().Step1Text(TStep1Field::Project));
+             p.Session().Step1Form().Step1Text(TStep1Field::Project));
     QCOMPARE(p.Find(QStringLiteral("btnStp4_Over_ProjPayb"))->isVisible(), multi);
     for (const char* chart : {"btnStp4_Over_DutyCycl", "btnStp4_Over_Payb", "btnStp4_Over_PowrReqd",
                               "btnStp4_Over_EnrgUsag", "btnStp4_Over_EnrgSavn", "btnStp4_Over_Co2Emsn"})

@@ -229,7 +229,7 @@ private slots:
         const QPersistentModelIndex fan(Row(p->tree, "Boiler ID fan"));
 
         // New texts change the rows in place.
-        p->Session().ProjectNameChanged(QStringLiteral("Boiler house"));
+        p->Session().Step1Form().ProjectNameChanged(QStringLiteral("Boiler house"));
         p->model.Globals().ProjectAnalysis.Items(2)->SetApplication_Description("FD fan 2");
         QVERIFY(p->model.Tree().UpdateSystemNode(2));
         QCOMPARE(Shown(p->tree).at(0), QStringLiteral("Boiler house"));
