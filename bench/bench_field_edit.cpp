@@ -61,7 +61,7 @@ struct TPlantProgram {
         if (!model->Tree().SelectSystemNode(EditedSystem))
             return "the system could not be selected";
         model->Tree().SystemsTreeSelectionChanged();
-        session.ShowSelectedSystem();
+        session.Systems().ShowSelectedSystem();
         if (session.ProjectStatus().CurrentSystemIndex() != EditedSystem)
             return "the system is not the selected one";
         return nullptr;
@@ -72,12 +72,12 @@ struct TPlantProgram {
     {
         TProjectSession& session = model->Session();
         TSystemEditor& editor = model->Editor();
-        if (!session.EditSelectedSystem(false))
+        if (!session.Systems().EditSelectedSystem(false))
             return "the editor did not open";
         editor.EnterField(MotorPowerParameter);
         model->Fields().ParameterEdit(MotorPowerParameter)->SetText(typed);
         editor.LeaveField(MotorPowerParameter);
-        if (!session.UpdateSelectedSystem())
+        if (!session.Systems().UpdateSelectedSystem())
             return "the system was not updated";
         if (dialogs.Shown != 0)
             return "a message box was shown";

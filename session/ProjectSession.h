@@ -26,6 +26,7 @@
 #include "Step1Form.h"
 #include "StepNavigation.h"
 #include "SystemEditor.h"
+#include "SystemsController.h"
 #include "SystemsTree.h"
 
 #include <QString>
@@ -46,8 +47,6 @@ inline const QString WrongExtensionText = QStringLiteral(
     "the specified extension to the correct extension.");
 inline const QString ReplaceFileText = QStringLiteral("%1 already exists.\rDo you want to replace it?");
 inline const QString ProjectSavedText = QStringLiteral("Project Saved.");
-inline const QString MaximumSystemsText = QStringLiteral("Maximum number of systems reached.");
-inline const QString DeleteSystemText = QStringLiteral("Delete system?");
 inline const QString OptionsNotStoredText = QStringLiteral(
     "The program options could not be stored. They apply until the program ends; the stored options keep their "
     "previous values.");
@@ -139,39 +138,11 @@ public:
     TProjectCalculation& Calculation() { return m_calculation; }
     const TProjectCalculation& Calculation() const { return m_calculation; }
 
-    // The project payback graph needs systems and calculates the selected
-    // one first.
-    bool ShowProjectPaybackGraph();
-
-    // ---- systems of a multi-system project ----
-    // The editor's application type changed (byUser: the list had the focus):
-    // its fields follow; the user's choice on Step 3's editor also brings
-    // the type's default duty cycle. Nothing happens while the window resets.
-    void AppTypeChanged(int32_t applicationType, bool byUser);
-    // "&Add System" on the overview: the editor in add mode, with its fields as they are.
-    void AddSystemClick();
-    // The editor's "&Add System" and "&Go Back".
-    bool AddSystem();
-    void EditorGoBack();
-    // The overview bar's "&Go Back": to Step 4 when the overview was entered
-    // from there, else the overview.
-    void OverviewGoBack();
-    // "&Edit System" (a double-click on the tree shows no selection
-    // message; from Step 4 the editor returns there).
-    bool EditSelectedSystem(bool fromTree, bool fromStep4 = false);
-    // The editor's "&Update System".
-    bool UpdateSelectedSystem();
-    // "&System Calculation" of the overview, and of Step 4.
-    bool SystemCalculation();
-    bool Step4SystemCalculation();
-    // After the tree's selection changed (a click, the keys, the Step 4
-    // chooser, a rebuild): a selected system is calculated, which fills the
-    // overview's values, and the editor follows the application type of the
-    // selection. The tree runs it after every change of its selection.
-    void ShowSelectedSystem();
-    // "&Remove System": the selected system after the question; the systems
-    // behind it move one slot down.
-    bool RemoveSelectedSystem();
+    // ---- systems ----
+    // Adding, editing, updating and removing systems, the editor's modes,
+    // the selected system's calculation and the project payback graph.
+    TSystemsController& Systems() { return m_systems; }
+    const TSystemsController& Systems() const { return m_systems; }
 
     // ---- program setup ----
     // "Setup": the options reloaded, the dialog shown on its "Preferences"
@@ -200,9 +171,6 @@ private:
     void SetDialogFolders(const QString& fileName);
     void CopyLoadedProjectToFields();
     bool ShowSetup(TMultipModel::TPage page);
-    // Systems are there, or the question to add one was asked; its "Yes"
-    // opens the editor in add mode.
-    bool RequireSystemsOrAdd();
 
     TVarG5Globals& m_g;
     TMultipModel& m_setup;
@@ -225,6 +193,7 @@ private:
     TProjectStatus m_projectStatus;
     TStepNavigation m_steps;
     TStep1Form m_step1;
+    TSystemsController m_systems;
     QString m_openFolder;
     QString m_saveFolder;
 };

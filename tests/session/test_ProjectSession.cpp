@@ -1006,18 +1006,18 @@ TEST_F(SessionTest, AnApplicationTypeChosenOnTheEditorRestoresItsDutyCycle)
     const auto text = [this](int n) { return fields.ParameterEdit(n)->Text(); };
     fields.ParameterEdit(16)->SetText("7");
 
-    session->AppTypeChanged(1, true); // away from the editor
+    session->Systems().AppTypeChanged(1, true); // away from the editor
     EXPECT_EQ(fields.AppType.SelectedId(-1), 1);
     EXPECT_TRUE(fields.PumpFlowControlVisible);
     EXPECT_EQ(text(16), "7");
 
     ASSERT_TRUE(session->Steps().SelectPage(Step3));
     ASSERT_EQ(session->Steps().Step3View(), TStep3View::Editor);
-    session->AppTypeChanged(2, false); // set by the program
+    session->Systems().AppTypeChanged(2, false); // set by the program
     EXPECT_TRUE(fields.WetBulbColumnVisible);
     EXPECT_EQ(text(16), "7");
 
-    session->AppTypeChanged(2, true);
+    session->Systems().AppTypeChanged(2, true);
     EXPECT_EQ(text(16), "0");
     EXPECT_EQ(text(26), "10");
     EXPECT_EQ(fields.TotalDutyCycle.Text, "100%");
@@ -1048,12 +1048,12 @@ protected:
     // The editor's "&Add System" with a description and a motor power.
     bool Add(const QString& name, int hp)
     {
-        session->AddSystemClick();
+        session->Systems().AddSystemClick();
         EXPECT_EQ(session->Steps().Step3View(), TStep3View::Editor);
         EXPECT_EQ(session->Steps().ButtonBar(), TButtonBar::AddSystem);
         fields.SystemIndentification.Text = name;
         fields.ParameterEdit(8)->SetText(QString::number(hp));
-        return session->AddSystem();
+        return session->Systems().AddSystem();
     }
     QStringList TreeOrder()
     {
@@ -1097,11 +1097,11 @@ TEST_F(SystemsTest, RemovingSystem2Of4MovesTheOthersDown)
 
     // "No" keeps it.
     dialogs.Answers = {TSessionButton::No};
-    EXPECT_FALSE(session->RemoveSelectedSystem());
+    EXPECT_FALSE(session->Systems().RemoveSelectedSystem());
     EXPECT_EQ(session->ProjectStatus().SystemCount(), 4);
 
     dialogs.Answers = {TSessionButton::Yes};
-    ASSERT_TRUE(session->RemoveSelectedSystem());
+    ASSERT_TRUE(session->Systems().RemoveSelectedSystem());
     const TShownMessage question = Box(DeleteSystemText, TSessionMessageKind::Confirmation,
                                        {TSessionButton::Yes, TSessionButton::No});
     EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{question, question}));
@@ -1128,7 +1128,7 @@ TEST_F(SystemsTest, RemovingSystem2Of4MovesTheOthersDown)
     // Nothing selected: the message, nothing removed.
     dialogs.Shown.clear();
     g->CurrentSystemIndex = 0;
-    EXPECT_FALSE(session->RemoveSelectedSystem());
+    EXPECT_FALSE(session->Systems().RemoveSelectedSystem());
     EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{
                                  Box("Please select a system by clicking on the \"System Name\".",
                                      TSessionMessageKind::Plain)});
@@ -1137,7 +1137,7 @@ TEST_F(SystemsTest, RemovingSystem2Of4MovesTheOthersDown)
     for (int left = 3; left >= 1; --left) {
         ASSERT_TRUE(tree->SelectSystemNode(1));
         dialogs.Answers = {TSessionButton::Yes};
-        ASSERT_TRUE(session->RemoveSelectedSystem());
+        ASSERT_TRUE(session->Systems().RemoveSelectedSystem());
     }
     EXPECT_EQ(session->ProjectStatus().SystemCount(), 0);
     EXPECT_TRUE(tree->BuildReportOrder().empty());
@@ -1146,7 +1146,7 @@ TEST_F(SystemsTest, RemovingSystem2Of4MovesTheOthersDown)
     EXPECT_EQ(tree->Tree().Item(tree->Tree().Children(root)[0])->Text, "No Systems Defined");
     EXPECT_EQ(results->Cells.Text(16), "N/A");
     dialogs.Shown.clear();
-    EXPECT_FALSE(session->RemoveSelectedSystem());
+    EXPECT_FALSE(session->Systems().RemoveSelectedSystem());
     EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Box("No systems have been defined.", TSessionMessageKind::Plain)});
 }
 
@@ -1214,13 +1214,13 @@ TEST_F(SystemsTest, EditingAndUpdatingTheSelectedSystem)
     // Nothing selected: the message, unless it came from a double-click.
     g->CurrentSystemIndex = 0;
     dialogs.Shown.clear();
-    EXPECT_FALSE(session->EditSelectedSystem(true));
+    EXPECT_FALSE(session->Systems().EditSelectedSystem(true));
     EXPECT_TRUE(dialogs.Shown.empty());
-    EXPECT_FALSE(session->EditSelectedSystem(false));
+    EXPECT_FALSE(session->Systems().EditSelectedSystem(false));
     EXPECT_EQ(dialogs.Shown.size(), 1u);
 
     ASSERT_TRUE(tree->SelectSystemNode(1));
-    ASSERT_TRUE(session->EditSelectedSystem(false));
+    ASSERT_TRUE(session->Systems().EditSelectedSystem(false));
     EXPECT_TRUE(session->State().EDIT_SYSTEM);
     EXPECT_EQ(session->Steps().Step3View(), TStep3View::Editor);
     EXPECT_EQ(session->Steps().ButtonBar(), TButtonBar::UpdateSystem);
@@ -1229,7 +1229,7 @@ TEST_F(SystemsTest, EditingAndUpdatingTheSelectedSystem)
 
     fields.SystemIndentification.Text = "S1 renamed";
     fields.ParameterEdit(8)->SetText("150");
-    ASSERT_TRUE(session->UpdateSelectedSystem());
+    ASSERT_TRUE(session->Systems().UpdateSelectedSystem());
     EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(1)->GetMotor_Power(), 150.0f);
     EXPECT_FLOAT_EQ(g->ProjectAnalysis.Items(2)->GetMotor_Power(), 200.0f);
     EXPECT_EQ(TreeOrder(), (QStringList{"S1 renamed", "S2"}));
@@ -1238,9 +1238,9 @@ TEST_F(SystemsTest, EditingAndUpdatingTheSelectedSystem)
 
     // From Step 4 the editor's "&Go Back" returns there.
     ASSERT_TRUE(tree->SelectSystemNode(2));
-    ASSERT_TRUE(session->EditSelectedSystem(false, true));
+    ASSERT_TRUE(session->Systems().EditSelectedSystem(false, true));
     EXPECT_TRUE(session->State().ReturnToStep4);
-    session->EditorGoBack();
+    session->Systems().EditorGoBack();
     EXPECT_EQ(session->Steps().Page(), Step4);
     EXPECT_FALSE(session->State().ReturnToStep4);
     EXPECT_EQ(fields.TotalDutyCycle.Text, "100 %");
@@ -1250,7 +1250,7 @@ TEST_F(SystemsTest, SystemCalculationOfTheSelectedSystem)
 {
     // Without systems Step 4 asks whether to add one; Yes opens the editor.
     dialogs.Answers = {TSessionButton::Yes};
-    EXPECT_FALSE(session->EditSelectedSystem(false));
+    EXPECT_FALSE(session->Systems().EditSelectedSystem(false));
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Shown[0].Buttons, (TSessionButtons{TSessionButton::Yes, TSessionButton::No, TSessionButton::Abort}));
     EXPECT_EQ(session->Steps().Step3View(), TStep3View::Editor);
@@ -1260,7 +1260,7 @@ TEST_F(SystemsTest, SystemCalculationOfTheSelectedSystem)
     ASSERT_TRUE(Add("S2", 300));
     ASSERT_TRUE(tree->SelectSystemNode(1));
     results->ClearResultCells();
-    ASSERT_TRUE(session->SystemCalculation());
+    ASSERT_TRUE(session->Systems().SystemCalculation());
     EXPECT_EQ(session->Steps().Page(), Step4);
     EXPECT_EQ(session->Steps().Step4View(), TStep4View::SystemCalculation);
     EXPECT_EQ(fields.SystemIndentification.Text, "S1");
@@ -1268,7 +1268,7 @@ TEST_F(SystemsTest, SystemCalculationOfTheSelectedSystem)
     EXPECT_FALSE(session->State().ReturnToStep4);
 
     ASSERT_TRUE(tree->SelectSystemNode(2));
-    ASSERT_TRUE(session->Step4SystemCalculation());
+    ASSERT_TRUE(session->Systems().Step4SystemCalculation());
     EXPECT_EQ(fields.SystemIndentification.Text, "S2");
     EXPECT_TRUE(session->State().ReturnToStep4);
 }
@@ -1282,9 +1282,9 @@ TEST_F(SystemsTest, CommandsWithoutSystemsOfferTheEditor)
         const char* name;
         std::function<bool(TProjectSession&)> command;
     } cases[] = {
-        {"Edit System", [](TProjectSession& s) { return s.EditSelectedSystem(false); }},
-        {"Step 4 System Calculation", [](TProjectSession& s) { return s.Step4SystemCalculation(); }},
-        {"Payback Graph Total Project", [](TProjectSession& s) { return s.ShowProjectPaybackGraph(); }},
+        {"Edit System", [](TProjectSession& s) { return s.Systems().EditSelectedSystem(false); }},
+        {"Step 4 System Calculation", [](TProjectSession& s) { return s.Systems().Step4SystemCalculation(); }},
+        {"Payback Graph Total Project", [](TProjectSession& s) { return s.Systems().ShowProjectPaybackGraph(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1382,11 +1382,11 @@ TEST_F(SessionTest, FirstDisplayWithoutAProjectAndTheIntroductionOff)
 TEST_F(SystemsTest, TheProjectPaybackGraphNeedsSystems)
 {
     dialogs.Answers = {TSessionButton::No};
-    EXPECT_FALSE(session->ShowProjectPaybackGraph());
+    EXPECT_FALSE(session->Systems().ShowProjectPaybackGraph());
     EXPECT_EQ(session->Views().GraphView(), TGraphView::None);
     EXPECT_EQ(dialogs.Shown.size(), 1u);
     ASSERT_TRUE(Add("S1", 100));
-    EXPECT_TRUE(session->ShowProjectPaybackGraph());
+    EXPECT_TRUE(session->Systems().ShowProjectPaybackGraph());
     EXPECT_EQ(session->Views().GraphView(), TGraphView::Project);
     EXPECT_EQ(session->Views().GraphPage(), "Payback");
     session->Views().GraphGoBack();
@@ -1419,8 +1419,8 @@ TEST_F(SessionTest, ANewProjectSavedAtOnceOpensAgain)
         fields.ParameterEdit(8)->SetText("350");
         if (multi) {
             fields.AppType.SelectId(1);
-            session->AddSystemClick();
-            ASSERT_TRUE(session->AddSystem());
+            session->Systems().AddSystemClick();
+            ASSERT_TRUE(session->Systems().AddSystem());
         }
         const QString file = Path(multi ? "multi.DRLX5KProj" : "single.DRLX5KProj");
         files.SaveAnswers = {file};
@@ -1668,14 +1668,14 @@ TEST_F(SystemsTest, TheOverviewBarGoesBackToStep4WhenEnteredFromThere)
 {
     ASSERT_TRUE(Add("S1", 100));
     session->State().ReturnToStep4 = false;
-    session->AddSystemClick();
-    session->OverviewGoBack();
+    session->Systems().AddSystemClick();
+    session->Systems().OverviewGoBack();
     EXPECT_EQ(session->Steps().Step3View(), TStep3View::Overview);
     EXPECT_EQ(session->Steps().Page(), Step3);
 
-    ASSERT_TRUE(session->Step4SystemCalculation());
+    ASSERT_TRUE(session->Systems().Step4SystemCalculation());
     ASSERT_TRUE(session->State().ReturnToStep4);
-    session->OverviewGoBack();
+    session->Systems().OverviewGoBack();
     EXPECT_EQ(session->Steps().Page(), Step4);
     EXPECT_EQ(session->Steps().Step4View(), TStep4View::Overview);
     EXPECT_FALSE(session->State().ReturnToStep4);
@@ -1726,7 +1726,7 @@ TEST_F(SystemsTest, ASelectedSystemIsCalculatedAndTheEditorFollowsItsType)
 
     ASSERT_TRUE(tree->SelectSystemNode(1));
     results->ClearResultCells();
-    session->ShowSelectedSystem();
+    session->Systems().ShowSelectedSystem();
     EXPECT_EQ(results->Cells.Text(91), "Fan");
     EXPECT_EQ(fields.AppType.SelectedId(-1), 0);
 
@@ -1734,7 +1734,7 @@ TEST_F(SystemsTest, ASelectedSystemIsCalculatedAndTheEditorFollowsItsType)
     const auto pump = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.Title == "Pump"; });
     ASSERT_NE(pump, items.end());
     ASSERT_TRUE(tree->DefinedSystemChosen(static_cast<int32_t>(pump - items.begin())));
-    session->ShowSelectedSystem();
+    session->Systems().ShowSelectedSystem();
     EXPECT_EQ(session->ProjectStatus().CurrentSystemIndex(), 2);
     EXPECT_EQ(results->Cells.Text(91), "Pump");
     EXPECT_EQ(fields.AppType.SelectedId(-1), 1);
@@ -1743,7 +1743,7 @@ TEST_F(SystemsTest, ASelectedSystemIsCalculatedAndTheEditorFollowsItsType)
     results->ClearResultCells();
     tree->Tree().Select(tree->Tree().First());
     tree->TreeClick();
-    session->ShowSelectedSystem();
+    session->Systems().ShowSelectedSystem();
     EXPECT_EQ(results->Cells.Text(91), "N/A");
     EXPECT_EQ(fields.AppType.SelectedId(-1), 1);
 }

@@ -195,7 +195,7 @@ QGroupBox* TSystemEditorPage::BuildSystemData()
     connect(m_appType, &QComboBox::activated, this, [this](int index) {
         Act([&] {
             if (const auto id = m_model.Fields().AppType.ItemId(index))
-                m_model.Session().AppTypeChanged(*id, true);
+                m_model.Session().Systems().AppTypeChanged(*id, true);
         });
     });
     m_appTypeRow = AddRow(grid, QStringLiteral("Type:"), m_appType);

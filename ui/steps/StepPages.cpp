@@ -207,17 +207,17 @@ QWidget* TStepPages::BuildButtonBars()
                      m_forward, m_mainMenu});
     m_addBar = Bar(QStringLiteral("pnlStp3_EditSyst_AddBar"),
                    {Button(QStringLiteral("&Add System"), QStringLiteral("btnStp3_EditSyst_AddSyst"),
-                           [&s] { s.AddSystem(); }),
+                           [&s] { s.Systems().AddSystem(); }),
                     Button(QStringLiteral("&Go Back"), QStringLiteral("btnStp3_EditSyst_AddGoBack"),
-                           [&s] { s.EditorGoBack(); })});
+                           [&s] { s.Systems().EditorGoBack(); })});
     m_updateBar = Bar(QStringLiteral("pnlStp3_EditSyst_UpdtBar"),
                       {Button(QStringLiteral("&Update System"), QStringLiteral("btnStp3_EditSyst_UpdtSyst"),
-                              [&s] { s.UpdateSelectedSystem(); }),
+                              [&s] { s.Systems().UpdateSelectedSystem(); }),
                        Button(QStringLiteral("&Go Back"), QStringLiteral("btnStp3_EditSyst_UpdtGoBack"),
-                              [&s] { s.EditorGoBack(); })});
+                              [&s] { s.Systems().EditorGoBack(); })});
     m_overviewBar = Bar(QStringLiteral("pnlStp3_ProjMgmt_Bar"),
                         {Button(QStringLiteral("&Go Back"), QStringLiteral("btnStp3_ProjMgmt_GoBack"),
-                                [&s] { s.OverviewGoBack(); })});
+                                [&s] { s.Systems().OverviewGoBack(); })});
     m_bars = new QStackedWidget;
     m_bars->setObjectName(QStringLiteral("pnlButtonBars"));
     for (QWidget* bar : {m_stepBar, m_addBar, m_updateBar, m_overviewBar})
@@ -319,10 +319,10 @@ QWidget* TStepPages::BuildStep3()
         {QStringLiteral("&System Calculation"), QStringLiteral("btnStp3_ProjMgmt_SystCalc")},
         {QStringLiteral("Print"), QStringLiteral("btnStp3_ProjMgmt_Prnt")}};
     const std::function<void()> actions[] = {
-        [&s] { s.AddSystemClick(); },
-        [&s] { s.EditSelectedSystem(false); },
-        [&s] { s.RemoveSelectedSystem(); },
-        [&s] { s.SystemCalculation(); },
+        [&s] { s.Systems().AddSystemClick(); },
+        [&s] { s.Systems().EditSelectedSystem(false); },
+        [&s] { s.Systems().RemoveSelectedSystem(); },
+        [&s] { s.Systems().SystemCalculation(); },
         [this, &s] {
             if (s.Steps().SelectPage(Step5))
                 emit PrintReportRequested();
@@ -462,16 +462,16 @@ QWidget* TStepPages::BuildStep4()
     // As wide as a system's name needs, not as wide as a large screen.
     definedLayout->addWidget(m_definedSystems);
     definedLayout->addWidget(Button(QStringLiteral("&Edit/View System"), QStringLiteral("btnStp4_Over_EditSyst"),
-                                    [&s] { s.EditSelectedSystem(false, true); }));
+                                    [&s] { s.Systems().EditSelectedSystem(false, true); }));
     definedLayout->addWidget(Button(QStringLiteral("&System Calculation"), QStringLiteral("btnStp4_Over_SystCalc"),
-                                    [&s] { s.Step4SystemCalculation(); }));
+                                    [&s] { s.Systems().Step4SystemCalculation(); }));
     // Without the chooser (a single-system project) the buttons keep their size.
     definedLayout->addStretch();
     layout->addWidget(defined);
 
     auto* charts = new QHBoxLayout;
     m_projectPayback = Button(QStringLiteral("&Payback Graph Total Project"), QStringLiteral("btnStp4_Over_ProjPayb"),
-                              [&s] { s.ShowProjectPaybackGraph(); });
+                              [&s] { s.Systems().ShowProjectPaybackGraph(); });
     charts->addWidget(m_projectPayback);
     const QString names[] = {QStringLiteral("btnStp4_Over_DutyCycl"), QStringLiteral("btnStp4_Over_Payb"),
                              QStringLiteral("btnStp4_Over_PowrReqd"), QStringLiteral("btnStp4_Over_EnrgUsag"),

@@ -77,11 +77,11 @@ TSystemsTreeWidget::TSystemsTreeWidget(TSystemsTree& systems, TProjectSession& s
     connect(this, &QTreeView::collapsed, this, &TSystemsTreeWidget::UserCollapsed);
 
     m_menu->setObjectName(QStringLiteral("pmnSystems"));
-    AddCommand(QStringLiteral("Add System"), [this] { m_session.AddSystemClick(); });
-    AddCommand(QStringLiteral("Edit System"), [this] { m_session.EditSelectedSystem(false); });
-    AddCommand(QStringLiteral("System Calculation"), [this] { m_session.SystemCalculation(); });
+    AddCommand(QStringLiteral("Add System"), [this] { m_session.Systems().AddSystemClick(); });
+    AddCommand(QStringLiteral("Edit System"), [this] { m_session.Systems().EditSelectedSystem(false); });
+    AddCommand(QStringLiteral("System Calculation"), [this] { m_session.Systems().SystemCalculation(); });
     m_menu->addSeparator();
-    AddCommand(QStringLiteral("Remove System"), [this] { m_session.RemoveSelectedSystem(); });
+    AddCommand(QStringLiteral("Remove System"), [this] { m_session.Systems().RemoveSelectedSystem(); });
 
     FollowTree();
 }
@@ -200,7 +200,7 @@ void TSystemsTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     m_dragNode = NoNode;
-    m_session.EditSelectedSystem(true);
+    m_session.Systems().EditSelectedSystem(true);
     emit Changed();
 }
 

@@ -33,7 +33,7 @@ struct TGraphProgram : TTestProgram {
     void ShowPage(const QString& page)
     {
         if (page.isEmpty())
-            Session().ShowProjectPaybackGraph();
+            Session().Systems().ShowProjectPaybackGraph();
         else
             Session().Views().ShowSystemGraph(page);
         pages->Refresh();

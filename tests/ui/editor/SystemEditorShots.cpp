@@ -77,18 +77,18 @@ int main(int argc, char** argv)
     for (const auto& [index, name] : {std::pair{1, "plant-editor-fan"}, std::pair{3, "plant-editor-pump"},
                                       std::pair{5, "plant-editor-cooling-tower"}}) {
         form.Model().Tree().SelectSystemNode(index);
-        session.ShowSelectedSystem();
-        session.EditSelectedSystem(false);
+        session.Systems().ShowSelectedSystem();
+        session.Systems().EditSelectedSystem(false);
         shoot(QLatin1String(name));
-        session.EditorGoBack();
+        session.Systems().EditorGoBack();
     }
     form.Model().Tree().SelectSystemNode(3);
-    session.ShowSelectedSystem();
+    session.Systems().ShowSelectedSystem();
     shoot(QStringLiteral("plant-overview-main-system-data"));
     form.Model().Tree().OverviewTabChanged(stDutyCycleData);
     shoot(QStringLiteral("plant-overview-duty-cycle-data"));
     form.Model().Tree().SelectSystemNode(5);
-    session.ShowSelectedSystem();
+    session.Systems().ShowSelectedSystem();
     form.Model().Tree().OverviewTabChanged(stMainSystemData);
     shoot(QStringLiteral("plant-overview-cooling-tower"));
 

@@ -349,7 +349,7 @@ void TestSystemEditorPage::plantSystemIsShownAndUpdateStoresTheEdits()
     for (const auto& [index, name, type] : {std::tuple{3, "Feed-water pump", "Pump"},
                                             std::tuple{5, "Cooling tower fan", "Cooling Tower"}}) {
         QVERIFY(p.model->Tree().SelectSystemNode(index));
-        p.model->Session().ShowSelectedSystem();
+        p.model->Session().Systems().ShowSelectedSystem();
         p.RefreshAll();
         p.Click(QStringLiteral("btnStp3_ProjMgmt_EditSyst"));
         QCOMPARE(p.Step3View(), QStringLiteral("pnlStp3_EditSyst"));
@@ -382,7 +382,7 @@ void TestSystemEditorPage::overviewShowsTheSelectedSystem()
     // The pump has eight flow points with time, the fan seven.
     for (const auto& [index, shownPoints] : {std::pair{3, 8}, std::pair{1, 7}}) {
         QVERIFY(p.model->Tree().SelectSystemNode(index));
-        p.model->Session().ShowSelectedSystem();
+        p.model->Session().Systems().ShowSelectedSystem();
         p.RefreshAll();
         // Every value label of the tab shows its cell's text.
         int labels = 0;

@@ -348,7 +348,7 @@ private slots:
         w.Get<QTabWidget>("PageControl1").setCurrentIndex(Step3);
         QVERIFY(w.Shows("pnlStp3_ProjMgmt"));
         QVERIFY(w.form->Model().Tree().SelectSystemNode(2));
-        w.Session().ShowSelectedSystem();
+        w.Session().Systems().ShowSelectedSystem();
         w.form->RefreshFromSession();
         w.Click("btnStp3_ProjMgmt_EditSyst");
         QVERIFY(w.Shows("SystemEditorView"));
@@ -367,7 +367,7 @@ private slots:
         const TWexEnergySystemAnalysis& system = *w.form->Model().Globals().ProjectAnalysis.Items(2);
         QCOMPARE(QString::fromStdString(system.GetApplication_Description()), QStringLiteral("FD fan north"));
         QCOMPARE(system.GetMotor_Power(), 550.0f);
-        w.Session().ShowSelectedSystem();
+        w.Session().Systems().ShowSelectedSystem();
         w.form->RefreshFromSession();
         QCOMPARE(w.Get<QLabel>("lblStp3_ProjMgmt_SystIden_Valu").text(), QStringLiteral("FD fan north"));
         QCOMPARE(w.Get<QLabel>("lblStp3_ProjMgmt_MotrPowr_Valu").text(), QStringLiteral("550 HP"));

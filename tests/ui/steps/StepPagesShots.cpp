@@ -48,15 +48,15 @@ void Shoot(const QString& example, const QString& kind, const QString& folder)
         // The project itself chosen: the "Navigation" tab.
         model.Tree().Tree().Select(model.Tree().Tree().First());
         model.Tree().TreeClick();
-        s.ShowSelectedSystem();
+        s.Systems().ShowSelectedSystem();
         grab(QStringLiteral("step3-root"));
     }
-    s.AddSystemClick();
+    s.Systems().AddSystemClick();
     grab(QStringLiteral("step3-add"));
-    s.EditorGoBack();
+    s.Systems().EditorGoBack();
     s.Steps().SelectPage(Step4);
     if (s.Steps().ProjectPaybackButtonVisible())
-        s.ShowProjectPaybackGraph();
+        s.Systems().ShowProjectPaybackGraph();
     else
         s.Views().ShowSystemGraph(QStringLiteral("Energy Savings"));
     grab(QStringLiteral("graph"));

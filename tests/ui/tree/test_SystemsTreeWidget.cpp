@@ -247,8 +247,8 @@ private slots:
         QCOMPARE(Mismatch(p->tree, p->Plain()), QString());
 
         // A system added by the session appears, selected.
-        p->Session().AddSystemClick();
-        QVERIFY(p->Session().AddSystem());
+        p->Session().Systems().AddSystemClick();
+        QVERIFY(p->Session().Systems().AddSystem());
         QCOMPARE(p->Session().ProjectStatus().SystemCount(), 6);
         QCOMPARE(Shown(p->tree).size(), PlantShown.size() + 1);
         QCOMPARE(p->tree.currentIndex().data().toString(), p->model.Tree().GetSystemTitle(6));

@@ -91,7 +91,7 @@ int main(int argc, char** argv)
 
     for (int left = model.Session().ProjectStatus().SystemCount(); left > 0; --left) {
         dialogs.QueueAnswers({TSessionButton::Yes});
-        model.Session().RemoveSelectedSystem();
+        model.Session().Systems().RemoveSelectedSystem();
         if (left > 1)
             model.Tree().SelectSystemNode(1);
     }
