@@ -55,6 +55,7 @@ TProjectSession::TProjectSession(const TProjectSessionParts& parts)
       m_setupDialog(parts.SetupDialog), m_appSelect(m_state, m_g.CustomerInfo.Project_Type, parts.FeatureDisabled),
       m_calculation(parts), m_projectStatus(parts, m_views), m_steps(parts, m_state, m_views, m_calculation),
       m_step1(parts, m_projectStatus), m_systems(parts, m_state, m_views, m_steps),
+      m_setupCommands(parts, m_projectStatus, m_steps),
       m_openFolder(UserStartFolder()), m_saveFolder(m_openFolder)
 {
 }
@@ -448,34 +449,4 @@ TCloseAnswer TProjectSession::CloseQuery()
         return TCloseAnswer::Cancelled;
     m_store.WriteString(ProgramSection, ProjectPathName, m_openFolder);
     return TCloseAnswer::Close;
-}
-
-// ---------------------------------------------------------------------------
-// Program setup
-
-bool TProjectSession::ShowSetup(TMultipModel::TPage page)
-{
-    if (!m_setupDialog)
-        return false;
-    // A failed repair of the store while loading loses nothing: the options
-    // are the defaults and the store keeps what it held.
-    m_setup.Load_Opt();
-    m_setup.ActivePage = page;
-    const bool accepted = m_setupDialog->Execute(m_setup);
-    if (accepted && !m_setup.Save_Opt())
-        m_dialogs.MessageBox(OptionsNotStoredText, TSessionMessageKind::Error, {TSessionButton::Ok});
-    m_projectStatus.Update_Status();
-    return accepted;
-}
-
-bool TProjectSession::ProgramSetup()
-{
-    return ShowSetup(TMultipModel::pgPreferences);
-}
-
-bool TProjectSession::EditContactInformation()
-{
-    const bool accepted = ShowSetup(TMultipModel::pgReportLayout);
-    m_steps.SelectPage(m_steps.Page());
-    return accepted;
 }

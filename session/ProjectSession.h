@@ -21,6 +21,7 @@
 #include "SessionDialogs.h"
 #include "SessionParts.h"
 #include "SessionViews.h"
+#include "SetupCommands.h"
 #include "SetupDialog.h"
 #include "StatusTexts.h"
 #include "Step1Form.h"
@@ -47,9 +48,6 @@ inline const QString WrongExtensionText = QStringLiteral(
     "the specified extension to the correct extension.");
 inline const QString ReplaceFileText = QStringLiteral("%1 already exists.\rDo you want to replace it?");
 inline const QString ProjectSavedText = QStringLiteral("Project Saved.");
-inline const QString OptionsNotStoredText = QStringLiteral(
-    "The program options could not be stored. They apply until the program ends; the stored options keep their "
-    "previous values.");
 inline const QString NewProjectName = QStringLiteral("Enervisor Project");
 
 // A name confirmed in the save dialog with the program's extension in place
@@ -145,14 +143,8 @@ public:
     const TSystemsController& Systems() const { return m_systems; }
 
     // ---- program setup ----
-    // "Setup": the options reloaded, the dialog shown on its "Preferences"
-    // page, the options applied and stored after "&OK" (a failed store is
-    // told), and the status bar refreshed either way. True after "&OK".
-    bool ProgramSetup();
-    // Step 1's "Edit contact information": the setup on its "Report Layout"
-    // page, then the current page selected again (the project calculated and
-    // the report's prepared-for lines made anew).
-    bool EditContactInformation();
+    // The setup dialog, from the menu and from Step 1.
+    TSetupCommands& SetupCommands() { return m_setupCommands; }
 
     // ---- Step 1 ----
     // The project name and the customer fields.
@@ -170,7 +162,6 @@ private:
     void ShowFileMessage(const std::optional<TProjectFileMessage>& message, const QString& fileName);
     void SetDialogFolders(const QString& fileName);
     void CopyLoadedProjectToFields();
-    bool ShowSetup(TMultipModel::TPage page);
 
     TVarG5Globals& m_g;
     TMultipModel& m_setup;
@@ -194,6 +185,7 @@ private:
     TStepNavigation m_steps;
     TStep1Form m_step1;
     TSystemsController m_systems;
+    TSetupCommands m_setupCommands;
     QString m_openFolder;
     QString m_saveFolder;
 };

@@ -1503,11 +1503,11 @@ TEST_F(SessionTest, SetupReloadsTheOptionsAndOpensOnItsPage)
     setup->ActivePage = TMultipModel::pgCarbonFootprint;
     store.WriteString("USER", "PREP", "Ann Lee");
     store.WriteInteger("PROGRAM", "CS", 0);
-    EXPECT_FALSE(session->ProgramSetup());
+    EXPECT_FALSE(session->SetupCommands().ProgramSetup());
     store.WriteString("USER", "PREP", "Bo Park");
     store.WriteBoolean("PROGRAM", "L4", true);
     store.WriteInteger("PROGRAM", "CS", 1);
-    EXPECT_FALSE(session->EditContactInformation());
+    EXPECT_FALSE(session->SetupCommands().EditContactInformation());
     ASSERT_EQ(setupDialog.Shown.size(), 2u);
     EXPECT_EQ(setupDialog.Shown[0].Page, TMultipModel::pgPreferences);
     EXPECT_EQ(setupDialog.Shown[0].PreparedBy, "Ann Lee");
@@ -1526,7 +1526,7 @@ TEST_F(SessionTest, SetupReloadsTheOptionsAndOpensOnItsPage)
     store.WriteInteger("PROGRAM", "CS", projectCurrency[0] ? 2 : 0);
     store.WriteString("USER", "PREP", "Cy Ray");
     store.WriteBoolean("PROGRAM", "L4", false);
-    session->ProgramSetup();
+    session->SetupCommands().ProgramSetup();
     ASSERT_EQ(setupDialog.Shown.size(), 3u);
     EXPECT_EQ(setupDialog.Shown[2].Currency, projectCurrency);
     EXPECT_EQ(setupDialog.Shown[2].PreparedBy, "Cy Ray");
@@ -1549,7 +1549,7 @@ TEST_F(SessionTest, SetupOkAppliesAndStoresTheOptionsCancelChangesNothing)
         SCOPED_TRACE(accepted);
         g->CustomerInfo.Project = accepted ? "North Mill" : "South Mill";
         setupDialog.Scripts.push_back({euroMetricKw, accepted});
-        EXPECT_EQ(session->ProgramSetup(), accepted);
+        EXPECT_EQ(session->SetupCommands().ProgramSetup(), accepted);
         EXPECT_EQ(session->ProjectStatus().Status().ProjectName, " Project Name: " + g->CustomerInfo.Project);
         EXPECT_EQ(g->CurrencySymbol, accepted ? "€" : "$");
         EXPECT_EQ(fields.CurrencyLabel, accepted ? "€" : "$");
@@ -1561,7 +1561,7 @@ TEST_F(SessionTest, SetupOkAppliesAndStoresTheOptionsCancelChangesNothing)
     }
     EXPECT_TRUE(dialogs.Shown.empty());
     // The next show starts from the stored options again.
-    session->ProgramSetup();
+    session->SetupCommands().ProgramSetup();
     EXPECT_EQ(setupDialog.Shown.back().PreparedBy, "Eve Stone");
 }
 
@@ -1580,7 +1580,7 @@ TEST_F(SessionTest, EditContactInformationSelectsTheCurrentPageAgain)
         session->Step1Form().Step1Edited(TStep1Field::Title, accepted ? "Manager" : "Engineer");
         ASSERT_FALSE(session->Calculation().PreparedFor().contains(accepted ? "Manager" : "Engineer"));
         setupDialog.Scripts.push_back({[](TMultipModel& m) { m.CompanyInfo.Text = "Torveld Sales"; }, accepted});
-        EXPECT_EQ(session->EditContactInformation(), accepted);
+        EXPECT_EQ(session->SetupCommands().EditContactInformation(), accepted);
         EXPECT_EQ(setupDialog.Shown.back().Page, TMultipModel::pgReportLayout);
         EXPECT_EQ(session->Steps().Page(), Step1);
         EXPECT_EQ(session->Calculation().PreparedFor().mid(0, 2), (QStringList{"Ira Voss", accepted ? "Manager" : "Engineer"}));
@@ -1592,7 +1592,7 @@ TEST_F(SessionTest, EditContactInformationSelectsTheCurrentPageAgain)
     // The refresh is the tab's own selection, with its duty-cycle check.
     EXPECT_TRUE(dialogs.Shown.empty());
     fields.ParameterEdit(16)->SetText("5");
-    session->EditContactInformation();
+    session->SetupCommands().EditContactInformation();
     EXPECT_EQ(session->Steps().Page(), Step3);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Shown[0].Text, TotalDutyCycleMessage + "105%");
@@ -1603,8 +1603,8 @@ TEST_F(SessionTest, SetupWithoutADialogShowsNothing)
     TProjectSession batch(TProjectSessionParts{*g, *setup, store, fields, *editor, *tree, *results, recent, dialogs,
                                                files, appSelect});
     store.WriteInteger("PROGRAM", "CS", 0);
-    EXPECT_FALSE(batch.ProgramSetup());
-    EXPECT_FALSE(batch.EditContactInformation());
+    EXPECT_FALSE(batch.SetupCommands().ProgramSetup());
+    EXPECT_FALSE(batch.SetupCommands().EditContactInformation());
     EXPECT_TRUE(setupDialog.Shown.empty());
     EXPECT_EQ(g->CurrencySymbol, "$");
 }
@@ -1628,14 +1628,14 @@ TEST_F(SessionTest, SetupTellsWhenTheOptionsCannotBeStored)
         {
             const StoreTest::TLockHolder holder(config.filePath("DORLIX5KZ/registry.ini.lock"));
             ASSERT_TRUE(holder.Locked());
-            EXPECT_TRUE(program.ProgramSetup());
+            EXPECT_TRUE(program.SetupCommands().ProgramSetup());
         }
         EXPECT_EQ(g->CurrencySymbol, "€");
         EXPECT_EQ(dialogs.Shown, (std::vector{Box(OptionsNotStoredText, TSessionMessageKind::Error)}));
         EXPECT_EQ(userStore.ReadInteger("PROGRAM", "CS", -1), -1);
         // Once the store is free again the next "&OK" stores them, without a word.
         dialogs.Shown.clear();
-        EXPECT_TRUE(program.ProgramSetup());
+        EXPECT_TRUE(program.SetupCommands().ProgramSetup());
         EXPECT_TRUE(dialogs.Shown.empty());
         EXPECT_EQ(userStore.ReadInteger("PROGRAM", "CS", -1), 0);
     }

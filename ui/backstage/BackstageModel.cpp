@@ -83,23 +83,23 @@ bool TBackstageModel::Browse()
 
 bool TBackstageModel::NewProject()
 {
-    return CloseThen(&TProjectSession::NewProject);
+    return CloseThen([this] { return m_session.NewProject(); });
 }
 
 bool TBackstageModel::CloseProject()
 {
-    return CloseThen(&TProjectSession::CloseProject);
+    return CloseThen([this] { return m_session.CloseProject(); });
 }
 
 bool TBackstageModel::Setup()
 {
-    return CloseThen(&TProjectSession::ProgramSetup);
+    return CloseThen([this] { return m_session.SetupCommands().ProgramSetup(); });
 }
 
-bool TBackstageModel::CloseThen(bool (TProjectSession::*command)())
+bool TBackstageModel::CloseThen(const std::function<bool()>& command)
 {
     Close();
-    const bool done = (m_session.*command)();
+    const bool done = command();
     emit SessionChanged();
     return done;
 }

@@ -251,7 +251,7 @@ QWidget* TFinalReportPage::BuildLayoutPanel()
     edit->setObjectName(QStringLiteral("EditReportButton"));
     edit->setToolTip(QStringLiteral("The report's texts and logo in the program setup"));
     connect(edit, &QPushButton::clicked, this, [this] {
-        m_model.Session().EditContactInformation();
+        m_model.Session().SetupCommands().EditContactInformation();
         Refresh();
         emit Changed();
     });

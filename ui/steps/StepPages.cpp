@@ -288,7 +288,7 @@ QWidget* TStepPages::BuildStep1()
     customerButtons->addWidget(
         Button(QStringLiteral("Clear"), QStringLiteral("btnStp1_Clear"), [&s] { s.Step1Form().ClearStep1(); }));
     customerButtons->addWidget(Button(QStringLiteral("Edit contact information"),
-                                      QStringLiteral("btnStp1_EditContInfo"), [&s] { s.EditContactInformation(); }));
+                                      QStringLiteral("btnStp1_EditContInfo"), [&s] { s.SetupCommands().EditContactInformation(); }));
     customerButtons->addStretch();
     form->addRow(customerButtons);
     layout->addWidget(customer);

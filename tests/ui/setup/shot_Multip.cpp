@@ -39,7 +39,7 @@ int GrabPages(TProgramModel& program, TMultip& dialog, const QString& folder, co
         }
         dialog.reject();
     });
-    program.Session().ProgramSetup();
+    program.Session().SetupCommands().ProgramSetup();
     return failures;
 }
 

@@ -299,7 +299,7 @@ private slots:
             Get<QAbstractButton>(setup, "OK").click();
             done = true;
         });
-        w.window.Session().ProgramSetup();
+        w.window.Session().SetupCommands().ProgramSetup();
         QVERIFY(done);
         QCOMPARE(w.Stored(UpdateNotificationSection, "UpdateNotification"), u"1"_qs);
         QVERIFY(w.Form().AutoUpdate().AUU_CheckForUpdateFlag());
