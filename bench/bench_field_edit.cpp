@@ -48,7 +48,7 @@ struct TPlantProgram {
         model = std::make_unique<TProgramModel>(QLocale::c(), store, ShippedCatalog(),
                                                 TProgramServices{dialogs, files, appSelect});
         model->Globals().ProgramFolder = dir.path();
-        model->Session().FirstDisplay({});
+        model->Session().LifeCycle().FirstDisplay({});
     }
     // Empty when the plant is open with the system selected, else what failed.
     const char* Open()
@@ -56,7 +56,7 @@ struct TPlantProgram {
         if (model->Catalog().Drives.empty())
             return "the drive catalog did not load";
         TProjectSession& session = model->Session();
-        if (!session.OpenProjectFile(WritePlant(dir), false) || session.ProjectStatus().SystemCount() != SystemSlotCount)
+        if (!session.LifeCycle().OpenProjectFile(WritePlant(dir), false) || session.ProjectStatus().SystemCount() != SystemSlotCount)
             return "the plant did not open";
         if (!model->Tree().SelectSystemNode(EditedSystem))
             return "the system could not be selected";

@@ -52,8 +52,8 @@ void BM_FullReport(benchmark::State& state)
     TNoAppSelect appSelect;
     TProgramModel model(QLocale::c(), store, ShippedCatalog(), TProgramServices{dialogs, files, appSelect});
     model.Globals().ProgramFolder = dir.path();
-    model.Session().FirstDisplay({});
-    if (!model.Session().OpenProjectFile(WritePlantOf(dir, systems), false) ||
+    model.Session().LifeCycle().FirstDisplay({});
+    if (!model.Session().LifeCycle().OpenProjectFile(WritePlantOf(dir, systems), false) ||
         model.Session().ProjectStatus().SystemCount() != systems) {
         state.SkipWithError("the plant did not open");
         return;

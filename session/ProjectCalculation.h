@@ -26,7 +26,7 @@ public:
                             const std::function<void(int32_t)>& calculated = {});
 
 private:
-    bool MultiSystemProject() const { return m_g.CustomerInfo.Project_Type == 1; }
+    bool MultiSystemProject() const { return IsMultiSystemProject(m_g); }
     bool Disabled(TWexFeature feature) const { return FeatureDisabledBy(m_featureDisabled, feature); }
 
     TVarG5Globals& m_g;

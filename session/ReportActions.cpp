@@ -185,7 +185,7 @@ void TReportActions::Export()
     const QString suffix = ReportFormatSuffix(format);
     const std::optional<QString> chosen = m_parts.FileDialogs.SaveFile(
         {QStringLiteral("Export Enervisor Report"),
-         FileDialogFilter(ExportSelectionItems()[m_exportSelection], {suffix.mid(1)}), m_parts.Session.SaveFolder(),
+         FileDialogFilter(ExportSelectionItems()[m_exportSelection], {suffix.mid(1)}), m_parts.Session.LifeCycle().SaveFolder(),
          ProjectName() + suffix});
     if (!chosen || chosen->isEmpty())
         return;

@@ -11,6 +11,13 @@
 #include "SystemEditor.h"
 #include "SystemsTree.h"
 
+// A multi-system project holds up to 250 systems and an overview; a
+// single-system project is the editor's one system.
+inline bool IsMultiSystemProject(const TVarG5Globals& g)
+{
+    return g.CustomerInfo.Project_Type == 1;
+}
+
 struct TProjectSessionParts {
     TVarG5Globals& Globals;
     TMultipModel& Setup;          // the program options, reloaded when a project closes

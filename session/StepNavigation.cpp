@@ -42,7 +42,7 @@ void TStepNavigation::ResetForm()
     m_setup.UpdateUnits();
 
     // The texts end in two blanks, as the tabs show them.
-    const bool multi = MultiSystemProject();
+    const bool multi = IsMultiSystemProject(m_g);
     m_step1Title = multi ? QStringLiteral("Project and Customer Information  ") : QStringLiteral("Customer Information  ");
     const QString step3Title =
         multi ? QStringLiteral("Define System(s) / Project Overview  ") : QStringLiteral("Define System  ");
@@ -163,7 +163,7 @@ void TStepNavigation::UpdateStepButtons()
 void TStepNavigation::UpdateStep4View()
 {
     m_step4View = TStep4View::Overview;
-    m_projectPaybackButton = MultiSystemProject();
+    m_projectPaybackButton = IsMultiSystemProject(m_g);
     m_step4ProjectLabel = m_g.CustomerInfo.Project;
 }
 
@@ -171,7 +171,7 @@ void TStepNavigation::ShowSystemEditor()
 {
     m_editor.Set_Application_Type(m_fields.AppType.SelectedId(0));
     m_step3View = TStep3View::Editor;
-    if (MultiSystemProject()) {
+    if (IsMultiSystemProject(m_g)) {
         m_editor.ValidateDutyCycle(false);
         m_buttonBar = m_state.EDIT_SYSTEM ? TButtonBar::UpdateSystem : TButtonBar::AddSystem;
         m_page = Step3;
@@ -182,7 +182,7 @@ void TStepNavigation::ShowSystemEditor()
 
 void TStepNavigation::ShowProjectOverview()
 {
-    if (!MultiSystemProject())
+    if (!IsMultiSystemProject(m_g))
         return;
     m_step3View = TStep3View::Overview;
     m_buttonBar = TButtonBar::Step;
@@ -190,7 +190,7 @@ void TStepNavigation::ShowProjectOverview()
 
 void TStepNavigation::ShowStep3Default()
 {
-    if (MultiSystemProject())
+    if (IsMultiSystemProject(m_g))
         ShowProjectOverview();
     else
         ShowSystemEditor();

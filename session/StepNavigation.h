@@ -49,7 +49,7 @@ public:
     const QString& TabCaption(TabSection page) const { return m_tabCaptions[page]; }
     const QString& Step1Title() const { return m_step1Title; }
     // The duty cycle's "Graph" button (single-system projects).
-    bool DutyCycleGraphButtonVisible() const { return !MultiSystemProject(); }
+    bool DutyCycleGraphButtonVisible() const { return !IsMultiSystemProject(m_g); }
     TStep3View Step3View() const { return m_step3View; }
     TStep4View Step4View() const { return m_step4View; }
     TButtonBar ButtonBar() const { return m_buttonBar; }
@@ -93,7 +93,6 @@ public:
     bool DutyCycleGraphClick();
 
 private:
-    bool MultiSystemProject() const { return m_g.CustomerInfo.Project_Type == 1; }
     bool Disabled(TWexFeature feature) const { return FeatureDisabledBy(m_featureDisabled, feature); }
 
     TVarG5Globals& m_g;

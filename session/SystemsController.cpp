@@ -132,7 +132,7 @@ bool TSystemsController::RemoveSelectedSystem()
 
 bool TSystemsController::EditSelectedSystem(bool fromTree, bool fromStep4)
 {
-    if (MultiSystemProject()) {
+    if (IsMultiSystemProject(m_g)) {
         if (!RequireSystemsOrAdd())
             return false;
         if (!m_tree.RequireSelectedSystem(!fromTree))
@@ -177,7 +177,7 @@ bool TSystemsController::SystemCalculation()
 
 bool TSystemsController::Step4SystemCalculation()
 {
-    if (MultiSystemProject()) {
+    if (IsMultiSystemProject(m_g)) {
         if (!RequireSystemsOrAdd() || !m_tree.RequireSelectedSystem(true))
             return false;
         const int32_t index = m_g.CurrentSystemIndex;

@@ -58,7 +58,6 @@ public:
     bool ShowProjectPaybackGraph();
 
 private:
-    bool MultiSystemProject() const { return m_g.CustomerInfo.Project_Type == 1; }
     // Systems are there, or the question to add one was asked; its "Yes"
     // opens the editor in add mode.
     bool RequireSystemsOrAdd();

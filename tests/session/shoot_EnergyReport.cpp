@@ -26,8 +26,8 @@ bool Shoot(const QString& project, const QString& pdf, const QString& logo)
     TNoFileDialogs files;
     TNoAppSelect appSelect;
     TProgramModel model(QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, files, appSelect});
-    model.Session().FirstDisplay({});
-    if (!model.Session().OpenProjectFile(project, false))
+    model.Session().LifeCycle().FirstDisplay({});
+    if (!model.Session().LifeCycle().OpenProjectFile(project, false))
         return false;
     model.Session().Calculation().PrepareCalculation();
     model.Setup().CompanyInfo.Text = QStringLiteral("Northfield Drives Engineering\n1200 Commerce Way\nSpringdale, OH 45246");

@@ -48,12 +48,12 @@ protected:
         model = std::make_unique<TProgramModel>(QLocale::c(), store, Inv_Array{},
                                                 TProgramServices{dialogs, files, appSelect});
         model->Globals().ProgramFolder = dir.path();
-        model->Session().FirstDisplay({});
+        model->Session().LifeCycle().FirstDisplay({});
     }
 
     void Open(const QString& file)
     {
-        ASSERT_TRUE(model->Session().OpenProjectFile(file, false));
+        ASSERT_TRUE(model->Session().LifeCycle().OpenProjectFile(file, false));
         // A step change makes the prepared-for lines, as the user's way to Step 5 does.
         model->Session().Calculation().PrepareCalculation();
     }
@@ -286,7 +286,7 @@ TEST_F(EnergyReportTest, HoursOfOperation)
                              c.switch28Off ? TFeatureQuery([](int n) { return n == 28 || FeatureDisabled(n); })
                                            : TFeatureQuery{}});
         model->Globals().ProgramFolder = dir.path();
-        model->Session().FirstDisplay({});
+        model->Session().LifeCycle().FirstDisplay({});
         Open(Examples + "single-fan.DRLX5KProj");
         Slot(1).SetHours_PerDay(c.hoursPerDay);
         Slot(1).SetDays_PerWeek(c.daysPerWeek);

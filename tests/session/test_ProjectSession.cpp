@@ -151,7 +151,7 @@ protected:
         session = std::make_unique<TProjectSession>(TProjectSessionParts{
             *g, *setup, store, fields, *editor, *tree, *results, recent, dialogs, files, appSelect, TFeatureQuery{},
             &setupDialog});
-        session->LoadProjectPath();
+        session->LifeCycle().LoadProjectPath();
     }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
@@ -185,7 +185,7 @@ protected:
     // Opens a file with nothing asked; the boxes shown are forgotten.
     void Open(const QString& file)
     {
-        ASSERT_TRUE(session->OpenProjectFile(file, false));
+        ASSERT_TRUE(session->LifeCycle().OpenProjectFile(file, false));
         dialogs.Shown.clear();
     }
 };
@@ -234,9 +234,9 @@ TEST_F(SessionTest, StatusAndCaptionFollowTheProject)
 
     // Saving under a new name leaves the caption; closing resets it.
     files.SaveAnswers = {Path("renamed")};
-    ASSERT_TRUE(session->SaveProject(true));
+    ASSERT_TRUE(session->LifeCycle().SaveProject(true));
     EXPECT_EQ(session->ProjectStatus().Caption(), ProgramTitle + ": plant.DRLX5KProj");
-    ASSERT_TRUE(session->CloseProject());
+    ASSERT_TRUE(session->LifeCycle().CloseProject());
     EXPECT_EQ(session->ProjectStatus().Caption(), ProgramTitle);
     EXPECT_EQ(session->ProjectStatus().Status(), StatusTexts(false, 1, ""));
     EXPECT_EQ(session->Views().MainView(), TMainView::MainMenu);
@@ -252,17 +252,17 @@ TEST_F(SessionTest, CloseRequestReturnsToTheMainMenuFirstThenChecksAndAsks)
     session->Step1Form().ProjectNameChanged("Changed");
 
     // A project view: back to the main menu, the window stays.
-    EXPECT_EQ(session->CloseQuery(), TCloseAnswer::ShowMainMenu);
+    EXPECT_EQ(session->LifeCycle().CloseQuery(), TCloseAnswer::ShowMainMenu);
     EXPECT_EQ(session->Views().MainView(), TMainView::MainMenu);
     // The documentation over the main menu: the same.
     session->Views().ShowDocumentation();
-    EXPECT_EQ(session->CloseQuery(), TCloseAnswer::ShowMainMenu);
+    EXPECT_EQ(session->LifeCycle().CloseQuery(), TCloseAnswer::ShowMainMenu);
     EXPECT_FALSE(session->Views().DocumentationVisible());
     EXPECT_TRUE(dialogs.Shown.empty());
 
     // A duty cycle that does not total 100 %: its message, and Step 3.
     fields.ParameterEdit(16)->SetText("5");
-    EXPECT_EQ(session->CloseQuery(), TCloseAnswer::SelectStep3);
+    EXPECT_EQ(session->LifeCycle().CloseQuery(), TCloseAnswer::SelectStep3);
     EXPECT_EQ(session->Steps().Page(), Step3);
     ASSERT_EQ(dialogs.Shown.size(), 1u);
     EXPECT_EQ(dialogs.Shown[0].Text, TotalDutyCycleMessage + "105%");
@@ -272,12 +272,12 @@ TEST_F(SessionTest, CloseRequestReturnsToTheMainMenuFirstThenChecksAndAsks)
     // The save question: Cancel keeps the window, No closes it and keeps the
     // folder last used for opening.
     dialogs.Answers = {TSessionButton::Cancel};
-    EXPECT_EQ(session->CloseQuery(), TCloseAnswer::Cancelled);
+    EXPECT_EQ(session->LifeCycle().CloseQuery(), TCloseAnswer::Cancelled);
     dialogs.Answers = {TSessionButton::None};
-    EXPECT_EQ(session->CloseQuery(), TCloseAnswer::Cancelled);
+    EXPECT_EQ(session->LifeCycle().CloseQuery(), TCloseAnswer::Cancelled);
     EXPECT_EQ(store.ReadString("PROGRAM", "PROJECTPATH", "unset"), "unset");
     dialogs.Answers = {TSessionButton::No};
-    EXPECT_EQ(session->CloseQuery(), TCloseAnswer::Close);
+    EXPECT_EQ(session->LifeCycle().CloseQuery(), TCloseAnswer::Close);
     EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{SaveQuestion, SaveQuestion, SaveQuestion}));
     EXPECT_EQ(store.ReadString("PROGRAM", "PROJECTPATH", "unset"), dir.path());
     EXPECT_TRUE(session->ProjectStatus().ProjectModified()); // nothing was saved
@@ -285,10 +285,10 @@ TEST_F(SessionTest, CloseRequestReturnsToTheMainMenuFirstThenChecksAndAsks)
 
 TEST_F(SessionTest, CloseRequestWithoutChangesClosesWithoutAsking)
 {
-    EXPECT_EQ(session->CloseQuery(), TCloseAnswer::Close);
+    EXPECT_EQ(session->LifeCycle().CloseQuery(), TCloseAnswer::Close);
     Open(Example("plant.DRLX5KProj"));
     session->Views().ShowMainMenu();
-    EXPECT_EQ(session->CloseQuery(), TCloseAnswer::Close);
+    EXPECT_EQ(session->LifeCycle().CloseQuery(), TCloseAnswer::Close);
     EXPECT_TRUE(dialogs.Shown.empty());
 }
 
@@ -324,9 +324,9 @@ TEST_F(SessionTest, DialogsStartInTheFolderLastUsedElseTheUsersDocuments)
     const QString sub = Path("projects");
     ASSERT_TRUE(QDir().mkpath(sub));
     store.WriteString("PROGRAM", "PROJECTPATH", sub);
-    session->LoadProjectPath();
-    EXPECT_EQ(session->OpenFolder(), sub);
-    EXPECT_EQ(session->SaveFolder(), sub);
+    session->LifeCycle().LoadProjectPath();
+    EXPECT_EQ(session->LifeCycle().OpenFolder(), sub);
+    EXPECT_EQ(session->LifeCycle().SaveFolder(), sub);
 
     const QByteArray home = qgetenv("HOME");
     const QByteArray config = qgetenv("XDG_CONFIG_HOME");
@@ -334,12 +334,12 @@ TEST_F(SessionTest, DialogsStartInTheFolderLastUsedElseTheUsersDocuments)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path("user/.config")));
     ASSERT_TRUE(QDir().mkpath(Path("user")));
     store.WriteString("PROGRAM", "PROJECTPATH", Path("gone"));
-    session->LoadProjectPath();
-    const QString withoutDocuments = session->OpenFolder();
+    session->LifeCycle().LoadProjectPath();
+    const QString withoutDocuments = session->LifeCycle().OpenFolder();
     ASSERT_TRUE(QDir().mkpath(Path("user/Documents")));
     store.WriteString("PROGRAM", "PROJECTPATH", "");
-    session->LoadProjectPath();
-    const QString withDocuments = session->SaveFolder();
+    session->LifeCycle().LoadProjectPath();
+    const QString withDocuments = session->LifeCycle().SaveFolder();
     qputenv("HOME", home);
     qputenv("XDG_CONFIG_HOME", config);
     if (config.isEmpty())
@@ -379,8 +379,8 @@ TEST_F(SessionTest, SaveAsPutsTheProgramsExtensionInPlaceOfAnyOther)
         QFile::remove(written);
         session->Step1Form().ProjectNameChanged("Saved as " + c.typed);
         files.SaveAnswers = {Path(c.typed)};
-        const QString folder = session->SaveFolder();
-        ASSERT_TRUE(session->SaveProject(true));
+        const QString folder = session->LifeCycle().SaveFolder();
+        ASSERT_TRUE(session->LifeCycle().SaveProject(true));
         ASSERT_EQ(files.SaveRequests.size(), 1u);
         EXPECT_EQ(files.SaveRequests[0], (TFileDialogRequest{"Save Enervisor File", SaveFilter, folder, proposed}));
         files.SaveRequests.clear();
@@ -392,7 +392,7 @@ TEST_F(SessionTest, SaveAsPutsTheProgramsExtensionInPlaceOfAnyOther)
         EXPECT_EQ(session->ProjectStatus().ProjectFileName(), written);
         EXPECT_FALSE(session->ProjectStatus().ProjectModified());
         EXPECT_EQ(RecentDocuments().front(), written);
-        EXPECT_EQ(session->SaveFolder(), QFileInfo(written).path());
+        EXPECT_EQ(session->LifeCycle().SaveFolder(), QFileInfo(written).path());
         proposed = QFileInfo(written).completeBaseName();
     }
     EXPECT_NE(session->ProjectStatus().ProjectFileName(), opened);
@@ -402,8 +402,8 @@ TEST_F(SessionTest, SaveAsPutsTheProgramsExtensionInPlaceOfAnyOther)
 TEST_F(SessionTest, ANewProjectProposesTheProgramsNameAndACancelledDialogSavesNothing)
 {
     appSelect.Scripts = {[](TAppSelectModel& m) { m.StartClick(); }};
-    ASSERT_TRUE(session->NewProject());
-    EXPECT_FALSE(session->SaveProject());
+    ASSERT_TRUE(session->LifeCycle().NewProject());
+    EXPECT_FALSE(session->LifeCycle().SaveProject());
     ASSERT_EQ(files.SaveRequests.size(), 1u);
     EXPECT_EQ(files.SaveRequests[0].FileName, NewProjectName);
     EXPECT_TRUE(dialogs.Shown.empty());
@@ -423,7 +423,7 @@ TEST_F(SessionTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes)
 
     files.SaveAnswers = {Path("plant.txt")};
     dialogs.Answers = {TSessionButton::Ok, TSessionButton::No};
-    EXPECT_FALSE(session->SaveProject(true));
+    EXPECT_FALSE(session->LifeCycle().SaveProject(true));
     EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{WrongExtension, question}));
     EXPECT_EQ(Bytes(target), "previous");
     EXPECT_TRUE(session->ProjectStatus().ProjectModified());
@@ -433,7 +433,7 @@ TEST_F(SessionTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes)
     dialogs.Shown.clear();
     files.SaveAnswers = {target};
     dialogs.Answers = {TSessionButton::Yes};
-    EXPECT_TRUE(session->SaveProject(true));
+    EXPECT_TRUE(session->LifeCycle().SaveProject(true));
     EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{question, Saved}));
     EXPECT_TRUE(Bytes(target).startsWith("[FILE INFO]\r\n"));
     EXPECT_TRUE(Bytes(target).contains("[PROJECT]\r\nMine\r\n"));
@@ -442,16 +442,16 @@ TEST_F(SessionTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysYes)
 
 TEST_F(SessionTest, SavingNeedsAProjectAndAMultiSystemProjectNeedsASystem)
 {
-    EXPECT_FALSE(session->SaveProject());
-    EXPECT_FALSE(session->SaveProjectAs());
+    EXPECT_FALSE(session->LifeCycle().SaveProject());
+    EXPECT_FALSE(session->LifeCycle().SaveProjectAs());
     const TShownMessage noProject = Box(NoActiveProjectText, TSessionMessageKind::Information);
     EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{noProject, noProject}));
 
     dialogs.Shown.clear();
     appSelect.Scripts = {[](TAppSelectModel& m) { m.MultiSystemPictureClick(); EXPECT_TRUE(m.Start2Click()); }};
-    ASSERT_TRUE(session->NewProject());
-    EXPECT_FALSE(session->SaveProject());
-    EXPECT_FALSE(session->SaveProject(true));
+    ASSERT_TRUE(session->LifeCycle().NewProject());
+    EXPECT_FALSE(session->LifeCycle().SaveProject());
+    EXPECT_FALSE(session->LifeCycle().SaveProject(true));
     const TShownMessage noSystems = Box(NoSystemsToSaveText, TSessionMessageKind::Confirmation);
     EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{noSystems, noSystems}));
     EXPECT_TRUE(files.SaveRequests.empty());
@@ -469,7 +469,7 @@ TEST_F(SessionTest, AFailedSaveIsReportedAndKeepsThePreviousFile)
     const QString file = onDisk + "/plant.DRLX5KProj";
     Open(Example("plant.DRLX5KProj"));
     files.SaveAnswers = {file};
-    ASSERT_TRUE(session->SaveProject(true));
+    ASSERT_TRUE(session->LifeCycle().SaveProject(true));
     const std::optional<std::string> previous = TestDisk::FileBytes(file.toStdString());
     ASSERT_TRUE(previous && !previous->empty());
     dialogs.Shown.clear();
@@ -483,12 +483,12 @@ TEST_F(SessionTest, AFailedSaveIsReportedAndKeepsThePreviousFile)
         };
         {
             const auto fault = f.Arrange();
-            EXPECT_FALSE(session->SaveProject());
+            EXPECT_FALSE(session->LifeCycle().SaveProject());
             files.SaveAnswers = {onDisk + "/new"};
-            EXPECT_FALSE(session->SaveProject(true));
+            EXPECT_FALSE(session->LifeCycle().SaveProject(true));
             // "Yes" to the save question on closing: the project stays open.
             dialogs.Answers = {TSessionButton::Yes};
-            EXPECT_FALSE(session->CloseProject());
+            EXPECT_FALSE(session->LifeCycle().CloseProject());
             EXPECT_TRUE(session->ProjectStatus().ProjectActive());
         }
         EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{failed(file), failed(onDisk + "/new.DRLX5KProj"),
@@ -502,7 +502,7 @@ TEST_F(SessionTest, AFailedSaveIsReportedAndKeepsThePreviousFile)
     }
 
     // With room again the same save goes through.
-    EXPECT_TRUE(session->SaveProject());
+    EXPECT_TRUE(session->LifeCycle().SaveProject());
     EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Saved});
     EXPECT_FALSE(session->ProjectStatus().ProjectModified());
     EXPECT_NE(TestDisk::FileBytes(file.toStdString()), previous);
@@ -591,7 +591,7 @@ TEST_F(SessionTest, AFileThatCannotBeOpenedChangesNothingInTheOpenProject)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
-        EXPECT_FALSE(session->OpenProjectFile(c.file, true));
+        EXPECT_FALSE(session->LifeCycle().OpenProjectFile(c.file, true));
         EXPECT_EQ(dialogs.Shown, c.shown);
         dialogs.Shown.clear();
         EXPECT_TRUE(session->ProjectStatus().ProjectActive());
@@ -618,7 +618,7 @@ TEST_F(SessionTest, AFileSwappedAfterItsCheckOpensAsChecked)
     const QString plant = Example("plant.DRLX5KProj");
     acting.WhileShown = [&](const QString&) { Write(plant, "[PROJECT]\r\nswapped\r\n[SYSTEM ITEM START]\r\n"); };
     acting.Answers = {TSessionButton::No};
-    ASSERT_TRUE(session->OpenProjectFile(plant, false));
+    ASSERT_TRUE(session->LifeCycle().OpenProjectFile(plant, false));
     EXPECT_EQ(acting.Shown, std::vector<TShownMessage>{SaveQuestion});
     EXPECT_EQ(session->ProjectStatus().SystemCount(), 5);
     EXPECT_NE(g->CustomerInfo.Project, "swapped");
@@ -629,8 +629,8 @@ TEST_F(SessionTest, TheModifiedFlagAcrossOpenEditAndSave)
 {
     const QString single = Example("single-fan.DRLX5KProj");
     files.OpenAnswers = {single};
-    const QString startFolder = session->OpenFolder();
-    ASSERT_TRUE(session->OpenProject());
+    const QString startFolder = session->LifeCycle().OpenFolder();
+    ASSERT_TRUE(session->LifeCycle().OpenProject());
     EXPECT_EQ(files.OpenRequests, (std::vector<TFileDialogRequest>{
                                       {"Open Torveld Enervisor - Medium Voltage File",
                                        "Enervisor File (*.DRLX5KProj)|*.DRLX5KProj|", startFolder, {}}}));
@@ -650,7 +650,7 @@ TEST_F(SessionTest, TheModifiedFlagAcrossOpenEditAndSave)
 
     session->Step1Form().ProjectNameChanged("Edited");
     EXPECT_TRUE(session->ProjectStatus().ProjectModified());
-    ASSERT_TRUE(session->SaveProject());
+    ASSERT_TRUE(session->LifeCycle().SaveProject());
     EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Saved});
     EXPECT_FALSE(session->ProjectStatus().ProjectModified());
     EXPECT_TRUE(Bytes(single).contains("[PROJECT]\r\nEdited\r\n"));
@@ -661,11 +661,11 @@ TEST_F(SessionTest, TheModifiedFlagAcrossOpenEditAndSave)
     session->Step1Form().ProjectNameChanged("Edited again");
     const QString plant = Example("plant.DRLX5KProj");
     dialogs.Answers = {TSessionButton::Cancel};
-    EXPECT_FALSE(session->OpenProjectFile(plant, true));
+    EXPECT_FALSE(session->LifeCycle().OpenProjectFile(plant, true));
     EXPECT_EQ(session->ProjectStatus().ProjectFileName(), single);
     EXPECT_TRUE(session->ProjectStatus().ProjectModified());
     dialogs.Answers = {TSessionButton::Yes};
-    ASSERT_TRUE(session->OpenProjectFile(plant, true));
+    ASSERT_TRUE(session->LifeCycle().OpenProjectFile(plant, true));
     EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{SaveQuestion, SaveQuestion, Saved}));
     EXPECT_TRUE(Bytes(single).contains("[PROJECT]\r\nEdited again\r\n"));
     EXPECT_EQ(session->ProjectStatus().ProjectFileName(), plant);
@@ -697,13 +697,13 @@ TEST_F(SessionTest, NewProjectAsksToSaveThenTakesTheDialogsChoice)
 
     // Cancel on the save question: nothing happens.
     dialogs.Answers = {TSessionButton::Cancel};
-    EXPECT_FALSE(session->NewProject());
+    EXPECT_FALSE(session->LifeCycle().NewProject());
     EXPECT_EQ(appSelect.Shown, 0);
     EXPECT_TRUE(session->ProjectStatus().ProjectActive());
 
     // The dialog cancelled: the old project is closed all the same.
     dialogs.Answers = {TSessionButton::No};
-    EXPECT_FALSE(session->NewProject());
+    EXPECT_FALSE(session->LifeCycle().NewProject());
     EXPECT_EQ(appSelect.Shown, 1);
     EXPECT_FALSE(session->ProjectStatus().ProjectActive());
     EXPECT_FALSE(session->ProjectStatus().ProjectSettingsMode());
@@ -711,7 +711,7 @@ TEST_F(SessionTest, NewProjectAsksToSaveThenTakesTheDialogsChoice)
 
     // A pump project.
     appSelect.Scripts = {[](TAppSelectModel& m) { m.TypePictureClick(1); EXPECT_TRUE(m.StartClick()); }};
-    ASSERT_TRUE(session->NewProject());
+    ASSERT_TRUE(session->LifeCycle().NewProject());
     EXPECT_TRUE(session->ProjectStatus().ProjectActive());
     EXPECT_TRUE(session->ProjectStatus().ProjectSettingsMode());
     EXPECT_FALSE(session->ProjectStatus().ProjectModified());
@@ -729,7 +729,7 @@ TEST_F(SessionTest, NewProjectAsksToSaveThenTakesTheDialogsChoice)
     // read back when the project before closes).
     store.WriteBoolean("PROGRAM", "L2", false);
     appSelect.Scripts = {[](TAppSelectModel& m) { EXPECT_TRUE(m.Start2Click()); }};
-    ASSERT_TRUE(session->NewProject());
+    ASSERT_TRUE(session->LifeCycle().NewProject());
     EXPECT_EQ(session->ProjectStatus().ProjectType(), 1);
     EXPECT_EQ(session->State().SelectedApplicationType, -1);
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
@@ -740,29 +740,29 @@ TEST_F(SessionTest, CloseAndActiveProject)
 {
     // Without a project "Active Project" offers a new one.
     dialogs.Answers = {TSessionButton::Cancel};
-    session->ActiveProject();
+    session->LifeCycle().ActiveProject();
     EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Box(NoActiveProjectText, TSessionMessageKind::Confirmation,
                                                              {TSessionButton::Yes, TSessionButton::Cancel})});
     EXPECT_EQ(appSelect.Shown, 0);
     dialogs.Answers = {TSessionButton::Yes};
-    session->ActiveProject();
+    session->LifeCycle().ActiveProject();
     EXPECT_EQ(appSelect.Shown, 1);
     dialogs.Shown.clear();
 
     Open(Example("plant.DRLX5KProj"));
     session->Views().ShowMainMenu();
     session->Views().ShowDocumentation();
-    session->ActiveProject();
+    session->LifeCycle().ActiveProject();
     EXPECT_FALSE(session->Views().DocumentationVisible());
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     EXPECT_TRUE(session->State().ResumeProject);
 
     session->Step1Form().ProjectNameChanged("Mine");
     dialogs.Answers = {TSessionButton::Cancel};
-    EXPECT_FALSE(session->CloseProject());
+    EXPECT_FALSE(session->LifeCycle().CloseProject());
     EXPECT_TRUE(session->ProjectStatus().ProjectActive());
     dialogs.Answers = {TSessionButton::No};
-    ASSERT_TRUE(session->CloseProject());
+    ASSERT_TRUE(session->LifeCycle().CloseProject());
     EXPECT_FALSE(session->ProjectStatus().ProjectActive());
     EXPECT_FALSE(session->ProjectStatus().ProjectModified());
     EXPECT_FALSE(session->ProjectStatus().ProjectSettingsMode());
@@ -848,7 +848,7 @@ TEST_F(SessionTest, WithoutTheDialogNewProjectStartsASingleSystemProject)
         *g, *setup, store, fields, *editor, *tree, *results, recent, dialogs, files, appSelect, [](int n) {
             return n == 26 || FeatureDisabled(n);
         }});
-    ASSERT_TRUE(session->NewProject());
+    ASSERT_TRUE(session->LifeCycle().NewProject());
     EXPECT_EQ(appSelect.Shown, 0);
     EXPECT_EQ(session->ProjectStatus().ProjectType(), 0);
     EXPECT_EQ(session->State().SelectedApplicationType, 0);
@@ -1042,7 +1042,7 @@ protected:
         SessionTest::SetUp();
         appSelect.Scripts = {[](TAppSelectModel& m) { m.Start2Click(); }};
         store.WriteBoolean("PROGRAM", "L2", false);
-        ASSERT_TRUE(session->NewProject());
+        ASSERT_TRUE(session->LifeCycle().NewProject());
         ASSERT_EQ(session->Steps().Step3View(), TStep3View::Overview);
     }
     // The editor's "&Add System" with a description and a motor power.
@@ -1161,7 +1161,7 @@ TEST_F(SessionTest, ANewProjectResetsTheWindowForItsApplication)
     fields.ParameterEdit(16)->SetText("40"); // left from before
     results->Charts.YearsComboChange(1);
     appSelect.Scripts = {[](TAppSelectModel& m) { m.TypePictureClick(1); m.StartClick(); }};
-    ASSERT_TRUE(session->NewProject());
+    ASSERT_TRUE(session->LifeCycle().NewProject());
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     EXPECT_EQ(session->Steps().Page(), Step1);
     EXPECT_TRUE(session->State().FormReady);
@@ -1189,7 +1189,7 @@ TEST_F(SessionTest, ANewProjectResetsTheWindowForItsApplication)
     // Multi-system captions, with the introduction in front.
     store.WriteBoolean("PROGRAM", "L2", true);
     appSelect.Scripts = {[](TAppSelectModel& m) { m.Start2Click(); }};
-    ASSERT_TRUE(session->NewProject());
+    ASSERT_TRUE(session->LifeCycle().NewProject());
     EXPECT_EQ(session->Views().MainView(), TMainView::Introduction);
     EXPECT_FALSE(session->State().NewProjectPending);
     EXPECT_EQ(session->Steps().TabCaption(Step1), "  Step 1. Project and Customer Information  ");
@@ -1315,17 +1315,17 @@ TEST_F(SystemsTest, CommandsWithoutSystemsOfferTheEditor)
 TEST_F(SessionTest, ASaveThatDoesNotHappenKeepsTheProjectOpen)
 {
     appSelect.Scripts = {[](TAppSelectModel& m) { m.StartClick(); }};
-    ASSERT_TRUE(session->NewProject());
+    ASSERT_TRUE(session->LifeCycle().NewProject());
     session->Step1Form().ProjectNameChanged("Unsaved");
     dialogs.Answers = {TSessionButton::Yes};
-    EXPECT_FALSE(session->CloseProject());
+    EXPECT_FALSE(session->LifeCycle().CloseProject());
     EXPECT_EQ(files.SaveRequests.size(), 1u);
     EXPECT_TRUE(session->ProjectStatus().ProjectActive());
     EXPECT_TRUE(session->ProjectStatus().ProjectModified());
     EXPECT_EQ(g->CustomerInfo.Project, "Unsaved");
-    EXPECT_EQ(session->CloseQuery(), TCloseAnswer::ShowMainMenu);
+    EXPECT_EQ(session->LifeCycle().CloseQuery(), TCloseAnswer::ShowMainMenu);
     dialogs.Answers = {TSessionButton::Yes};
-    EXPECT_EQ(session->CloseQuery(), TCloseAnswer::Cancelled);
+    EXPECT_EQ(session->LifeCycle().CloseQuery(), TCloseAnswer::Cancelled);
 }
 
 TEST_F(SessionTest, Step1FieldsMarkTheProjectModified)
@@ -1337,7 +1337,7 @@ TEST_F(SessionTest, Step1FieldsMarkTheProjectModified)
     EXPECT_FALSE(session->ProjectStatus().ProjectModified()); // the same text is no change
     session->Step1Form().Step1Edited(TStep1Field::Email, "dana@example.com");
     EXPECT_TRUE(session->ProjectStatus().ProjectModified());
-    ASSERT_TRUE(session->SaveProject());
+    ASSERT_TRUE(session->LifeCycle().SaveProject());
     EXPECT_TRUE(Bytes(session->ProjectStatus().ProjectFileName()).contains("[EMAIL]\r\ndana@example.com\r\n"));
 
     const QString name = g->CustomerInfo.Project;
@@ -1352,12 +1352,12 @@ TEST_F(SessionTest, Step1FieldsMarkTheProjectModified)
 TEST_F(SessionTest, FirstDisplayOpensTheCommandLineFileOutsideTheRecentList)
 {
     // Without a file the main menu stays in front of the introduction.
-    session->FirstDisplay({});
+    session->LifeCycle().FirstDisplay({});
     EXPECT_EQ(session->Views().MainView(), TMainView::MainMenu);
     EXPECT_FALSE(session->ProjectStatus().ProjectActive());
 
     const QString plant = Example("plant.DRLX5KProj");
-    session->FirstDisplay(plant);
+    session->LifeCycle().FirstDisplay(plant);
     EXPECT_TRUE(session->ProjectStatus().ProjectActive());
     EXPECT_EQ(session->ProjectStatus().ProjectFileName(), plant);
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
@@ -1370,12 +1370,12 @@ TEST_F(SessionTest, FirstDisplayOpensTheCommandLineFileOutsideTheRecentList)
 TEST_F(SessionTest, FirstDisplayWithoutAProjectAndTheIntroductionOff)
 {
     store.WriteBoolean("PROGRAM", "L2", false);
-    session->FirstDisplay(Path("no such file"));
+    session->LifeCycle().FirstDisplay(Path("no such file"));
     EXPECT_FALSE(session->ProjectStatus().ProjectActive());
     EXPECT_EQ(session->Views().MainView(), TMainView::StepPages);
     EXPECT_EQ(session->Steps().Page(), Step1);
     EXPECT_TRUE(dialogs.Shown.empty());
-    EXPECT_FALSE(session->SaveProject());
+    EXPECT_FALSE(session->LifeCycle().SaveProject());
     EXPECT_EQ(dialogs.Shown, std::vector<TShownMessage>{Box(NoActiveProjectText, TSessionMessageKind::Information)});
 }
 
@@ -1414,7 +1414,7 @@ TEST_F(SessionTest, ANewProjectSavedAtOnceOpensAgain)
                 m.StartClick();
             }
         }};
-        ASSERT_TRUE(session->NewProject());
+        ASSERT_TRUE(session->LifeCycle().NewProject());
         session->Step1Form().ProjectNameChanged("At once");
         fields.ParameterEdit(8)->SetText("350");
         if (multi) {
@@ -1424,10 +1424,10 @@ TEST_F(SessionTest, ANewProjectSavedAtOnceOpensAgain)
         }
         const QString file = Path(multi ? "multi.DRLX5KProj" : "single.DRLX5KProj");
         files.SaveAnswers = {file};
-        ASSERT_TRUE(session->SaveProject());
-        ASSERT_TRUE(session->CloseProject());
+        ASSERT_TRUE(session->LifeCycle().SaveProject());
+        ASSERT_TRUE(session->LifeCycle().CloseProject());
         dialogs.Shown.clear();
-        ASSERT_TRUE(session->OpenProjectFile(file, false));
+        ASSERT_TRUE(session->LifeCycle().OpenProjectFile(file, false));
         EXPECT_TRUE(dialogs.Shown.empty());
         EXPECT_EQ(session->ProjectStatus().ProjectType(), multi ? 1 : 0);
         EXPECT_EQ(session->ProjectStatus().SystemCount(), 1);
@@ -1454,14 +1454,14 @@ TEST_F(SessionTest, SavesFollowTheTreesOrder)
     ASSERT_TRUE(tree->TreeMouseDown(TWexMouseButton::Left, fanNodes[1]));
     ASSERT_TRUE(tree->TreeDragDrop(&model, fanNodes[0]));
 
-    ASSERT_TRUE(session->SaveProject());
+    ASSERT_TRUE(session->LifeCycle().SaveProject());
     const QByteArray bytes = Bytes(plant);
     const qsizetype fd = bytes.indexOf("APP=FD fan 1"), boiler = bytes.indexOf("APP=Boiler ID fan");
     ASSERT_GE(fd, 0);
     ASSERT_GE(boiler, 0);
     EXPECT_LT(fd, boiler);
 
-    ASSERT_TRUE(session->CloseProject());
+    ASSERT_TRUE(session->LifeCycle().CloseProject());
     Open(plant);
     EXPECT_EQ(session->ProjectStatus().SystemCount(), 5);
     EXPECT_EQ(g->ProjectAnalysis.Items(1)->GetApplication_Description(), "FD fan 1");
@@ -1476,18 +1476,18 @@ TEST_F(SessionTest, ARecentFolderStartsTheDialogOnce)
     const QString plant = Example("plant.DRLX5KProj");
     QFile::copy(plant, sub + "/copy.DRLX5KProj");
     files.OpenAnswers = {sub + "/copy.DRLX5KProj"};
-    const QString startFolder = session->OpenFolder();
-    ASSERT_TRUE(session->OpenProjectIn(sub));
+    const QString startFolder = session->LifeCycle().OpenFolder();
+    ASSERT_TRUE(session->LifeCycle().OpenProjectIn(sub));
     EXPECT_EQ(files.OpenRequests.at(0).InitialFolder, sub);
-    EXPECT_EQ(session->OpenFolder(), startFolder);
+    EXPECT_EQ(session->LifeCycle().OpenFolder(), startFolder);
 
-    EXPECT_EQ(session->SaveFolder(), sub); // the open set both
+    EXPECT_EQ(session->LifeCycle().SaveFolder(), sub); // the open set both
 
     files.SaveAnswers = {std::nullopt};
-    EXPECT_FALSE(session->SaveProjectAsIn(dir.path()));
+    EXPECT_FALSE(session->LifeCycle().SaveProjectAsIn(dir.path()));
     EXPECT_EQ(files.SaveRequests.at(0).InitialFolder, dir.path());
     EXPECT_EQ(files.SaveRequests.at(0).FileName, "copy");
-    EXPECT_EQ(session->SaveFolder(), sub);
+    EXPECT_EQ(session->LifeCycle().SaveFolder(), sub);
 }
 
 } // namespace

@@ -123,7 +123,7 @@ protected:
         model = std::make_unique<TProgramModel>(QLocale::c(), store, Inv_Array{},
                                                 TProgramServices{dialogs, files, appSelect});
         model->Globals().ProgramFolder = dir.path();
-        model->Session().FirstDisplay({});
+        model->Session().LifeCycle().FirstDisplay({});
         actions = std::make_unique<TReportActions>(Parts(MailHandOverWait));
         dialogs.Shown.clear();
     }
@@ -151,7 +151,7 @@ protected:
     {
         const QString to = dir.filePath(name);
         ASSERT_TRUE(QFile::copy(Examples + example, to));
-        ASSERT_TRUE(model->Session().OpenProjectFile(to, false));
+        ASSERT_TRUE(model->Session().LifeCycle().OpenProjectFile(to, false));
         model->Session().Steps().SelectPage(Step5);
         dialogs.Shown.clear();
     }
@@ -209,7 +209,7 @@ TEST_F(ReportActionsTest, ActionsNeedAnActiveProjectWithSystems)
         m.MultiSystemPictureClick();
         m.Start2Click();
     };
-    ASSERT_TRUE(model->Session().NewProject());
+    ASSERT_TRUE(model->Session().LifeCycle().NewProject());
     ASSERT_EQ(model->Session().ProjectStatus().SystemCount(), 0);
     dialogs.Shown.clear();
     for (TReportAction action : {TReportAction::EMail, TReportAction::Export, TReportAction::Print, TReportAction::Preview}) {
@@ -288,7 +288,7 @@ TEST_F(ReportActionsTest, AnUnsavedProjectExportsAsEnervisorProject)
         m.TypePictureClick(0);
         m.StartClick();
     };
-    ASSERT_TRUE(model->Session().NewProject());
+    ASSERT_TRUE(model->Session().LifeCycle().NewProject());
     model->Session().Steps().StartProject();
     ASSERT_TRUE(model->Session().Steps().SelectPage(Step5));
     ASSERT_GT(model->Session().ProjectStatus().SystemCount(), 0);

@@ -49,7 +49,7 @@ void TBackstageModel::SelectTab(TBackstageTab tab)
     // shows behind them and after a save that did not happen.
     m_tab = TBackstageTab::SaveAs;
     emit Changed();
-    Finish(m_session.SaveProject());
+    Finish(m_session.LifeCycle().SaveProject());
 }
 
 void TBackstageModel::CheckLocation(TBackstageLocation location)
@@ -64,31 +64,31 @@ void TBackstageModel::CheckLocation(TBackstageLocation location)
 
 bool TBackstageModel::ChooseRecentDocument(const QString& fileName)
 {
-    return Finish(m_session.OpenProjectFile(fileName, false));
+    return Finish(m_session.LifeCycle().OpenProjectFile(fileName, false));
 }
 
 bool TBackstageModel::ChooseFolder(const QString& folder)
 {
     if (m_tab == TBackstageTab::SaveAs)
-        return Finish(m_session.SaveProjectAsIn(folder));
-    return Finish(m_session.OpenProjectIn(folder));
+        return Finish(m_session.LifeCycle().SaveProjectAsIn(folder));
+    return Finish(m_session.LifeCycle().OpenProjectIn(folder));
 }
 
 bool TBackstageModel::Browse()
 {
     if (m_tab == TBackstageTab::SaveAs)
-        return Finish(m_session.SaveProject(true));
-    return Finish(m_session.OpenProject());
+        return Finish(m_session.LifeCycle().SaveProject(true));
+    return Finish(m_session.LifeCycle().OpenProject());
 }
 
 bool TBackstageModel::NewProject()
 {
-    return CloseThen([this] { return m_session.NewProject(); });
+    return CloseThen([this] { return m_session.LifeCycle().NewProject(); });
 }
 
 bool TBackstageModel::CloseProject()
 {
-    return CloseThen([this] { return m_session.CloseProject(); });
+    return CloseThen([this] { return m_session.LifeCycle().CloseProject(); });
 }
 
 bool TBackstageModel::Setup()

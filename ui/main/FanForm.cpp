@@ -170,20 +170,20 @@ template <typename Command> void TFanForm::Run(Command&& command)
 void TFanForm::ConnectCommands()
 {
     TProjectSession& s = Session();
-    connect(m_ribbon, &TRibbon::NewProjectClicked, this, [this, &s] { Run([&] { s.NewProject(); }); });
-    connect(m_ribbon, &TRibbon::OpenProjectClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
-    connect(m_ribbon, &TRibbon::ActiveProjectClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
+    connect(m_ribbon, &TRibbon::NewProjectClicked, this, [this, &s] { Run([&] { s.LifeCycle().NewProject(); }); });
+    connect(m_ribbon, &TRibbon::OpenProjectClicked, this, [this, &s] { Run([&] { s.LifeCycle().OpenProject(); }); });
+    connect(m_ribbon, &TRibbon::ActiveProjectClicked, this, [this, &s] { Run([&] { s.LifeCycle().ActiveProject(); }); });
     connect(m_ribbon, &TRibbon::ProjectInformationClicked, this, &TFanForm::ShowProjectInformation);
-    connect(m_ribbon, &TRibbon::QuickOpenClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
-    connect(m_ribbon, &TRibbon::QuickSaveClicked, this, [this, &s] { Run([&] { s.SaveProject(); }); });
+    connect(m_ribbon, &TRibbon::QuickOpenClicked, this, [this, &s] { Run([&] { s.LifeCycle().OpenProject(); }); });
+    connect(m_ribbon, &TRibbon::QuickSaveClicked, this, [this, &s] { Run([&] { s.LifeCycle().SaveProject(); }); });
     // The keys a Linux desktop user expects, on every view of the window
     // (the ribbon's buttons are hidden over the step pages).
     const auto shortcut = [this](QKeySequence::StandardKey key, auto command) {
         connect(new QShortcut(key, this), &QShortcut::activated, this, [this, command] { Run(command); });
     };
-    shortcut(QKeySequence::New, [&s] { s.NewProject(); });
-    shortcut(QKeySequence::Open, [&s] { s.OpenProject(); });
-    shortcut(QKeySequence::Save, [&s] { s.SaveProject(); });
+    shortcut(QKeySequence::New, [&s] { s.LifeCycle().NewProject(); });
+    shortcut(QKeySequence::Open, [&s] { s.LifeCycle().OpenProject(); });
+    shortcut(QKeySequence::Save, [&s] { s.LifeCycle().SaveProject(); });
     connect(m_ribbon, &TRibbon::FileClicked, this, [this] {
         if (BackstageVisible())
             m_backstage->CloseBackstage();
@@ -211,9 +211,9 @@ void TFanForm::ConnectCommands()
     connect(m_documentation, &TDocumentationPanel::CloseClicked, this, [this, &s] { Run([&] { s.Views().CloseDocumentation(); }); });
     connect(m_documentation, &TDocumentationPanel::DocumentClicked, this, [&links](int i) { links.OpenDocument(i); });
 
-    connect(m_mainMenu, &TMainMenuView::NewProjectClicked, this, [this, &s] { Run([&] { s.NewProject(); }); });
-    connect(m_mainMenu, &TMainMenuView::OpenProjectClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
-    connect(m_mainMenu, &TMainMenuView::ActiveProjectClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
+    connect(m_mainMenu, &TMainMenuView::NewProjectClicked, this, [this, &s] { Run([&] { s.LifeCycle().NewProject(); }); });
+    connect(m_mainMenu, &TMainMenuView::OpenProjectClicked, this, [this, &s] { Run([&] { s.LifeCycle().OpenProject(); }); });
+    connect(m_mainMenu, &TMainMenuView::ActiveProjectClicked, this, [this, &s] { Run([&] { s.LifeCycle().ActiveProject(); }); });
 
     connect(m_introduction, &TIntroductionView::StartProjectClicked, this, [this, &s] { Run([&] { s.Steps().StartProject(); }); });
     connect(m_introduction, &TIntroductionView::MainMenuClicked, this, [this, &s] { Run([&] { s.Views().ShowMainMenu(); }); });
@@ -229,7 +229,7 @@ void TFanForm::ConnectCommands()
     connect(m_systemEditor, &TSystemEditorPage::DriveInformationRequested, this,
             [this] { m_driveInformation->ShowDriveInfo(); });
 
-    connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
+    connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.LifeCycle().ActiveProject(); }); });
 
     connect(m_ribbon, &TRibbon::CheckForUpdateClicked, this, &TFanForm::CheckForUpdateClicked);
     connect(m_backstage, &TBackstage::CheckForUpdateClicked, this, &TFanForm::CheckForUpdateClicked);
@@ -335,7 +335,7 @@ void TFanForm::FirstDisplay(const QString& commandLineFile)
     store.WriteString(ProgramSection, QStringLiteral("PROGRAMPATH"), m_model->Globals().ProgramFolder);
     store.WriteString(ProgramSection, QStringLiteral("PROGRAMVERSION"), about.Version);
     StartUpdateCheck(about);
-    Session().FirstDisplay(commandLineFile);
+    Session().LifeCycle().FirstDisplay(commandLineFile);
     RefreshFromSession();
 }
 
@@ -410,7 +410,7 @@ void TFanForm::ShowBackstage(bool show)
 void TFanForm::closeEvent(QCloseEvent* event)
 {
     ShowBackstage(false);
-    const TCloseAnswer answer = Session().CloseQuery();
+    const TCloseAnswer answer = Session().LifeCycle().CloseQuery();
     RefreshFromSession();
     if (answer != TCloseAnswer::Close) {
         event->ignore();

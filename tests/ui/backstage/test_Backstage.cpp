@@ -85,7 +85,7 @@ private slots:
     {
         TBackstageProgram p;
         const QString fan = p.Example("single-fan.DRLX5KProj");
-        QVERIFY(p.Session().OpenProjectFile(fan, false));
+        QVERIFY(p.Session().LifeCycle().OpenProjectFile(fan, false));
         const QString archive = p.Folder("archive");
         p.program.Recent().Add(p.Example("plant.DRLX5KProj", "archive"));
         p.program.Recent().Add(fan);
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(folders && folders->isVisible());
         QCOMPARE(folders->model()->index(1, 0).data(TBackstageGalleryModel::HintRole).toString(), archive);
 
-        const QString saveFolder = p.Session().SaveFolder();
+        const QString saveFolder = p.Session().LifeCycle().SaveFolder();
         QCOMPARE(saveFolder, p.dir.path()); // where the project came from
         p.files.QueueAnswer(archive + "/copy");
         p.dialogs.QueueAnswers({TSessionButton::Ok});
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(p.Session().ProjectStatus().ProjectFileName(), copy);
         QCOMPARE(p.dialogs.Shown().back().Text, ProjectSavedText);
         QCOMPARE(TBackstageProgram::Paths(p.program.RecentDocuments()).value(0), copy);
-        QCOMPARE(p.Session().SaveFolder(), saveFolder);
+        QCOMPARE(p.Session().LifeCycle().SaveFolder(), saveFolder);
         QVERIFY(!view.Model().Visible());
     }
 
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(view.Model().Visible());
 
         // "Browse" on "Save As" is the save dialog in its own folder.
-        QVERIFY(p.Session().OpenProjectFile(p.Example("single-fan.DRLX5KProj"), false));
+        QVERIFY(p.Session().LifeCycle().OpenProjectFile(p.Example("single-fan.DRLX5KProj"), false));
         p.files.QueueAnswer(std::nullopt);
         Click(view, "btnBrowse");
         QCOMPARE(p.files.Requests().back().Title, QStringLiteral("Save Enervisor File"));

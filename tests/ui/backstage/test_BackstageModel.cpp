@@ -71,7 +71,7 @@ private slots:
     {
         TBackstageProgram p;
         TBackstageModel backstage(p.Session());
-        QVERIFY(p.Session().NewProject());
+        QVERIFY(p.Session().LifeCycle().NewProject());
         backstage.Show();
         p.files.QueueAnswer(std::nullopt);
         backstage.SelectTab(TBackstageTab::Save);
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(backstage.ActiveTab(), TBackstageTab::SaveAs);
 
         const QString file = p.Example("single-fan.DRLX5KProj");
-        QVERIFY(p.Session().OpenProjectFile(file, false));
+        QVERIFY(p.Session().LifeCycle().OpenProjectFile(file, false));
         QFile(file).resize(0); // the save writes it anew
         backstage.SelectTab(TBackstageTab::Open);
         p.dialogs.QueueAnswers({TSessionButton::Ok});
@@ -136,11 +136,11 @@ private slots:
         QVERIFY(backstage.Visible());
 
         const QString plant = p.Example("plant.DRLX5KProj", "projects");
-        const QString startFolder = p.Session().OpenFolder();
+        const QString startFolder = p.Session().LifeCycle().OpenFolder();
         p.files.QueueAnswer(std::nullopt);
         QVERIFY(!backstage.ChooseFolder(p.Folder("projects")));
         QCOMPARE(p.files.Requests().back().InitialFolder, p.Folder("projects"));
-        QCOMPARE(p.Session().OpenFolder(), startFolder);
+        QCOMPARE(p.Session().LifeCycle().OpenFolder(), startFolder);
         QVERIFY(backstage.Visible());
 
         p.files.QueueAnswer(plant);

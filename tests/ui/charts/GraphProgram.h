@@ -19,7 +19,7 @@ struct TGraphProgram : TTestProgram {
     explicit TGraphProgram(const QString& example)
     {
         Start(appSelect);
-        Opened = model->Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/") + example, false);
+        Opened = model->Session().LifeCycle().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/") + example, false);
         model->Session().Calculation().PrepareCalculation();
         container = std::make_unique<QWidget>();
         container->setObjectName(QStringLiteral("pnlGraph_Charts"));

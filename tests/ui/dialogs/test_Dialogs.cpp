@@ -49,7 +49,7 @@ struct TProgram {
         : model(QLocale::c(), store, Inv_Array{},
                 TProgramServices{dialogs, files, appSelect, nullptr, std::move(featureDisabled)})
     {
-        model.Session().FirstDisplay({});
+        model.Session().LifeCycle().FirstDisplay({});
     }
     TProjectSession& Session() { return model.Session(); }
 };
@@ -107,7 +107,7 @@ private slots:
             frameShown = Child(d, "shpSele").isVisible();
             Click(d, "BitBtn1");
         });
-        QVERIFY(program.Session().NewProject());
+        QVERIFY(program.Session().LifeCycle().NewProject());
         QCOMPARE(list, (QStringList{"Fan", "Pump", "Cooling Tower"}));
         QVERIFY(!frameShown);
         QVERIFY(program.Session().ProjectStatus().ProjectActive());
@@ -126,7 +126,7 @@ private slots:
             QVERIFY(FrameHugs(d, "imgMultiSystem"));
             QTest::keyClick(&d, Qt::Key_Escape);
         });
-        QVERIFY(!program.Session().NewProject());
+        QVERIFY(!program.Session().LifeCycle().NewProject());
         QVERIFY(!program.Session().ProjectStatus().ProjectActive());
 
         bool disabledOnReopen = false, framedOnReopen = false;
@@ -141,7 +141,7 @@ private slots:
             QCOMPARE(Child<QComboBox>(d, "SystemSelect").currentText(), QStringLiteral("Pump"));
             Click(d, "BitBtn1");
         });
-        QVERIFY(program.Session().NewProject());
+        QVERIFY(program.Session().LifeCycle().NewProject());
         QVERIFY(disabledOnReopen);
         QVERIFY(framedOnReopen);
         QCOMPARE(program.Session().ProjectStatus().ProjectType(), 0);
@@ -176,7 +176,7 @@ private slots:
                                           QRect(focus->mapTo(&d, QPoint(0, 0)), focus->size()));
                 }
             });
-            QVERIFY(program.Session().NewProject());
+            QVERIFY(program.Session().LifeCycle().NewProject());
             QVERIFY(focusShown);
             QCOMPARE(program.Session().ProjectStatus().ProjectType(), c.projectType);
             if (c.applicationType >= 0)
@@ -195,7 +195,7 @@ private slots:
             stayedOpen = d.isVisible();
             Click(d, "BitBtn2");
         });
-        QVERIFY(program.Session().NewProject());
+        QVERIFY(program.Session().LifeCycle().NewProject());
         QVERIFY(stayedOpen);
         QCOMPARE(program.Session().ProjectStatus().ProjectType(), 1);
         QCOMPARE(program.Session().State().SelectedApplicationType, -1);
@@ -215,7 +215,7 @@ private slots:
     void ProjectInformationShowsTheSessionsTextsAndPrintsOnePage()
     {
         TProgram program;
-        QVERIFY(program.Session().OpenProjectFile(Examples + "plant.DRLX5KProj", false));
+        QVERIFY(program.Session().LifeCycle().OpenProjectFile(Examples + "plant.DRLX5KProj", false));
         program.Session().Calculation().PrepareCalculation();
         const auto info = program.Session().ProjectStatus().ProjectInformationDialog(program.model.Results().Cells, "lbs");
         QVERIFY(info);
@@ -258,7 +258,7 @@ private slots:
     {
         TProgram program;
         WhenModal([](QDialog& d) { Click(d, "BitBtn2"); });
-        QVERIFY(program.Session().NewProject());
+        QVERIFY(program.Session().LifeCycle().NewProject());
         const auto info = program.Session().ProjectStatus().ProjectInformationDialog(program.model.Results().Cells, "lbs");
         QVERIFY(info);
         TProjectInfo dialog;

@@ -347,7 +347,7 @@ void TestDriveInfo::theEditorsInformationButtonOpensTheWindow()
     TFanForm w(QLocale::c(), form);
     w.show();
     w.FirstDisplay({});
-    QVERIFY(w.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/single-fan.DRLX5KProj"), false));
+    QVERIFY(w.Session().LifeCycle().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/single-fan.DRLX5KProj"), false));
     w.Session().Steps().SelectPage(Step3);
     TSystemEditor& editor = w.Model().Editor();
     editor.EnterField(8);

@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     };
     const QString examples = QStringLiteral(DORLIX_DATA_DIR "/examples/");
 
-    session.OpenProjectFile(examples + QStringLiteral("single-fan.DRLX5KProj"), false);
+    session.LifeCycle().OpenProjectFile(examples + QStringLiteral("single-fan.DRLX5KProj"), false);
     session.Steps().SelectPage(Step3);
     shoot(QStringLiteral("single-editor"));
     // A new motor power as the user leaves it: the drive found, then none.
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     shoot(QStringLiteral("single-editor-duty-cycle-faults"));
 
     dialogs.QueueAnswers({TSessionButton::No});
-    session.OpenProjectFile(examples + QStringLiteral("plant.DRLX5KProj"), false);
+    session.LifeCycle().OpenProjectFile(examples + QStringLiteral("plant.DRLX5KProj"), false);
     session.Steps().SelectPage(Step3);
     for (const auto& [index, name] : {std::pair{1, "plant-editor-fan"}, std::pair{3, "plant-editor-pump"},
                                       std::pair{5, "plant-editor-cooling-tower"}}) {

@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     form.Ribbon().SetActiveTab(1);
     shoot(QStringLiteral("ribbon-help"));
     form.Ribbon().SetActiveTab(0);
-    form.Session().NewProject();
+    form.Session().LifeCycle().NewProject();
     shoot(QStringLiteral("introduction"));
     form.Session().Steps().StartProject();
     for (int page = Step1; page <= Step5; ++page) {
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     const QString plant = temp.filePath(QStringLiteral("plant.DRLX5KProj"));
     QFile::copy(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), plant);
     dialogs.QueueAnswers({TSessionButton::No});
-    form.Session().OpenProjectFile(plant, true);
+    form.Session().LifeCycle().OpenProjectFile(plant, true);
     for (int page = Step1; page <= Step5; ++page) {
         form.Session().Steps().SelectPage(static_cast<TabSection>(page));
         shoot(QStringLiteral("multi-step%1").arg(page + 1));

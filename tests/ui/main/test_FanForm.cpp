@@ -159,8 +159,8 @@ private slots:
 
         w.dialogs.QueueAnswers({TSessionButton::No});
         QVERIFY(w.RequestClose());
-        QCOMPARE(w.store.ReadString("PROGRAM", "PROJECTPATH", "unset"), w.form->Session().OpenFolder());
-        QVERIFY(w.form->Session().OpenFolder() != w.temp.path()); // not the program's folder
+        QCOMPARE(w.store.ReadString("PROGRAM", "PROJECTPATH", "unset"), w.form->Session().LifeCycle().OpenFolder());
+        QVERIFY(w.form->Session().LifeCycle().OpenFolder() != w.temp.path()); // not the program's folder
     }
 
     // Closing from the main menu while the editor's duty cycle does not total

@@ -213,7 +213,7 @@ void TypeSaveAndReopen(const TTypedField& field, bool multiSystem)
     const QString file = w.temp.filePath(QStringLiteral("typed.DRLX5KProj"));
     if (multiSystem) {
         QVERIFY(QFile::copy(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), file));
-        QVERIFY(w.Session().OpenProjectFile(file, false));
+        QVERIFY(w.Session().LifeCycle().OpenProjectFile(file, false));
     } else {
         NewProject(w, field.Pump ? "imgPump" : "imgFan", "BitBtn1");
     }
@@ -266,7 +266,7 @@ void TypeSaveAndReopen(const TTypedField& field, bool multiSystem)
     if (!multiSystem)
         w.files.QueueAnswer(file);
     w.dialogs.QueueAnswers({TSessionButton::Ok});
-    QVERIFY(w.Session().SaveProject());
+    QVERIFY(w.Session().LifeCycle().SaveProject());
     QCOMPARE(w.dialogs.Shown().back().Text, QStringLiteral("Project Saved."));
     const QStringList saved = Figures(w);
     if (field.CalculationInput)
@@ -277,13 +277,13 @@ void TypeSaveAndReopen(const TTypedField& field, bool multiSystem)
     QVERIFY2(text.contains(field.FileText), qPrintable(field.FileText));
 
     // Close and reopen: the field, the figures.
-    QVERIFY(w.Session().CloseProject());
+    QVERIFY(w.Session().LifeCycle().CloseProject());
     QVERIFY(!w.dialogs.AnswersLeft());
     // A file the program refuses is told in a box: answered here, so the
     // test fails with its text instead of waiting for a user.
     w.dialogs.QueueAnswers({TSessionButton::Ok});
     const std::size_t boxes = w.dialogs.Shown().size();
-    const bool opened = w.Session().OpenProjectFile(file, false);
+    const bool opened = w.Session().LifeCycle().OpenProjectFile(file, false);
     w.dialogs.ClearAnswers();
     QVERIFY2(w.dialogs.Shown().size() == boxes, qPrintable(w.dialogs.Shown().back().Text));
     QVERIFY(opened);
@@ -366,8 +366,8 @@ private slots:
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.readAll().contains("\r\nDMR=999.00\r\n"));
-        QVERIFY(w.Session().CloseProject());
-        QVERIFY(w.Session().OpenProjectFile(file, false));
+        QVERIFY(w.Session().LifeCycle().CloseProject());
+        QVERIFY(w.Session().LifeCycle().OpenProjectFile(file, false));
         QCOMPARE(w.form->Model().Globals().ProjectAnalysis.Items(1)->GetDemand_Rebate(), 999.0f);
     }
 
@@ -397,7 +397,7 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
         out.close();
 
-        QVERIFY(w.Session().OpenProjectFile(file, false));
+        QVERIFY(w.Session().LifeCycle().OpenProjectFile(file, false));
         w.form->RefreshFromSession();
         std::ostringstream logText;
         TWexDebugLog log(logText);

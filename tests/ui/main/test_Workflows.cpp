@@ -71,7 +71,7 @@ void VisitEveryView(TProgramWindow& w, const std::function<void(QWidget&, const 
     here(QStringLiteral("introduction"));
     w.Click("btnStartProject");
     everyStep(QStringLiteral("single system"));
-    QVERIFY(w.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
+    QVERIFY(w.Session().LifeCycle().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
     everyStep(QStringLiteral("plant"));
     w.Session().Steps().SelectPage(Step3);
     w.form->RefreshFromSession();
@@ -343,7 +343,7 @@ private slots:
         TProgramWindow w;
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         const QString examples = QStringLiteral(DORLIX_DATA_DIR "/examples/");
-        QVERIFY(w.Session().OpenProjectFile(examples + QStringLiteral("plant.DRLX5KProj"), false));
+        QVERIFY(w.Session().LifeCycle().OpenProjectFile(examples + QStringLiteral("plant.DRLX5KProj"), false));
         w.form->RefreshFromSession();
         w.Get<QTabWidget>("PageControl1").setCurrentIndex(Step3);
         QVERIFY(w.Shows("pnlStp3_ProjMgmt"));
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(w.dialogs.Beeps(), 0);
 
         w.dialogs.QueueAnswers({TSessionButton::No}); // the plant is not saved
-        QVERIFY(w.Session().OpenProjectFile(examples + QStringLiteral("single-fan.DRLX5KProj"), false));
+        QVERIFY(w.Session().LifeCycle().OpenProjectFile(examples + QStringLiteral("single-fan.DRLX5KProj"), false));
         w.form->RefreshFromSession();
         w.Get<QTabWidget>("PageControl1").setCurrentIndex(Step3);
         QVERIFY(w.Shows("SystemEditorView"));
@@ -442,7 +442,7 @@ private slots:
         // The plant example keeps its figures in HP.
         const QString plant = w.temp.filePath("plant.DRLX5KProj");
         QVERIFY(QFile::copy(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), plant));
-        QVERIFY(w.Session().OpenProjectFile(plant, false));
+        QVERIFY(w.Session().LifeCycle().OpenProjectFile(plant, false));
         w.form->RefreshFromSession();
         w.Click("btnContinue");
         w.Click("btnContinue");

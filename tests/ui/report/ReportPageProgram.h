@@ -25,7 +25,7 @@ struct TReportPageProgram : TTestProgram {
         if (!example.isEmpty()) {
             const QString file = dir.filePath(name.isEmpty() ? example : name);
             QFile::copy(QStringLiteral(DORLIX_DATA_DIR "/examples/") + example, file);
-            model->Session().OpenProjectFile(file, false);
+            model->Session().LifeCycle().OpenProjectFile(file, false);
             model->Session().Steps().SelectPage(Step5);
         }
         container = std::make_unique<QWidget>();

@@ -207,7 +207,7 @@ void TestFinalReportPage::ALongExportCanBeCancelled()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(project);
     }
-    QVERIFY(p.model->Session().OpenProjectFile(file, false));
+    QVERIFY(p.model->Session().LifeCycle().OpenProjectFile(file, false));
     QCOMPARE(p.model->Session().ProjectStatus().SystemCount(), 120);
     p.container->show();
 

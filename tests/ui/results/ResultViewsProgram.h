@@ -65,7 +65,7 @@ struct TResultViewsProgram : TTestProgram {
                 return false;
             bytes.replace(from, to);
         }
-        return Act([&](TProjectSession& s) { return s.OpenProjectFromBytes(ExamplesFolder + example, bytes, false); });
+        return Act([&](TProjectSession& s) { return s.LifeCycle().OpenProjectFromBytes(ExamplesFolder + example, bytes, false); });
     }
     // Step 4 as a click on its tab selects it, which recalculates the project.
     bool ToStep4()

@@ -161,7 +161,7 @@ void TestResultViews::ANewProjectShowsNotAvailable()
     p.appSelect.Clicks = [](TAppSelectModel& m) { m.Start2Click(); };
     if (p.Session().ProjectStatus().ProjectModified())
         p.dialogs.QueueAnswers({TSessionButton::No}); // the plant is not saved
-    QVERIFY(p.Act([](TProjectSession& s) { return s.NewProject(); }));
+    QVERIFY(p.Act([](TProjectSession& s) { return s.LifeCycle().NewProject(); }));
     for (const QString& name : Step4LabelNames())
         QCOMPARE(p.pages->findChild<QLabel*>(name)->text(), NotAvailableText);
     QVERIFY(ShowsTheCells(p));

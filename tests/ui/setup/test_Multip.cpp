@@ -55,7 +55,7 @@ struct TProgram {
         : program(QLocale::c(), store, Inv_Array{},
                   TProgramServices{dialogs, fileDialogs, appSelect, &dialog, std::move(features)})
     {
-        program.Session().FirstDisplay({});
+        program.Session().LifeCycle().FirstDisplay({});
     }
 
     // Runs act once the dialog is up; a dialog act left open is cancelled so

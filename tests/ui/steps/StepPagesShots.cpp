@@ -25,8 +25,8 @@ void Shoot(const QString& example, const QString& kind, const QString& folder)
     TQtFileDialogs files;
     TNoAppSelect appSelect;
     TProgramModel model(QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, files, appSelect});
-    model.Session().FirstDisplay({});
-    model.Session().OpenProjectFile(example, false);
+    model.Session().LifeCycle().FirstDisplay({});
+    model.Session().LifeCycle().OpenProjectFile(example, false);
     TStepPages pages(model);
     auto* tree = new TSystemsTreeWidget(model.Tree(), model.Session());
     pages.SetSystemsTree(tree);

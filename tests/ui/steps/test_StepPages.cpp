@@ -57,7 +57,7 @@ struct TProgram {
         model = std::make_unique<TProgramModel>(QLocale::c(), store, Inv_Array{},
                                                 TProgramServices{dialogs, files, appSelect, &setup});
         model->Globals().ProgramFolder = dir.path();
-        model->Session().FirstDisplay({});
+        model->Session().LifeCycle().FirstDisplay({});
         pages = std::make_unique<TStepPages>(*model);
         QObject::connect(pages.get(), &TStepPages::Changed, pages.get(), &TStepPages::Refresh);
         pages->resize(1100, 720);
@@ -67,14 +67,14 @@ struct TProgram {
 
     bool Open(const QString& example)
     {
-        const bool opened = Session().OpenProjectFile(Examples + example, false);
+        const bool opened = Session().LifeCycle().OpenProjectFile(Examples + example, false);
         pages->Refresh();
         return opened;
     }
     bool NewProject(std::function<void(TAppSelectModel&)> clicks)
     {
         appSelect.Clicks = std::move(clicks);
-        const bool made = Session().NewProject();
+        const bool made = Session().LifeCycle().NewProject();
         pages->Refresh();
         return made;
     }

@@ -68,10 +68,10 @@ struct TProgram {
         });
         unansweredBoxes.start(50);
         model.Globals().ProgramFolder = dir.path();
-        model.Session().FirstDisplay({});
+        model.Session().LifeCycle().FirstDisplay({});
         tree.resize(320, 400);
         tree.show();
-        opened = model.Session().OpenProjectFile(Plant, false);
+        opened = model.Session().LifeCycle().OpenProjectFile(Plant, false);
     }
     TProjectSession& Session() { return model.Session(); }
     const TWexTreeModel& Plain() { return model.Tree().Tree(); }

@@ -43,8 +43,8 @@ int main(int argc, char** argv)
     TNoAppSelect appSelect;
     TProgramModel model(QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, files, appSelect});
     model.Globals().ProgramFolder = dir.path();
-    model.Session().FirstDisplay({});
-    if (!model.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false))
+    model.Session().LifeCycle().FirstDisplay({});
+    if (!model.Session().LifeCycle().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false))
         return 1;
 
     TSystemsTreeWidget tree(model);
