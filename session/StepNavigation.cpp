@@ -84,16 +84,16 @@ void TStepNavigation::ResetForm()
         m_editor.RestoreDutyCycle();
         m_fields.FanFlowControl.SelectId(0);
         m_fields.PumpFlowControl.SelectId(0);
-        m_editor.EstimateMotorFla();
+        m_editor.LookUp().EstimateMotorFla();
     }
     m_tree.RebuildSystemsTree();
     if (m_state.NewProjectPending) {
         m_state.NewProjectPending = false;
-        m_editor.EstimateMotorFla();
-        m_editor.AutoSearchDrive();
+        m_editor.LookUp().EstimateMotorFla();
+        m_editor.LookUp().AutoSearchDrive();
     } else {
-        m_editor.FindDriveByCatalogNumber();
-        m_editor.SwitchAutoSearchOn();
+        m_editor.LookUp().FindDriveByCatalogNumber();
+        m_editor.LookUp().SwitchAutoSearchOn();
     }
     m_state.FormReady = true;
 }

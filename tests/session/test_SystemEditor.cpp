@@ -272,11 +272,11 @@ TEST_F(EditorTest, CheckRangeBoundsFollowTheRebateUnitAndThePowerUnit)
     editor->RebateUnitChanged(1);
     EXPECT_EQ(Text(92), "300");
     EXPECT_EQ(dialogs.Beeps, 1);
-    EXPECT_FALSE(editor->AutoSearchChanged());
+    EXPECT_FALSE(editor->LookUp().AutoSearchChanged());
     editor->RebateUnitChanged(0);
     EXPECT_EQ(Text(92), "250");
     EXPECT_EQ(dialogs.Beeps, 2);
-    EXPECT_TRUE(editor->AutoSearchChanged());
+    EXPECT_TRUE(editor->LookUp().AutoSearchChanged());
 
     Type(8, "9000");
     editor->CheckRange(8);
@@ -327,7 +327,7 @@ TEST_F(EditorTest, MotorDefaultsFillEfficiencyAndFlaFromThePowerInTheProjectsUni
     ASSERT_EQ(fields.VoltageClass.SelectedText(), "");
     Type(8, "12");
     Type(9, "7.0");
-    editor->MotorDefaults(true);
+    editor->LookUp().MotorDefaults(true);
     EXPECT_EQ(Text(10), "91.5");
     EXPECT_EQ(Text(9), "7.0") << "no voltage chosen: the current stays";
 
@@ -339,7 +339,7 @@ TEST_F(EditorTest, MotorDefaultsFillEfficiencyAndFlaFromThePowerInTheProjectsUni
     Type(8, "8.952");
     Type(9, "0.0");
     Type(10, "50.0");
-    editor->MotorDefaults(true);
+    editor->LookUp().MotorDefaults(true);
     EXPECT_EQ(Text(10), "91.5");
     EXPECT_EQ(Text(9), "1.9");
 
@@ -361,8 +361,8 @@ TEST_F(EditorTest, MotorDefaultsAreSkippedWhileSwitchedOff)
     Type(8, "12");
     Type(9, "7.0");
     Type(10, "50.0");
-    editor->MotorDefaults(true);
-    editor->EstimateMotorFla();
+    editor->LookUp().MotorDefaults(true);
+    editor->LookUp().EstimateMotorFla();
     EXPECT_EQ(Text(9), "7.0");
     EXPECT_EQ(Text(10), "50.0");
 }
@@ -432,7 +432,7 @@ TEST_F(EditorTest, ASystemTravelsIntoTheFieldsAndBackUnchanged)
     EXPECT_EQ(fields.SystemIndentification.Text, "Boiler fan 3");
     EXPECT_EQ(fields.CatNumber.Text, "TQ5000-41-00900");
     EXPECT_FALSE(fields.AutoSearch.Checked);
-    EXPECT_TRUE(editor->AutoSearchChanged());
+    EXPECT_TRUE(editor->LookUp().AutoSearchChanged());
     EXPECT_EQ(fields.VoltageClass.SelectedText(), "4160");
     EXPECT_EQ(fields.KvaKw.SelectedText(), "kVA");
     EXPECT_EQ(fields.RebateUnit.SelectedId(-1), 0);
@@ -711,7 +711,7 @@ TEST_F(EditorTest, AutoSearchDriveFindsTheFirstFittingDriveAndCopiesItsValues)
     Type(8, "900");
     Type(9, "100.0");
     Type(12, "0");
-    editor->AutoSearchDrive();
+    editor->LookUp().AutoSearchDrive();
     EXPECT_EQ(fields.CatNumber.Text, "TQ5000-41-00900");
     EXPECT_EQ(fields.DriveIdentification, "TQ5000-41-00900");
     ASSERT_GE(g->SelectedDriveIndex, 0);
@@ -722,19 +722,19 @@ TEST_F(EditorTest, AutoSearchDriveFindsTheFirstFittingDriveAndCopiesItsValues)
     EXPECT_TRUE(fields.DriveDimInfoVisible);
     EXPECT_FALSE(fields.Not_Found.Visible);
     EXPECT_FALSE(fields.CatNumber.Enabled);
-    EXPECT_TRUE(editor->DriveDimInfoClick()) << "the drive information window opens";
+    EXPECT_TRUE(editor->LookUp().DriveDimInfoClick()) << "the drive information window opens";
 
     // 10 A is less than half of every 4160 V drive's current.
     Type(9, "10.0");
     Type(12, "5");
-    editor->AutoSearchDrive();
+    editor->LookUp().AutoSearchDrive();
     EXPECT_EQ(fields.CatNumber.Text, "");
     EXPECT_EQ(g->SelectedDriveIndex, -1);
     EXPECT_EQ(Text(12), "5");
     EXPECT_TRUE(fields.Not_Found.Visible);
     EXPECT_EQ(fields.Not_Found.Text, "Unable to find a drive that matches entered data.");
     EXPECT_FALSE(fields.DriveDimInfoVisible);
-    EXPECT_FALSE(editor->DriveDimInfoClick());
+    EXPECT_FALSE(editor->LookUp().DriveDimInfoClick());
     EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{
                                  {"Unable to find catalog number.", TSessionMessageKind::Information, {TSessionButton::Ok}}}));
 }
@@ -744,12 +744,12 @@ TEST_F(EditorTest, LeavingAMotorFieldWithANewValueRunsDefaultsAndTheLookUp)
     LoadShippedCatalog();
     Editor();
     fields.VoltageClass.SetItemIndex(1);
-    editor->SetAutoSearchChanged(true);
+    editor->LookUp().SetAutoSearchChanged(true);
     Type(8, "200");
     editor->EnterField(8);
     Type(8, "900");
     editor->LeaveField(8);
-    EXPECT_FALSE(editor->AutoSearchChanged());
+    EXPECT_FALSE(editor->LookUp().AutoSearchChanged());
     EXPECT_EQ(Text(10), "95.8");
     EXPECT_EQ(Text(9), "110.0"); // 1000 A at 460 V, at 4160 V: 1000 * 208 / 4160 * 2.2
     EXPECT_EQ(fields.CatNumber.Text, "TQ5000-41-00900");
@@ -764,18 +764,18 @@ TEST_F(EditorTest, LeavingAMotorFieldWithANewValueRunsDefaultsAndTheLookUp)
     editor->EnterField(12);
     Type(12, "100000");
     editor->LeaveField(12);
-    EXPECT_TRUE(editor->AutoSearchChanged());
+    EXPECT_TRUE(editor->LookUp().AutoSearchChanged());
     // A new current clears it again and searches without defaults.
     editor->EnterField(9);
     Type(9, "10.0");
     editor->LeaveField(9);
-    EXPECT_FALSE(editor->AutoSearchChanged());
+    EXPECT_FALSE(editor->LookUp().AutoSearchChanged());
     EXPECT_EQ(fields.CatNumber.Text, "");
     EXPECT_EQ(Text(10), "60.0");
     editor->EnterField(10);
     Type(10, "96.0");
     editor->LeaveField(10);
-    EXPECT_TRUE(editor->AutoSearchChanged());
+    EXPECT_TRUE(editor->LookUp().AutoSearchChanged());
 }
 
 TEST_F(EditorTest, SwitchingTheAutomaticReferenceOnAndOff)
@@ -786,21 +786,21 @@ TEST_F(EditorTest, SwitchingTheAutomaticReferenceOnAndOff)
     Type(8, "900");
     Type(9, "100.0");
     Type(10, "60.0");
-    editor->AutoSearchClick(false);
+    editor->LookUp().AutoSearchClick(false);
     EXPECT_TRUE(fields.CatNumber.Enabled);
     EXPECT_FALSE(fields.Not_Found.Visible);
     EXPECT_FALSE(fields.DriveDimInfoVisible);
 
     // After the user's override the defaults stay; the look-up runs.
-    editor->SetAutoSearchChanged(true);
-    editor->AutoSearchClick(true);
+    editor->LookUp().SetAutoSearchChanged(true);
+    editor->LookUp().AutoSearchClick(true);
     EXPECT_EQ(Text(10), "60.0");
     EXPECT_EQ(fields.CatNumber.Text, "TQ5000-41-00900");
     EXPECT_FALSE(fields.CatNumber.Enabled);
 
-    editor->AutoSearchClick(false);
-    editor->SetAutoSearchChanged(false);
-    editor->AutoSearchClick(true);
+    editor->LookUp().AutoSearchClick(false);
+    editor->LookUp().SetAutoSearchChanged(false);
+    editor->LookUp().AutoSearchClick(true);
     EXPECT_EQ(Text(10), "95.8");
 }
 
@@ -809,7 +809,7 @@ TEST_F(EditorTest, FindDriveByCatalogNumberIgnoresCaseAndUnchecksWhenNotFound)
     LoadShippedCatalog();
     Editor();
     fields.CatNumber.Text = "  tq5000-41-00900 ";
-    editor->FindDriveByCatalogNumber();
+    editor->LookUp().FindDriveByCatalogNumber();
     ASSERT_GE(g->SelectedDriveIndex, 0);
     EXPECT_EQ(catalog.Drives[static_cast<std::size_t>(g->SelectedDriveIndex)].CatalogNumber, "TQ5000-41-00900");
     EXPECT_TRUE(fields.AutoSearch.Checked);
@@ -817,7 +817,7 @@ TEST_F(EditorTest, FindDriveByCatalogNumberIgnoresCaseAndUnchecksWhenNotFound)
     EXPECT_EQ(Text(12), "0") << "the reverse look-up copies nothing";
 
     fields.CatNumber.Text = "XQ-1";
-    editor->FindDriveByCatalogNumber();
+    editor->LookUp().FindDriveByCatalogNumber();
     EXPECT_EQ(g->SelectedDriveIndex, -1);
     EXPECT_FALSE(fields.AutoSearch.Checked);
     EXPECT_FALSE(fields.Not_Found.Visible);
@@ -834,8 +834,8 @@ TEST_F(EditorTest, WithoutACatalogTheLookUpIsHiddenAndTheNumberTyped)
     EXPECT_TRUE(fields.CatNumber.Enabled);
     fields.CatNumber.Text = "TQ5000-41-00900";
     Type(12, "5");
-    editor->AutoSearchClick(true);
-    editor->FindDriveByCatalogNumber();
+    editor->LookUp().AutoSearchClick(true);
+    editor->LookUp().FindDriveByCatalogNumber();
     EXPECT_EQ(fields.CatNumber.Text, "TQ5000-41-00900");
     EXPECT_EQ(Text(12), "5");
     EXPECT_FALSE(fields.Not_Found.Visible);
@@ -850,7 +850,7 @@ TEST_F(EditorTest, DriveInformationBoxWhileTheDutyCycleSwitchIsOff)
     fields.VoltageClass.SetItemIndex(1);
     Type(8, "900");
     Type(9, "100.0");
-    editor->AutoSearchDrive();
+    editor->LookUp().AutoSearchDrive();
     EXPECT_TRUE(fields.DriveInformationBoxVisible);
     EXPECT_EQ(fields.DriveInformation,
               "Efficiency: 96.9% / Rated Current: 125.0 A / Power: 900.0 HP / Voltage: 4,160 V / NEMA Frame: 5812");

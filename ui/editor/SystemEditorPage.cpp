@@ -296,7 +296,7 @@ QGroupBox* TSystemEditorPage::BuildDriveSelection()
     m_autoSearch = new QCheckBox(QStringLiteral("Automatic catalog reference"));
     m_autoSearch->setObjectName(QStringLiteral("AutoSearch"));
     connect(m_autoSearch, &QCheckBox::clicked, this,
-            [this, &editor](bool checked) { Act([&] { editor.AutoSearchClick(checked); }); });
+            [this, &editor](bool checked) { Act([&] { editor.LookUp().AutoSearchClick(checked); }); });
     grid->addWidget(m_autoSearch, grid->rowCount(), cCaption, 1, 4);
 
     m_catNumber = new QLineEdit;
@@ -309,7 +309,7 @@ QGroupBox* TSystemEditorPage::BuildDriveSelection()
     m_driveDimInfo->setObjectName(QStringLiteral("DriveDimInfo"));
     connect(m_driveDimInfo, &QPushButton::clicked, this, [this, &editor] {
         bool show = false;
-        Act([&] { show = editor.DriveDimInfoClick(); });
+        Act([&] { show = editor.LookUp().DriveDimInfoClick(); });
         if (show)
             emit DriveInformationRequested();
     });
