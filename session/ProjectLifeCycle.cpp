@@ -341,7 +341,7 @@ bool TProjectLifeCycle::WriteProjectTo(const QString& fileName, std::optional<TP
     }
     // The utility values are the project's as Step 2 shows them, whatever
     // the file that was opened held.
-    m_editor.UtilityPageToProject();
+    m_editor.Utility().UtilityPageToProject();
     return WriteProjectFile(fileName, ProjectFileDataFromProgram(m_g), systems, {m_g.Prm, m_g.Locale}, message,
                             replaced);
 }

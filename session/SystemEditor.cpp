@@ -51,6 +51,7 @@ TSystemEditor::TSystemEditor(TVarG5Globals& g, TEditorFields& fields, const TMul
     , m_featureDisabled(featureDisabled ? std::move(featureDisabled)
                                         : TFeatureQuery([](int n) { return FeatureDisabled(n); }))
     , m_lookUp(g, fields, catalog, dialogs, m_featureDisabled)
+    , m_utility(g, fields)
 {
     m_f.AppType.Clear();
     if (!Disabled(TWexFeature::Fan))
@@ -502,62 +503,7 @@ void TSystemEditor::ShowDutyCycleTimes(const TFlowPercentArray_Word& time)
     ValidateDutyCycle(false);
 }
 
-void TSystemEditor::RestoreUtility()
-{
-    const auto texts = [this] {
-        QStringList t{m_f.UtilityName.Text, QString::number(m_f.KvaKw.ItemIndex()),
-                      QString::number(m_f.Incentive01.Checked), QString::number(m_f.Incentive02.Checked)};
-        for (int n : {5, 6, 13, 7, 4})
-            t << m_g.Prm.ReadPrmEditText(n, {});
-        return t;
-    };
-    const QStringList before = texts();
-    m_f.Incentive01.Checked = true;
-    m_f.Incentive02.Checked = false;
-    m_f.KvaKw.SetItemIndex(0);
-    m_f.UtilityName.Text.clear();
-    for (int n : {5, 6, 13, 7, 4})
-        m_g.Prm.ShowPrmDefault(n);
-    if (texts() != before)
-        m_g.ProjectModified = true;
-}
-
-void TSystemEditor::UtilityPageToProject()
-{
-    CustomerInfo_Rec& c = m_g.CustomerInfo;
-    c.Utility_Rate = static_cast<float>(EditNumber(4));
-    c.Alternate_Rate = static_cast<float>(EditNumber(5));
-    c.Demand_Charge = static_cast<float>(EditNumber(6));
-    c.Utility_Rebate = static_cast<float>(EditNumber(7));
-    c.Utility_IncentiveRebateInterval = m_f.Incentive02.Checked ? 0 : 1;
-    c.Utility_Name = m_f.UtilityName.Text;
-    c.Kw_Kva = std::max(m_f.KvaKw.ItemIndex(), 0);
-}
-
 // ---- field events ----
-
-void TSystemEditor::UtilityNameChanged(const QString& text)
-{
-    m_f.UtilityName.Text = text.left(m_f.UtilityName.MaxLength);
-    m_g.ProjectModified = true;
-}
-
-void TSystemEditor::KvaKwChanged(int position)
-{
-    if (m_f.KvaKw.ItemIndex() == position)
-        return;
-    m_f.KvaKw.SetItemIndex(position);
-    m_g.ProjectModified = true;
-}
-
-void TSystemEditor::IncentiveIntervalChanged(bool oneTime)
-{
-    if (m_f.Incentive01.Checked == oneTime && m_f.Incentive02.Checked == !oneTime)
-        return;
-    m_f.Incentive01.Checked = oneTime;
-    m_f.Incentive02.Checked = !oneTime;
-    m_g.ProjectModified = true;
-}
 
 void TSystemEditor::ParameterEdited(int n, const QString& text)
 {
@@ -565,7 +511,7 @@ void TSystemEditor::ParameterEdited(int n, const QString& text)
     if (edit == nullptr || edit->Text() == text)
         return;
     edit->SetText(text);
-    if (IsUtilityPageParameter(n))
+    if (TUtilityForm::IsUtilityPageParameter(n))
         m_g.ProjectModified = true;
 }
 

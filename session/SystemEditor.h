@@ -1,10 +1,10 @@
-// The system editor and the utility page without a screen: how a system
-// travels from the fields into the engine and back (with the rounding of the
-// parameter table), the range and duty-cycle checks with their beeps and
-// messages, the motor defaults and full-load current estimate, the drive
-// look-up's editor side, the field groups that record a user's override of
-// the look-up, the calculation of one system and the texts the report takes
-// from the editor's lists.
+// The system editor without a screen: how a system travels from the fields
+// into the engine and back (with the rounding of the parameter table), the
+// range and duty-cycle checks with their beeps and messages, the field
+// events and the groups that record a user's override of the look-up, the
+// calculation of one system and the texts the report takes from the
+// editor's lists. It owns the drive look-up (DriveLookUp.h) and the utility
+// page (UtilityForm.h), which share its fields.
 #pragma once
 
 #include "DriveCatalog.h"
@@ -14,6 +14,7 @@
 #include "Mult.h"
 #include "ResultSummary.h"
 #include "SessionDialogs.h"
+#include "UtilityForm.h"
 #include "VarG5Globals.h"
 
 #include <QString>
@@ -84,24 +85,14 @@ public:
     // A duty cycle's ten time percents in the edits (a measured one: the flow
     // percents and labels stay), validated silently.
     void ShowDutyCycleTimes(const TFlowPercentArray_Word& time);
-    // The utility page's "Restore" (the project is changed when any of its
-    // fields was not at its default).
-    void RestoreUtility();
-    // The project's utility values as the utility page shows them: the rate,
-    // alternate rate, demand charge and utility rebate converted from their
-    // edits (local numbers, 0 when not a number), the rebate interval, the
-    // utility name and kW/kVA. A save writes these.
-    void UtilityPageToProject();
+
+    // ---- the utility page ----
+    TUtilityForm& Utility() { return m_utility; }
+    const TUtilityForm& Utility() const { return m_utility; }
 
     // ---- field events ----
-    // Every change of a field of the utility page changes the project.
-    void UtilityNameChanged(const QString& text);
-    void KvaKwChanged(int position);
-    void IncentiveIntervalChanged(bool oneTime);
     // Typing into the edit of parameter n.
     void ParameterEdited(int n, const QString& text);
-    // Parameters with an edit on the utility page.
-    static bool IsUtilityPageParameter(int n) { return n >= 4 && n <= 7; }
     void EnterField(int n);
     void LeaveField(int n);
     void AppTypeChanged(int32_t applicationType, bool byUser);
@@ -150,6 +141,7 @@ private:
     TResultSummary& m_results;
     TFeatureQuery m_featureDisabled;
     TDriveLookUp m_lookUp;
+    TUtilityForm m_utility;
     std::optional<double> m_entered; // the value of the field being edited, on entering it
 };
 

@@ -676,7 +676,7 @@ TEST_F(EditorTest, UtilityPageRestore)
 {
     Editor();
     g->ProjectModified = false;
-    editor->UtilityNameChanged(QString(50, u'x'));
+    editor->Utility().UtilityNameChanged(QString(50, u'x'));
     EXPECT_TRUE(g->ProjectModified);
     EXPECT_EQ(fields.UtilityName.Text.size(), 45);
 
@@ -686,7 +686,7 @@ TEST_F(EditorTest, UtilityPageRestore)
     fields.UtilityName.Text = "North Grid";
     for (int n : {4, 5, 6, 7, 13})
         Type(n, "9");
-    editor->RestoreUtility();
+    editor->Utility().RestoreUtility();
     EXPECT_TRUE(fields.Incentive01.Checked);
     EXPECT_FALSE(fields.Incentive02.Checked);
     EXPECT_EQ(fields.KvaKw.SelectedText(), "kW");
