@@ -28,7 +28,7 @@ void Shoot(const QString& example, const QString& kind, const QString& folder)
     model.Session().LifeCycle().FirstDisplay({});
     model.Session().LifeCycle().OpenProjectFile(example, false);
     TStepPages pages(model);
-    auto* tree = new TSystemsTreeWidget(model.Tree(), model.Session());
+    auto* tree = new TSystemsTreeWidget(model.Tree(), model.Session().Systems());
     pages.SetSystemsTree(tree);
     QObject::connect(&pages, &TStepPages::Changed, &pages, &TStepPages::Refresh);
     pages.resize(1180, 700);

@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(selected, pictures);
 
         // A widget made after the project opened shows the same.
-        TSystemsTreeWidget late(p->model.Tree(), p->Session());
+        TSystemsTreeWidget late(p->model.Tree(), p->Session().Systems());
         late.resize(320, 400);
         late.show();
         QVERIFY(QTest::qWaitForWindowExposed(&late));
