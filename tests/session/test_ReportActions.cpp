@@ -525,18 +525,22 @@ TEST_F(ReportMailTest, AMailProgramThatKeepsRunningCountsAsHandedOver)
 {
     OpenExampleAs("single-fan.DRLX5KProj", "single-fan.DRLX5KProj");
     actions = std::make_unique<TReportActions>(Parts(std::chrono::milliseconds(200)));
-    qputenv("STANDIN_SLEEP", "2");
+    // The mail program outlasts the hand-over's wait (200 ms) by far.
+    qputenv("STANDIN_SLEEP", "1");
     qputenv("STANDIN_EXIT", "4");
+    const std::size_t othersRunning = MailHandOversRunning();
     actions->RunReportAction(TReportAction::EMail);
     // The action has returned with the mail program still running: nothing
     // was told yet, as a hand-over waited for would have been.
     EXPECT_FALSE(mailed.has_value());
     EXPECT_EQ(WaitForMail(), MailSuccess);
-    // The mail program's late failure is no longer told.
+    ASSERT_EQ(MailHandOversRunning(), othersRunning + 1);
+    // The mail program's late failure, once its end was seen, is no longer told.
     QElapsedTimer ends;
     ends.start();
-    while (ends.elapsed() < 3000)
+    while (MailHandOversRunning() > othersRunning && ends.elapsed() < 15000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(MailHandOversRunning(), othersRunning);
     EXPECT_TRUE(dialogs.Shown.empty());
     EXPECT_FALSE(mailed.has_value());
     EXPECT_EQ(Args().mid(0, 3), QStringList({"--utf8", "--subject", "Enervisor Report"}));
