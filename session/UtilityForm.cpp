@@ -21,7 +21,7 @@ void TUtilityForm::RestoreUtility()
     const auto texts = [this] {
         QStringList t{m_f.UtilityName.Text, QString::number(m_f.KvaKw.ItemIndex()),
                       QString::number(m_f.Incentive01.Checked), QString::number(m_f.Incentive02.Checked)};
-        for (int n : {5, 6, 13, 7, 4})
+        for (const int n : UtilityPageParameters)
             t << m_g.Prm.ReadPrmEditText(n, {});
         return t;
     };
@@ -30,7 +30,7 @@ void TUtilityForm::RestoreUtility()
     m_f.Incentive02.Checked = false;
     m_f.KvaKw.SetItemIndex(0);
     m_f.UtilityName.Text.clear();
-    for (int n : {5, 6, 13, 7, 4})
+    for (const int n : UtilityPageParameters)
         m_g.Prm.ShowPrmDefault(n);
     if (texts() != before)
         m_g.ProjectModified = true;

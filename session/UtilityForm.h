@@ -8,6 +8,12 @@
 
 #include <QString>
 
+// The utility page's parameters with the editor's demand-charge rebate, as
+// its "Restore" and every calculation of a multi-system project take them.
+inline constexpr int UtilityPageParameters[] = {+TParameter::AlternateRate, +TParameter::DemandCharge,
+                                                +TParameter::DemandRebate, +TParameter::UtilityRebate,
+                                                +TParameter::UtilityRate};
+
 class TUtilityForm {
 public:
     TUtilityForm(TVarG5Globals& g, TEditorFields& fields);
