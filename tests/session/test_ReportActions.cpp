@@ -551,10 +551,14 @@ TEST_F(ReportMailTest, AMailProgramThatKeepsRunningCountsAsHandedOver)
 TEST_F(ReportMailTest, AMailProgramStillOpenOutlivesTheProgram)
 {
     const QString done = dir.filePath("composed");
+    const QString sent = dir.filePath("sent");
     const QString composer = dir.filePath("composer");
     QFile script(composer);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nsleep 2\n: > '" + QFile::encodeName(done) + "'\n");
+    // The stand-in stays open until the test has seen the planner end and
+    // tells it to send (for 30 s at most, so that none is left behind).
+    script.write("#!/bin/sh\ni=0\nwhile [ ! -e '" + QFile::encodeName(sent) + "' ] && [ $i -lt 600 ]; do\n"
+                 "  sleep 0.05\n  i=$((i + 1))\ndone\n: > '" + QFile::encodeName(done) + "'\n");
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
@@ -566,6 +570,9 @@ TEST_F(ReportMailTest, AMailProgramStillOpenOutlivesTheProgram)
     // while the mail program was still open.
     EXPECT_EQ(probe.readAllStandardOutput(), "0 0\n");
     EXPECT_FALSE(QFileInfo::exists(done));
+    QFile send(sent);
+    ASSERT_TRUE(send.open(QIODevice::WriteOnly));
+    send.close();
     QElapsedTimer waited;
     waited.start();
     while (!QFileInfo::exists(done) && waited.elapsed() < 15000)
