@@ -4,8 +4,10 @@
 #include "AppSelectDialog.h"
 #include "Backstage.h"
 #include "Calcu.h"
+#include "ComputationTracePanel.h"
 #include "DocumentationPanel.h"
 #include "DriveInfo.h"
+#include "DutyCycleImportDialog.h"
 #include "EconomicsView.h"
 #include "FinalReportPage.h"
 #include "GraphPages.h"
@@ -230,6 +232,14 @@ void TFanForm::ConnectCommands()
     // Nothing shows without a drive selected; the editor has said why.
     connect(m_systemEditor, &TSystemEditorPage::DriveInformationRequested, this,
             [this] { m_driveInformation->ShowDriveInfo(); });
+    connect(m_systemEditor, &TSystemEditorPage::DutyCycleImportRequested, this, [this] {
+        if (RunDutyCycleImport(*m_model, m_parts.FileDialogs, m_parts.Dialogs, this))
+            RefreshFromSession();
+    });
+    for (TResultLabelsView* view : std::initializer_list<TResultLabelsView*>{m_step4Results, m_systemCalculation})
+        connect(view, &TResultLabelsView::FigureTraceRequested, this, [this, view](int cell) {
+            ShowComputationTrace(*m_model, m_parts.Dialogs, m_parts.FileDialogs, view->TracedCells(), cell, this);
+        });
 
     connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.LifeCycle().ActiveProject(); }); });
 
