@@ -52,13 +52,13 @@ void BM_FullReport(benchmark::State& state)
     TNoAppSelect appSelect;
     TProgramModel model(QLocale::c(), store, ShippedCatalog(), TProgramServices{dialogs, files, appSelect});
     model.Globals().ProgramFolder = dir.path();
-    model.Session().FirstDisplay({});
-    if (!model.Session().OpenProjectFile(WritePlantOf(dir, systems), false) ||
-        model.Session().SystemCount() != systems) {
+    model.Session().LifeCycle().FirstDisplay({});
+    if (!model.Session().LifeCycle().OpenProjectFile(WritePlantOf(dir, systems), false) ||
+        model.Session().ProjectStatus().SystemCount() != systems) {
         state.SkipWithError("the plant did not open");
         return;
     }
-    model.Session().PrepareCalculation();
+    model.Session().Calculation().PrepareCalculation();
 
     const QString path = dir.filePath(QStringLiteral("report") + ReportFormatSuffix(format));
     int pages = 0;

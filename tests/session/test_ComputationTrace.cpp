@@ -115,12 +115,12 @@ protected:
         ASSERT_TRUE(dir.isValid());
         model = std::make_unique<TProgramModel>(QLocale::c(), store, Inv_Array{},
                                                 TProgramServices{dialogs, files, appSelect});
-        model->Session().FirstDisplay({});
+        model->Session().LifeCycle().FirstDisplay({});
     }
     void OpenPlant(int system)
     {
-        ASSERT_TRUE(model->Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
-        model->Session().PrepareCalculation();
+        ASSERT_TRUE(model->Session().LifeCycle().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
+        model->Session().Calculation().PrepareCalculation();
         model->Globals().CurrentSystemIndex = system;
         ASSERT_TRUE(model->Editor().Calculate_Single_System(system, 0));
     }
@@ -317,8 +317,8 @@ protected:
     {
         TraceTest::SetUp();
         // A new fan project: the editor shows 100, 90, ..., 10 %.
-        ASSERT_TRUE(model->Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
-        ASSERT_TRUE(model->Session().EditSelectedSystem(false));
+        ASSERT_TRUE(model->Session().LifeCycle().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
+        ASSERT_TRUE(model->Session().Systems().EditSelectedSystem(false));
     }
     TDutyCycleImportPreview Preview()
     {

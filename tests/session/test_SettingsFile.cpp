@@ -79,7 +79,7 @@ TEST(SettingsFile, TheProgramWritesTheSectionsAndNamesItAlwaysHas)
         // defaults), then the user changes every option of
         // the setup dialog, closes the window and ends the program.
         model.WriteProgramValues();
-        model.Session().FirstDisplay({});
+        model.Session().LifeCycle().FirstDisplay({});
         TMultipModel& setup = model.Setup();
         setup.L1.Checked = false;
         setup.L2.Checked = false;
@@ -102,10 +102,10 @@ TEST(SettingsFile, TheProgramWritesTheSectionsAndNamesItAlwaysHas)
         setup.CompanyInfo.Text = QStringLiteral("Works Road 1");
         setup.LogoFileN.Text = QStringLiteral("/home/eng/logo.png");
         ASSERT_TRUE(setup.Save_Opt());
-        model.Session().ReportLayout().Page_R1Click();
-        model.Session().ReportLayout().SetChart(3, false);
-        ASSERT_EQ(model.Session().CloseQuery(), TCloseAnswer::Close);
-        ASSERT_TRUE(model.Session().WindowClosed());
+        model.Session().Steps().ReportLayout().Page_R1Click();
+        model.Session().Steps().ReportLayout().SetChart(3, false);
+        ASSERT_EQ(model.Session().LifeCycle().CloseQuery(), TCloseAnswer::Close);
+        ASSERT_TRUE(model.Session().Steps().WindowClosed());
     }
     const auto content = StoreTest::FileContent(config.filePath("DORLIX5KZ/registry.ini"));
     if (savedXdg.isNull())

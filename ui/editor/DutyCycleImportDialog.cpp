@@ -249,7 +249,7 @@ bool RunDutyCycleImport(TProgramModel& model, IFileDialogs& fileDialogs, ISessio
 {
     TDutyCycleImportPreview preview({model.Globals(), model.Editor(), model.Tree()},
                                     model.Fields().AppType.SelectedId(0), fileDialogs, dialogs);
-    if (!preview.ChooseLog(model.Session().OpenFolder()))
+    if (!preview.ChooseLog(model.Session().LifeCycle().OpenFolder()))
         return false;
     TDutyCycleImportDialog dialog(preview, model.Globals().Locale, parent);
     return dialog.exec() == QDialog::Accepted;

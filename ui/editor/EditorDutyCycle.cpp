@@ -143,7 +143,7 @@ TEditorDutyCycle::TEditorDutyCycle(TProgramModel& model, TParameterEdits& edits,
     m_graph->setObjectName(QStringLiteral("btnStp3_EditSyst_DutyCyclGraph"));
     m_graph->setToolTip(QStringLiteral("Enlarge duty cycle graph"));
     connect(m_graph, &QPushButton::clicked, this, [this] {
-        m_model.Session().DutyCycleGraphClick();
+        m_model.Session().Steps().DutyCycleGraphClick();
         emit Changed();
     });
     buttons->addStretch();
@@ -184,7 +184,7 @@ void TEditorDutyCycle::Refresh()
     red.setColor(QPalette::WindowText, Qt::red);
     m_duplicate->setPalette(red);
 
-    m_graph->setVisible(m_model.Session().DutyCycleGraphButtonVisible());
+    m_graph->setVisible(m_model.Session().Steps().DutyCycleGraphButtonVisible());
     // Times that cannot be typed cannot be imported either.
     m_import->setVisible(!fields.TimeEditsReadOnly);
     m_chart->Show(m_model.Results().Charts.DutyChart, m_model.Globals().Locale);

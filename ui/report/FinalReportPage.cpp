@@ -193,7 +193,7 @@ QWidget* TFinalReportPage::BuildLayoutPanel()
     auto* box = new QGroupBox(QStringLiteral("Report Layout"), this);
     box->setObjectName(QStringLiteral("ReportLayoutPanel"));
     auto* layout = new QVBoxLayout(box);
-    TReportLayout& options = m_model.Session().ReportLayout();
+    TReportLayout& options = m_model.Session().Steps().ReportLayout();
 
     m_summary = new QRadioButton(QStringLiteral("Enervisor Summary Page"), box);
     m_summary->setObjectName(QStringLiteral("Page_R1"));
@@ -259,7 +259,7 @@ QWidget* TFinalReportPage::BuildLayoutPanel()
     edit->setObjectName(QStringLiteral("EditReportButton"));
     edit->setToolTip(QStringLiteral("The report's texts and logo in the program setup"));
     connect(edit, &QPushButton::clicked, this, [this] {
-        m_model.Session().EditContactInformation();
+        m_model.Session().SetupCommands().EditContactInformation();
         Refresh();
         emit Changed();
     });
@@ -281,7 +281,7 @@ void TFinalReportPage::Refresh()
 {
     // Setting a control's state sends no "clicked": only the user's clicks
     // reach the session.
-    const TReportLayout& layout = m_model.Session().ReportLayout();
+    const TReportLayout& layout = m_model.Session().Steps().ReportLayout();
     const TReportLayoutOptions& o = layout.Options();
     m_summary->setChecked(o.SummaryPage);
     m_full->setChecked(o.FullReport);

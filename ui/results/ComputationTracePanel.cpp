@@ -191,6 +191,6 @@ void ShowComputationTrace(TProgramModel& model, ISessionDialogs& dialogs, IFileD
                           const std::vector<int>& figures, int cell, QWidget* parent)
 {
     TComputationTrace trace(model.Globals(), model.Results().Cells, dialogs, fileDialogs);
-    TComputationTracePanel panel(trace, figures, cell, model.Session().SaveFolder(), parent);
+    TComputationTracePanel panel(trace, figures, cell, model.Session().LifeCycle().SaveFolder(), parent);
     panel.exec();
 }

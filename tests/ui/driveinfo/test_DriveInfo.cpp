@@ -347,8 +347,8 @@ void TestDriveInfo::theEditorsInformationButtonOpensTheWindow()
     TFanForm w(QLocale::c(), form);
     w.show();
     w.FirstDisplay({});
-    QVERIFY(w.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/single-fan.DRLX5KProj"), false));
-    w.Session().SelectPage(Step3);
+    QVERIFY(w.Session().LifeCycle().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/single-fan.DRLX5KProj"), false));
+    w.Session().Steps().SelectPage(Step3);
     TSystemEditor& editor = w.Model().Editor();
     editor.EnterField(8);
     w.Model().Fields().ParameterEdit(8)->SetText(QStringLiteral("1000"));

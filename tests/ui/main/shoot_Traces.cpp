@@ -98,8 +98,8 @@ int main(int argc, char** argv)
         QTest::qWait(50);
     };
 
-    form.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false);
-    form.Session().SelectPage(Step3);
+    form.Session().LifeCycle().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false);
+    form.Session().Steps().SelectPage(Step3);
     form.RefreshFromSession();
     click("btnStp3_ProjMgmt_EditSyst");
     QFile log(temp.filePath(QStringLiteral("fan-week.csv")));
@@ -120,7 +120,7 @@ int main(int argc, char** argv)
     click("btnStp3_EditSyst_DutyCyclImport");
     form.grab().save(out.filePath(QStringLiteral("editor-after-import.png")));
 
-    form.Session().SelectPage(Step4);
+    form.Session().Steps().SelectPage(Step4);
     form.RefreshFromSession();
     click("btnStp4_Over_SystCalc");
     WhenShown(out.filePath(QStringLiteral("trace-panel.png")), [](QDialog& d) {

@@ -88,7 +88,7 @@ private slots:
     {
         TProgramWindow w;
         NewProject(w, "imgFan", "BitBtn1");
-        w.Session().SelectPage(Step3);
+        w.Session().Steps().SelectPage(Step3);
         w.form->RefreshFromSession();
         // 3 hours at 60,5 % (nearest 60), 1 hour at 82,4 % (nearest 80).
         QByteArray log = "Zeit;Durchfluss\r\n";
@@ -140,7 +140,7 @@ private slots:
     {
         TProgramWindow w;
         NewProject(w, "imgPump", "BitBtn1");
-        w.Session().SelectPage(Step3);
+        w.Session().Steps().SelectPage(Step3);
         w.form->RefreshFromSession();
         QByteArray log = "Timestamp\tPump speed (rpm)\tState\n";
         // 2 hours at 1780 rpm, 2 hours at 890 rpm, every 30 minutes.
@@ -188,7 +188,7 @@ private slots:
     {
         TProgramWindow w;
         NewProject(w, "imgFan", "BitBtn1");
-        w.Session().SelectPage(Step3);
+        w.Session().Steps().SelectPage(Step3);
         w.form->RefreshFromSession();
         const std::map<int, int> before = EditorTimes(w);
         w.files.QueueAnswer(w.temp.path());
@@ -207,8 +207,8 @@ private slots:
     void TheTracePanelsInputsAreTheValueLogs()
     {
         TProgramWindow w;
-        QVERIFY(w.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
-        w.Session().SelectPage(Step4);
+        QVERIFY(w.Session().LifeCycle().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
+        w.Session().Steps().SelectPage(Step4);
         w.form->RefreshFromSession();
         w.Click("btnStp4_Over_SystCalc");
         w.form->RefreshFromSession();
@@ -269,8 +269,8 @@ private slots:
     void AFiguresContextMenuOpensItsTrace()
     {
         TProgramWindow w;
-        QVERIFY(w.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
-        w.Session().SelectPage(Step4);
+        QVERIFY(w.Session().LifeCycle().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
+        w.Session().Steps().SelectPage(Step4);
         w.form->RefreshFromSession();
         auto& label = w.Get<QLabel>("Tot_Kw_Saved3"); // cell 32, the project's energy saved
         QString shownFigure;

@@ -52,7 +52,7 @@ private slots:
 void TestFinalReportPage::LayoutPanelFollowsItsRules()
 {
     TReportPageProgram p;
-    const TReportLayout& layout = p.model->Session().ReportLayout();
+    const TReportLayout& layout = p.model->Session().Steps().ReportLayout();
     auto* summary = p.Find<QRadioButton>("Page_R1");
     auto* full = p.Find<QRadioButton>("Page_R2");
     auto* systemData = p.Find<QCheckBox>("Page_R2b");
@@ -106,7 +106,7 @@ void TestFinalReportPage::LayoutPanelFollowsItsRules()
 void TestFinalReportPage::ExportWritesTheFileTheSaveDialogAnswered()
 {
     TReportPageProgram p("single-fan.DRLX5KProj", "Plant A.DRLX5KProj");
-    QVERIFY(p.model->Session().ProjectActive());
+    QVERIFY(p.model->Session().ProjectStatus().ProjectActive());
     p.container->show();
     auto* selection = p.Find<QComboBox>("ExportSelection");
     QVERIFY(selection);
@@ -215,8 +215,8 @@ void TestFinalReportPage::ALongExportCanBeCancelled()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(project);
     }
-    QVERIFY(p.model->Session().OpenProjectFile(file, false));
-    QCOMPARE(p.model->Session().SystemCount(), 120);
+    QVERIFY(p.model->Session().LifeCycle().OpenProjectFile(file, false));
+    QCOMPARE(p.model->Session().ProjectStatus().SystemCount(), 120);
     p.container->show();
 
     bool cancelled = false;
