@@ -77,19 +77,6 @@ constexpr double TwoLineFit = 0.5;
 // measure also fits on a device whose glyphs come out a little wider.
 constexpr double FitMargin = 0.98;
 
-// Text metrics on a device of 96 dots per inch, where a report unit is a dot.
-QFontMetricsF ReportMetrics(const QFont& font)
-{
-    static const QImage measure = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        const int dotsPerMeter = static_cast<int>(std::lround(ReportUnitsPerInch / 0.0254));
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        return image;
-    }();
-    return QFontMetricsF(font, &measure);
-}
-
 QFont Scaled(QFont font, double scale)
 {
     font.setPointSizeF(font.pointSizeF() * scale);
@@ -235,6 +222,18 @@ QPageLayout PaperLayout(const TReportPage& page)
 }
 
 } // namespace
+
+QFontMetricsF ReportMetrics(const QFont& font)
+{
+    static const QImage measure = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = static_cast<int>(std::lround(ReportUnitsPerInch / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return QFontMetricsF(font, &measure);
+}
 
 std::vector<const TReportPage*> VisiblePages(const TReportDocument& document)
 {

@@ -5,6 +5,7 @@
 #include "ReportPage.h"
 
 #include <QByteArray>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
 
@@ -16,6 +17,10 @@ class QPagedPaintDevice;
 
 // Page images are drawn at this resolution.
 inline constexpr double ReportImageDpi = 150;
+
+// Text metrics on a device of 96 dots per inch, where a report unit is a dot
+// (every thread may measure at once).
+QFontMetricsF ReportMetrics(const QFont& font);
 
 // The visible pages of a document, in order.
 std::vector<const TReportPage*> VisiblePages(const TReportDocument& document);
