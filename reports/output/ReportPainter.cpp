@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -368,6 +369,44 @@ QRectF TextExtent(const TReportObject& text, const TReportPage& page, const TTex
     extent.setLeft(std::max(extent.left(), std::min(text.Rect.left(), page.Margins.left())));
     extent.setRight(std::min(extent.right(), std::max(text.Rect.right(), page.PaperSize.width() - page.Margins.right())));
     return extent;
+}
+
+QByteArray TPicturePngs::Png(const TReportObject& picture, QSize& pixels)
+{
+    if (picture.Chart) {
+        const QImage image = PictureImage(picture, m_locale);
+        pixels = image.size();
+        return PngBytes(image);
+    }
+    if (picture.Image.isNull()) {
+        pixels = {};
+        return {};
+    }
+    const qint64 key = picture.Image.cacheKey();
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (const auto found = m_loaded.constFind(key); found != m_loaded.cend()) {
+            pixels = found->Pixels;
+            return found->Png;
+        }
+    }
+    // Two workers may meet the same picture first at once; both encode it,
+    // which gives the same bytes.
+    TEncoded encoded{PngBytes(picture.Image), picture.Image.size()};
+    const QMutexLocker lock(&m_mutex);
+    pixels = encoded.Pixels;
+    return m_loaded.insert(key, encoded)->Png;
+}
+
+QThreadPool& ReportWorkers()
+{
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 8));
+        return true;
+    }();
+    (void)sized;
+    return pool;
 }
 
 QByteArray PngBytes(const QImage& image)
