@@ -75,11 +75,13 @@ QThreadPool& ReportWorkers();
 // calling thread in page order, so files are written in order while the next
 // pages are made. take answering false (cancelled, failed) stops the run;
 // the pages still being made are waited for and dropped. False when stopped.
+// At most inFlight pages are made at once (0: as many as there are workers,
+// and one more).
 template <class TOutput, class TMake, class TTake>
-bool InPageOrder(int count, TMake make, TTake take)
+bool InPageOrder(int count, TMake make, TTake take, int inFlight = 0)
 {
     QThreadPool& pool = ReportWorkers();
-    const int ahead = pool.maxThreadCount() + 1;
+    const int ahead = (inFlight > 0 ? inFlight : pool.maxThreadCount() + 1) - 1;
     std::deque<QFuture<TOutput>> made;
     int next = 0;
     bool going = true;

@@ -83,6 +83,10 @@ std::optional<QByteArray> ImageBytes(const QImage& image, TReportFormat format, 
         return GifBytes(image, reason);
     const char* kind = format == TReportFormat::Bmp ? "bmp" : format == TReportFormat::Jpeg ? "jpeg" : "tiff";
     QByteArray bytes;
+    // A bitmap is as large as its pixels (three bytes each, rows padded to
+    // four): made in one piece instead of growing through copies of it.
+    if (format == TReportFormat::Bmp)
+        bytes.reserve(54 + static_cast<qsizetype>((image.width() * 3 + 3) / 4 * 4) * image.height());
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, kind);
@@ -145,7 +149,11 @@ TReportWriteResult WriteImages(const std::vector<const TReportPage*>& pages, TRe
         }
         return true;
     };
-    if (!InPageOrder<TEncodedPage>(count, make, take))
+    // A bitmap page is 6 MB to write and quickly encoded: writing it is
+    // what takes the time, and a few workers keep the disk busy while more
+    // would only hold more pages in memory.
+    constexpr int BitmapPagesInFlight = 3;
+    if (!InPageOrder<TEncodedPage>(count, make, take, format == TReportFormat::Bmp ? BitmapPagesInFlight : 0))
         return result;
     // Every page is written and synced: only the renames are left.
     std::size_t committed = 0;
