@@ -149,12 +149,17 @@ void TUniqueFd::Reset()
 
 TUniqueFd OpenRegularFile(const std::string& path, TReadFailure& failure, bool noFollow)
 {
+    return OpenRegularFileAt(AT_FDCWD, path, failure, noFollow);
+}
+
+TUniqueFd OpenRegularFileAt(int folderFd, const std::string& name, TReadFailure& failure, bool noFollow)
+{
     failure = {};
     // O_NONBLOCK: opening a FIFO without a writer would otherwise wait forever.
     int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (noFollow)
         flags |= O_NOFOLLOW;
-    TUniqueFd fd(::open(path.c_str(), flags));
+    TUniqueFd fd(::openat(folderFd, name.c_str(), flags));
     if (!fd.IsValid()) {
         failure.Error = TReadError::OsError;
         failure.Errno = errno;

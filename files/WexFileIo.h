@@ -64,6 +64,9 @@ private:
 // without following a last-component link when noFollow is set. On failure the
 // descriptor is invalid and failure says why.
 TUniqueFd OpenRegularFile(const std::string& path, TReadFailure& failure, bool noFollow = false);
+// The same for a name relative to an open folder (AT_FDCWD: the current one),
+// for files found through a folder's descriptor rather than its name.
+TUniqueFd OpenRegularFileAt(int folderFd, const std::string& name, TReadFailure& failure, bool noFollow = false);
 
 // Reads an open file from its current position to its end, at most maxBytes;
 // one byte more is a TooLarge failure.

@@ -71,6 +71,7 @@ bool TAutoUpdate::initializeAU(const TAutoUpdateConfig& config)
     m_settings.Password = config.Password;
     m_settings.CaFile = config.CaFile;
     m_settings.DownloadFolder = config.DownloadFolder;
+    m_settings.DataFolder = config.DataFolder;
     m_settings.ReceiveTimeout = std::chrono::milliseconds(20'000);
     m_proxyReturnPage = 0;
     Load_Proxy_settings();

@@ -41,6 +41,9 @@ struct TAutoUpdateConfig {
     // certificate authorities (a test server's).
     QString DownloadFolder;
     QString CaFile;
+    // The program's data folder, the only place the files the program
+    // installs itself go (absolute; empty: none).
+    QString DataFolder;
 };
 
 // What the updater needs once the download is complete.

@@ -1,6 +1,8 @@
 // The update check and download (see UpdateClient.h).
 #include "UpdateClient.h"
 
+#include "PosixText.h"
+
 #include <QAuthenticator>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -12,7 +14,6 @@
 #include <QTimer>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -110,6 +111,18 @@ bool TUpdateClient::Download(std::vector<TUpdateFile> files)
         m_folder = TUpdateFolder::Open(m_settings.DownloadFolder, error);
         if (!m_folder)
             failure = TFailure{TUpdateStatusCode::GeneralError, error};
+    }
+    // The targets are checked before anything is fetched: a refused one
+    // costs no download, and their folders stay open for the install.
+    m_install.emplace(m_settings.DataFolder);
+    for (const TStep& step : m_steps) {
+        if (failure)
+            break;
+        if (step.Signature || step.File.Installer != TUpdateInstaller::Client)
+            continue;
+        QString error;
+        if (!m_install->Add(step.File, error))
+            failure = TFailure{TUpdateStatusCode::FileReplaceError, error};
     }
     if (failure) {
         StopLater(std::move(*failure));
@@ -230,7 +243,7 @@ void TUpdateClient::OnReadyRead()
     }
     if (!WexFileIo::WriteAllFd(m_file.Get(), std::string_view(data.constData(), std::size_t(data.size())))) {
         AbortTransfer(TUpdateStatusCode::GeneralError, u"cannot write "_qs + m_folder->FilePath(m_name) + u": "_qs
-                                                           + QString::fromLocal8Bit(std::strerror(errno)));
+                                                           + SystemText(errno));
         return;
     }
     if (!m_steps[m_step].Signature)
@@ -281,6 +294,10 @@ void TUpdateClient::OnFinished(QNetworkReply* reply)
     }
     if (++m_step < m_steps.size()) {
         StartStep();
+        return;
+    }
+    if (auto failure = InstallClientFiles()) {
+        Stop(std::move(failure));
         return;
     }
     QStringList names;
@@ -350,6 +367,42 @@ std::optional<TUpdateClient::TFailure> TUpdateClient::FinishStep()
     return std::nullopt;
 }
 
+std::optional<TUpdateClient::TFailure> TUpdateClient::InstallClientFiles()
+{
+    // Every file is staged before the first is put in place, so a full disk
+    // or a refused target leaves all the installed files as they were.
+    QStringList installed;
+    for (const TStep& step : m_steps) {
+        if (step.Signature || step.File.Installer != TUpdateInstaller::Client)
+            continue;
+        const TUpdateFile& file = step.File;
+        QString error;
+        std::string bytes;
+        if (!m_folder->Read(file.Name, file.Size, bytes, error))
+            return TFailure{TUpdateStatusCode::GeneralError, error};
+        // The bytes installed are the bytes checked, even if the file in
+        // the download folder changed after its check.
+        if (qint64(bytes.size()) != file.Size
+            || QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                        QCryptographicHash::Sha256)
+                   != file.Sha256)
+            return TFailure{TUpdateStatusCode::IncorrectSource,
+                            file.Name + u": changed in the download folder after its check"_qs};
+        if (!m_install->Stage(file.Name, bytes, error))
+            return TFailure{TUpdateStatusCode::FileReplaceError, error};
+        installed << file.Name;
+    }
+    QString error;
+    if (!m_install->Commit(error))
+        return TFailure{TUpdateStatusCode::FileReplaceError, error};
+    // Installed, they are no business of the updater's.
+    for (const QString& name : std::as_const(installed)) {
+        m_folder->Remove(name);
+        m_written.removeAll(name);
+    }
+    return std::nullopt;
+}
+
 void TUpdateClient::Stop(std::optional<TFailure> failure)
 {
     // A download that did not end well leaves nothing behind, so no
@@ -362,6 +415,7 @@ void TUpdateClient::Stop(std::optional<TFailure> failure)
     }
     ResetTransfer();
     m_file.Reset();
+    m_install.reset();
     m_folder.reset();
     m_written.clear();
     m_operation = TOperation::None;

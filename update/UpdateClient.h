@@ -2,7 +2,8 @@
 // over HTTPS and compares its version with the running one, then downloads
 // the chosen files into the private download folder, checking each against
 // its size and SHA-256 and making sure every file the updater installs has
-// its signature beside it. Everything runs on the event loop: the calls only
+// its signature beside it, and installs the files it installs itself into
+// their folders (ClientInstall.h). Everything runs on the event loop: the calls only
 // start an operation, and its outcome comes as a signal.
 //
 //     TUpdateClient client(settings);
@@ -13,6 +14,7 @@
 //     client.Download(client.Info()->Files);                  // FileStarted, FileProgress, DownloadFinished
 #pragma once
 
+#include "ClientInstall.h"
 #include "UpdateFolder.h"
 #include "UpdateInfo.h"
 #include "UpdateSettings.h"
@@ -63,7 +65,8 @@ signals:
     // number counts from 1 to count.
     void FileStarted(const QString& name, int number, int count, qint64 size);
     void FileProgress(const QString& name, qint64 received, qint64 total);
-    // Every file is in the download folder, checked; names in download order.
+    // Every file is checked: those the client installs are in place, the
+    // others in the download folder; names in download order.
     void DownloadFinished(const QStringList& names);
     // The operation stopped; detail names the file that failed and why.
     void Failed(int code, const QString& detail);
@@ -92,6 +95,7 @@ private:
     std::optional<TFailure> TransferFailure(QNetworkReply* reply) const;
     void FinishCheck();
     std::optional<TFailure> FinishStep();
+    std::optional<TFailure> InstallClientFiles();
     void AbortTransfer(TUpdateStatusCode code, QString detail);
     // Ends the operation: removes what the download wrote, then reports.
     void Stop(std::optional<TFailure> failure);
@@ -108,6 +112,7 @@ private:
 
     // The download.
     std::optional<TUpdateFolder> m_folder;
+    std::optional<TClientInstall> m_install; // the files the client installs, their targets checked
     std::vector<TStep> m_steps;
     std::size_t m_step = 0;
     int m_fileNumber = 0;

@@ -1,20 +1,15 @@
 // The private download folder (see UpdateFolder.h).
 #include "UpdateFolder.h"
 
+#include "PosixText.h"
+
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-} // namespace
 
 std::optional<TUpdateFolder> TUpdateFolder::Open(const QString& path, QString& error)
 {
@@ -86,6 +81,17 @@ bool TUpdateFolder::Commit(const QString& name, WexFileIo::TUniqueFd fd, QString
     if (::renameat(m_fd.Get(), part.constData(), m_fd.Get(), target.constData()) != 0)
         return fail(u"cannot put in place"_qs);
     return true;
+}
+
+bool TUpdateFolder::Read(const QString& name, qint64 maxBytes, std::string& bytes, QString& error) const
+{
+    WexFileIo::TReadFailure failure;
+    const WexFileIo::TUniqueFd fd =
+        WexFileIo::OpenRegularFileAt(m_fd.Get(), Native(name), failure, true);
+    if (fd.IsValid() && WexFileIo::ReadAll(fd.Get(), std::size_t(maxBytes), bytes, failure))
+        return true;
+    error = u"cannot read "_qs + FilePath(name) + u": "_qs + QString::fromStdString(failure.Reason());
+    return false;
 }
 
 void TUpdateFolder::Remove(const QString& name) const

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 class TUpdateFolder {
 public:
@@ -25,6 +26,9 @@ public:
     WexFileIo::TUniqueFd CreatePart(const QString& name, QString& error) const;
     // Syncs and closes the part file and renames it to name.
     bool Commit(const QString& name, WexFileIo::TUniqueFd fd, QString& error) const;
+    // Reads the whole file name (a regular file, not a link), at most
+    // maxBytes; false with the reason in error.
+    bool Read(const QString& name, qint64 maxBytes, std::string& bytes, QString& error) const;
     // Removes name and its part file; missing ones are no error.
     void Remove(const QString& name) const;
 

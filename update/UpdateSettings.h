@@ -30,4 +30,7 @@ struct TUpdateSettings {
     std::chrono::milliseconds ReceiveTimeout{20'000};
     // Where the files are downloaded to (absolute); made 0700 when missing.
     QString DownloadFolder;
+    // The program's data folder (absolute): the files the client installs
+    // itself go there or below it, nowhere else; empty when it has none.
+    QString DataFolder;
 };

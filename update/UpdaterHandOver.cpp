@@ -2,6 +2,7 @@
 // start.
 #include "UpdaterHandOver.h"
 
+#include "PosixText.h"
 #include "WexFileIo.h"
 #include "WexIniFile.h"
 
@@ -12,7 +13,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -24,10 +24,6 @@ namespace {
 
 // The updater is a small program; anything larger is not it.
 constexpr std::size_t MaxUpdaterSize = 256 * 1024 * 1024;
-
-QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-std::string Native(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // What the hand-over wrote (a folder with what it holds, or a file), removed
 // again unless Keep is called once the updater runs.

@@ -119,7 +119,9 @@ void TUpdateSite::Publish(const QString& name, const QByteArray& bytes, TUpdateI
             b = char(QRandomGenerator::global()->generate());
         Put(name + u".sig"_qs, signature);
     }
-    m_files.push_back({name, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256), {}, installer});
+    // The updater installs into the program's folder, the client into its data folder.
+    m_files.push_back({name, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256),
+                       installer == TUpdateInstaller::Updater ? u"{APP}"_qs : u"{DATA}"_qs, installer});
 }
 
 void TUpdateSite::WriteInfo(const QString& version, const QStringList& whatsNew, const QString& application,
@@ -133,7 +135,8 @@ void TUpdateSite::WriteInfo(const QString& version, const QStringList& whatsNew,
     int n = 0;
     for (const TUpdateFile& file : m_files)
         text += "[FILE" + QByteArray::number(++n) + "]\nNAME=" + file.Name.toUtf8() + "\nSIZE="
-                + QByteArray::number(file.Size) + "\nSHA256=" + file.Sha256.toHex() + "\nTARGET={APP}\nINSTALL="
+                + QByteArray::number(file.Size) + "\nSHA256=" + file.Sha256.toHex() + "\nTARGET=" + file.Target.toUtf8()
+                + "\nINSTALL="
                 + (file.Installer == TUpdateInstaller::Updater ? "UPDATER" : "CLIENT") + "\n";
     Put(u"DORLIX5KZ.INF"_qs, text);
 }

@@ -65,10 +65,12 @@ protected:
     }
     static void TearDownTestSuite() { s_site.reset(); }
 
+    // No data folder: the site has no file the program installs itself.
     TAutoUpdateConfig Config(const QString& password = TUpdateSite::Password) const
     {
         return {u"SOFTWARE\\TORVELD\\DORLIX5K\\SETUP"_qs, u"Torveld Enervisor - Medium Voltage"_qs, TUpdateSite::User,
-                password, s_site->InfoUrl(), UpdateStartKey, m_download.path() + u"/update"_qs, s_site->CaFile()};
+                password, s_site->InfoUrl(), UpdateStartKey, m_download.path() + u"/update"_qs, s_site->CaFile(),
+                QString()};
     }
     // An update model over the store, past its first start unless asked.
     std::unique_ptr<TAutoUpdate> Make(const char* running = "2.2.0.8", bool firstStartDone = true,

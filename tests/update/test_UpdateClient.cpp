@@ -1,10 +1,13 @@
 // The update client against a real HTTPS server on 127.0.0.1 (basic
 // authentication, a test certificate authority), started by the tests with
 // the files and the misbehaviour each test needs, and through a real
-// CONNECT proxy with authentication.
+// CONNECT proxy with authentication; and the files it installs itself into
+// the data folder, with the targets it refuses, links put in their way while
+// the download runs, a full disk and a write error.
 #include "UpdateClient.h"
 #include "UpdateTestServer.h"
 
+#include "DiskFaults.h"
 #include "QtPrinters.h"
 
 #include <QCryptographicHash>
@@ -16,7 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iostream>
+#include <utility>
+
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +38,15 @@ QByteArray RandomBytes(qsizetype size)
     for (char& b : bytes)
         b = char(QRandomGenerator::global()->generate());
     return bytes;
+}
+
+std::string Std(const QString& text) { return QFile::encodeName(text).toStdString(); }
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // Ends when the client reports the end of its operation, however it ends.
@@ -107,6 +125,7 @@ protected:
         settings.Password = Password;
         settings.CaFile = s_pki->CaFile;
         settings.DownloadFolder = DownloadFolder();
+        settings.DataFolder = m_data.path();
         return settings;
     }
     QString DownloadFolder() const { return m_download.path() + u"/update"_qs; }
@@ -117,13 +136,17 @@ protected:
     }
 
     // Puts a file on the server and into the information file; a file the
-    // updater installs gets a signature beside it.
-    void Publish(const QString& name, const QByteArray& bytes, TUpdateInstaller installer, bool withSignature = true)
+    // updater installs gets a signature beside it. The target by default:
+    // the program's folder for the updater's files, the data folder for the
+    // client's.
+    void Publish(const QString& name, const QByteArray& bytes, TUpdateInstaller installer, bool withSignature = true,
+                 std::optional<QString> target = std::nullopt)
     {
         Put(name, bytes);
         if (installer == TUpdateInstaller::Updater && withSignature)
             Put(name + u".sig"_qs, RandomBytes(64));
-        m_files.push_back({name, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256), {},
+        m_files.push_back({name, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256),
+                           target.value_or(installer == TUpdateInstaller::Updater ? u"{APP}"_qs : u"{DATA}"_qs),
                            installer});
     }
     void Put(const QString& name, const QByteArray& bytes)
@@ -141,7 +164,7 @@ protected:
         for (const TUpdateFile& file : m_files)
             text += "[FILE" + QByteArray::number(++n) + "]\nNAME=" + file.Name.toUtf8()
                     + "\nSIZE=" + QByteArray::number(file.Size) + "\nSHA256=" + file.Sha256.toHex()
-                    + "\nTARGET={APP}\nINSTALL=" + (file.Installer == TUpdateInstaller::Updater ? "UPDATER" : "CLIENT")
+                    + "\nTARGET=" + file.Target.toUtf8() + "\nINSTALL=" + (file.Installer == TUpdateInstaller::Updater ? "UPDATER" : "CLIENT")
                     + "\n";
         Put(u"DORLIX5KZ.INF"_qs, text);
     }
@@ -171,6 +194,7 @@ protected:
     static inline std::optional<TTestPki> s_pki;
     QTemporaryDir m_root;     // the server's files
     QTemporaryDir m_download; // holds the download folder
+    QTemporaryDir m_data;     // the program's data folder
     THelperProcess m_server;
     std::vector<TUpdateFile> m_files;
 };
@@ -241,8 +265,10 @@ TEST_F(UpdateClientTest, DownloadsEveryFileWithProgressIntoAPrivateFolder)
         EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end())) << name.toStdString();
         EXPECT_EQ(steps.back(), name == u"DORLIX5KZ" ? program.size() : manual.size());
     }
-    // The folder is the user's alone and holds the checked files and the signature.
-    EXPECT_EQ(Downloaded(), (QStringList{u"DORLIX5KZ"_qs, u"DORLIX5KZ.sig"_qs, u"Drive catalog.pdf"_qs}));
+    // The folder is the user's alone and holds what the updater installs; the
+    // manual is the client's to install, and it did.
+    EXPECT_EQ(Downloaded(), (QStringList{u"DORLIX5KZ"_qs, u"DORLIX5KZ.sig"_qs}));
+    EXPECT_TRUE(TestDisk::FileBytes(Std(m_data.filePath(u"Drive catalog.pdf"_qs))) == manual.toStdString());
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(DownloadFolder()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -552,6 +578,236 @@ TEST_F(UpdateClientTest, DownloadsThroughAProxyWithAuthentication)
     const auto check = Check(refused);
     EXPECT_EQ(check->FailedCode(), 1);
     EXPECT_EQ(check->FailedDetail(), u"DORLIX5KZ.INF: the proxy refused the user name or password"_qs);
+}
+
+
+// ---------------------------------------------------------------------------
+// The files the client installs itself
+
+TEST_F(UpdateClientTest, InstallsItsOwnFilesIntoTheDataFolderBeforeTheHandOver)
+{
+    const QByteArray catalog = RandomBytes(70000);
+    const QByteArray sheet = RandomBytes(1234);
+    Publish(u"DORLIX5KZ"_qs, RandomBytes(5000), TUpdateInstaller::Updater);
+    Publish(u"Drive catalog.pdf"_qs, catalog, TUpdateInstaller::Client, true, u""_qs);
+    Publish(u"TQ5000 4160 V.pdf"_qs, sheet, TUpdateInstaller::Client, true, u"{data}/Literature//2027/"_qs);
+    WriteInfo("2.2");
+    StartServer();
+    // The older catalog the user may only read is replaced with its mode kept.
+    WriteFile(m_data.filePath(u"Drive catalog.pdf"_qs), "the previous catalog");
+    ASSERT_EQ(::chmod(QFile::encodeName(m_data.filePath(u"Drive catalog.pdf"_qs)).constData(), 0640), 0);
+
+    TUpdateClient client(Settings());
+    const auto record = CheckAndDownload(client);
+    ASSERT_EQ(record->Failed.size(), 0) << record->FailedDetail().toStdString();
+    ASSERT_EQ(record->Downloaded.size(), 1);
+    EXPECT_EQ(record->Downloaded.first().at(0).toStringList(),
+              (QStringList{u"DORLIX5KZ"_qs, u"Drive catalog.pdf"_qs, u"TQ5000 4160 V.pdf"_qs}));
+    EXPECT_TRUE(TestDisk::FileBytes(Std(m_data.filePath(u"Drive catalog.pdf"_qs))) == catalog.toStdString());
+    // The missing folders below the data folder are made.
+    EXPECT_TRUE(TestDisk::FileBytes(Std(m_data.filePath(u"Literature/2027/TQ5000 4160 V.pdf"_qs))) == sheet.toStdString());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(m_data.filePath(u"Drive catalog.pdf"_qs)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    // No temporary file stays beside them, and only the updater's files are
+    // left for the hand-over.
+    EXPECT_EQ(TestDisk::FolderListing(Std(m_data.path())), "Drive catalog.pdf\nLiterature\n");
+    EXPECT_EQ(TestDisk::FolderListing(Std(m_data.filePath(u"Literature/2027"_qs))), "TQ5000 4160 V.pdf\n");
+    EXPECT_EQ(Downloaded(), (QStringList{u"DORLIX5KZ"_qs, u"DORLIX5KZ.sig"_qs}));
+}
+
+TEST_F(UpdateClientTest, TargetsOutsideTheDataFolderAreRefusedBeforeAnyTransfer)
+{
+    QTemporaryDir outside;
+    WriteFile(outside.filePath(u"victim"_qs), "outside");
+    const QString data = m_data.path();
+    const QString name = u"manual.pdf"_qs;
+    const auto link = [&](const QString& at, const QString& to) {
+        ASSERT_EQ(::symlink(QFile::encodeName(to).constData(), QFile::encodeName(data + u'/' + at).constData()), 0);
+    };
+    struct Case {
+        const char* What;
+        QString Target;
+        std::function<void()> Arrange;
+        QString Detail;
+    };
+    QString leftOut;
+    const QString onlyData = u"\" is refused: the program installs files only into its data folder {DATA} and the folders below it"_qs;
+    const Case cases[] = {
+        {"the program's folder", u"{APP}"_qs, {}, name + u": the target \"{APP}"_qs + onlyData},
+        {"the temporary folder", u"{TMP}"_qs, {}, name + u": the target \"{TMP}"_qs + onlyData},
+        {"an absolute path", outside.path(), {}, name + u": the target \""_qs + outside.path() + onlyData},
+        {"a relative path", u"Literature"_qs, {}, name + u": the target \"Literature"_qs + onlyData},
+        {"a longer macro", u"{DATA}x"_qs, {}, name + u": the target \"{DATA}x"_qs + onlyData},
+        {"..", u"{DATA}/Literature/../../x"_qs, {},
+         name + u": the target \"{DATA}/Literature/../../x\" is refused: it names the folder \"..\""_qs},
+        {"a link in the path", u"{DATA}/docs/2027"_qs, [&] { link(u"docs"_qs, outside.path()); },
+         name + u": the target folder "_qs + data + u"/docs is a symbolic link"_qs},
+        {"a link as the target folder", u"{DATA}/docs"_qs, [&] { link(u"docs"_qs, outside.path()); },
+         name + u": the target folder "_qs + data + u"/docs is a symbolic link"_qs},
+        {"a file in the path", u"{DATA}/docs"_qs, [&] { WriteFile(data + u"/docs"_qs, "a file"); },
+         name + u": the target folder "_qs + data + u"/docs is not a folder"_qs},
+        {"a link where the file goes", u"{DATA}"_qs, [&] { link(name, outside.filePath(u"victim"_qs)); },
+         name + u": "_qs + data + u'/' + name + u" is a symbolic link"_qs},
+        {"a folder where the file goes", u"{DATA}"_qs, [&] { ASSERT_TRUE(QDir(data).mkdir(name)); },
+         name + u": "_qs + data + u'/' + name + u" is a folder"_qs},
+        {"a FIFO where the file goes", u"{DATA}"_qs,
+         [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(data + u'/' + name).constData(), 0600), 0); },
+         name + u": "_qs + data + u'/' + name + u" is not a regular file"_qs},
+        {"a device where the file goes", u"{DATA}"_qs,
+         [&] {
+             // A device node needs the right to make one; without it the case is left out.
+             if (::mknod(QFile::encodeName(data + u'/' + name).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                 leftOut = u"no device can be made here: "_qs + QString::fromLocal8Bit(std::strerror(errno));
+         },
+         name + u": "_qs + data + u'/' + name + u" is not a regular file"_qs},
+    };
+    StartServer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        // A fresh data folder for each case.
+        ASSERT_TRUE(QDir(data).removeRecursively() && QDir().mkpath(data));
+        if (c.Arrange)
+            c.Arrange();
+        if (!leftOut.isEmpty()) {
+            std::cout << "left out \"" << c.What << "\": " << std::exchange(leftOut, QString()).toStdString() << "\n";
+            continue;
+        }
+        const TestDisk::TFolderFiles dataBefore = TestDisk::FolderFiles(Std(data));
+        m_files.clear();
+        Publish(u"DORLIX5KZ"_qs, RandomBytes(5000), TUpdateInstaller::Updater);
+        Publish(name, RandomBytes(3000), TUpdateInstaller::Client, true, c.Target);
+        WriteInfo("2.2");
+        TUpdateClient client(Settings());
+        const auto record = CheckAndDownload(client);
+        EXPECT_EQ(record->FailedCode(), 19);
+        EXPECT_EQ(record->FailedDetail(), c.Detail);
+        EXPECT_EQ(record->Started.size(), 0) << "nothing is fetched for a refused target";
+        EXPECT_EQ(record->Downloaded.size(), 0);
+        EXPECT_EQ(Downloaded(), QStringList());
+        EXPECT_EQ(TestDisk::FolderChanges(dataBefore, TestDisk::FolderFiles(Std(data))), "");
+        EXPECT_EQ(TestDisk::FolderListing(Std(outside.path())), "victim\n");
+        EXPECT_EQ(TestDisk::FileBytes(Std(outside.filePath(u"victim"_qs))), "outside");
+    }
+}
+
+// The target is checked before the download and written after it: whatever
+// is swapped in its way meanwhile, the write stays in the folder checked.
+TEST_F(UpdateClientTest, WhatIsSwappedInWhileTheDownloadRunsCannotRedirectTheInstall)
+{
+    QTemporaryDir outside;
+    const QString data = m_data.path();
+    const QString name = u"manual.pdf"_qs;
+    const QByteArray manual = RandomBytes(3000);
+    struct Case {
+        const char* What;
+        std::function<void()> Swap;
+        QString Detail; // empty: installed in the folder checked
+        QString InstalledAs;
+    };
+    const Case cases[] = {
+        {"the target folder moved away and a link to another folder put in its place",
+         [&] {
+             ASSERT_TRUE(QDir(data).rename(u"Literature"_qs, u"Literature.moved"_qs));
+             ASSERT_EQ(::symlink(QFile::encodeName(outside.path()).constData(),
+                                 QFile::encodeName(data + u"/Literature"_qs).constData()),
+                       0);
+         },
+         {}, data + u"/Literature.moved/"_qs + name},
+        {"a link put where the file goes",
+         [&] {
+             ASSERT_EQ(::unlink(QFile::encodeName(data + u"/Literature/"_qs + name).constData()), 0);
+             ASSERT_EQ(::symlink(QFile::encodeName(outside.filePath(u"victim"_qs)).constData(),
+                                 QFile::encodeName(data + u"/Literature/"_qs + name).constData()),
+                       0);
+         },
+         name + u": "_qs + data + u"/Literature/"_qs + name + u" is a symbolic link"_qs, {}},
+        {"the checked download changed in the download folder",
+         [&] { WriteFile(DownloadFolder() + u'/' + name, RandomBytes(manual.size())); },
+         name + u": changed in the download folder after its check"_qs, {}},
+    };
+    m_files.clear();
+    Publish(name, manual, TUpdateInstaller::Client, true, u"{DATA}/Literature"_qs);
+    Publish(u"DORLIX5KZ"_qs, RandomBytes(200000), TUpdateInstaller::Updater);
+    WriteInfo("2.2");
+    StartServer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ASSERT_TRUE(QDir(data).removeRecursively() && QDir().mkpath(data + u"/Literature"_qs));
+        WriteFile(data + u"/Literature/"_qs + name, "the previous manual");
+        ASSERT_TRUE(QDir(outside.path()).removeRecursively() && QDir().mkpath(outside.path()));
+        WriteFile(outside.filePath(u"victim"_qs), "outside");
+        TUpdateClient client(Settings());
+        const auto check = Check(client);
+        ASSERT_TRUE(client.Info());
+        TRecord record(client);
+        // The second file starts once the manual is downloaded and checked,
+        // long after its target was.
+        QObject::connect(&client, &TUpdateClient::FileStarted, &client,
+                         [&](const QString& started) {
+                             if (started == u"DORLIX5KZ")
+                                 c.Swap();
+                         });
+        ASSERT_TRUE(client.Download(client.Info()->Files));
+        ASSERT_TRUE(record.Wait());
+        EXPECT_EQ(record.FailedDetail(), c.Detail);
+        if (c.Detail.isEmpty()) {
+            EXPECT_EQ(record.Downloaded.size(), 1);
+            EXPECT_TRUE(TestDisk::FileBytes(Std(c.InstalledAs)) == manual.toStdString()) << "not installed as "
+                                                                                            << Std(c.InstalledAs);
+        } else {
+            EXPECT_EQ(record.FailedCode(), c.Detail.endsWith(u"after its check"_qs) ? 10 : 19);
+            EXPECT_EQ(Downloaded(), QStringList());
+        }
+        EXPECT_EQ(TestDisk::FolderListing(Std(outside.path())), "victim\n");
+        EXPECT_EQ(TestDisk::FileBytes(Std(outside.filePath(u"victim"_qs))), "outside");
+    }
+}
+
+// A full disk or a write error while installing: every installed file keeps
+// its previous bytes (the first one fits, yet stays unreplaced, as the files
+// are put in place only when all are written), the error names the file that
+// failed and nothing is left for the hand-over.
+TEST_F(UpdateClientTest, AFailedInstallKeepsThePreviousFilesAndHandsNothingOver)
+{
+    std::string why;
+    const std::optional<TestDisk::TSmallDisk> disk = TestDisk::TSmallDisk::Mount(512 * 1024, why);
+    if (!disk)
+        GTEST_SKIP() << why;
+    const QString data = QString::fromStdString(disk->Path());
+    Publish(u"a note.txt"_qs, RandomBytes(1000), TUpdateInstaller::Client);
+    Publish(u"Drive catalog.pdf"_qs, RandomBytes(64 * 1024), TUpdateInstaller::Client);
+    Publish(u"DORLIX5KZ"_qs, RandomBytes(5000), TUpdateInstaller::Updater);
+    WriteInfo("2.2");
+    StartServer();
+    for (const TestDisk::TWriteFault& fault : TestDisk::WriteFaults(*disk, 8192, 8192)) {
+        SCOPED_TRACE(fault.Name);
+        WriteFile(data + u"/a note.txt"_qs, "the previous note");
+        WriteFile(data + u"/Drive catalog.pdf"_qs, "the previous catalog");
+        const TestDisk::TFolderFiles before = TestDisk::FolderFiles(disk->Path());
+        TUpdateSettings settings = Settings();
+        settings.DataFolder = data;
+        TUpdateClient client(settings);
+        const auto check = Check(client);
+        ASSERT_TRUE(client.Info());
+        TRecord record(client);
+        // The fault comes once every file is downloaded: only the install meets it.
+        std::shared_ptr<void> arranged;
+        QObject::connect(&client, &TUpdateClient::FileProgress, &client,
+                         [&](const QString& file, qint64 received, qint64 total) {
+                             if (file == u"DORLIX5KZ" && received == total && !arranged)
+                                 arranged = fault.Arrange();
+                         });
+        ASSERT_TRUE(client.Download(client.Info()->Files));
+        ASSERT_TRUE(record.Wait());
+        arranged.reset();
+        EXPECT_EQ(record.FailedCode(), 19);
+        EXPECT_EQ(record.FailedDetail(), u"Drive catalog.pdf: cannot be installed as "_qs + data
+                                              + u"/Drive catalog.pdf: "_qs + QString::fromLatin1(fault.Reason));
+        EXPECT_EQ(record.Downloaded.size(), 0);
+        EXPECT_EQ(TestDisk::FolderChanges(before, TestDisk::FolderFiles(disk->Path())), "");
+        EXPECT_EQ(Downloaded(), QStringList());
+    }
 }
 
 } // namespace

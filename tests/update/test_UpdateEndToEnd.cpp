@@ -2,7 +2,8 @@
 // downloads signed files, hands over to the real updater (built to trust the
 // test key), which waits for a stand-in of the running program to end,
 // installs the files and starts the new program, a stand-in that records how
-// it was started.
+// it was started. The client has put its own file into the data folder before
+// the hand-over.
 #include "HandOverTestSupport.h"
 #include "RefitterTestSupport.h"
 #include "UpdateClient.h"
@@ -56,7 +57,8 @@ TEST(UpdateEndToEnd, CheckDownloadHandOverInstallAndRestart)
     const QString serverFolder = root.filePath(u"server"_qs);
     const QString program = root.filePath(u"opt/dorlix5kz"_qs);
     const QString record = root.filePath(u"record"_qs);
-    for (const QString& folder : {serverFolder, program})
+    const QString data = root.filePath(u"share/dorlix5kz"_qs);
+    for (const QString& folder : {serverFolder, program, data})
         ASSERT_TRUE(QDir().mkpath(folder));
     // The installed program, which the update replaces.
     WriteFile(program + u"/DORLIX5KZ"_qs, StandInProgram("old", record));
@@ -78,7 +80,8 @@ TEST(UpdateEndToEnd, CheckDownloadHandOverInstallAndRestart)
         const QByteArray bytes = ReadFile(serverFolder + u'/' + QString::fromUtf8(name));
         info += "[FILE" + QByteArray::number(++n) + "]\nNAME=" + name + "\nSIZE=" + QByteArray::number(bytes.size())
                 + "\nSHA256=" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()
-                + "\nINSTALL=" + (QByteArray(name).endsWith(".pdf") ? "CLIENT" : "UPDATER") + "\n";
+                + (QByteArray(name).endsWith(".pdf") ? "\nTARGET={DATA}/Literature\nINSTALL=CLIENT\n"
+                                                     : "\nTARGET={APP}\nINSTALL=UPDATER\n");
     }
     WriteFile(serverFolder + u"/DORLIX5KZ.INF"_qs, info);
 
@@ -100,6 +103,7 @@ TEST(UpdateEndToEnd, CheckDownloadHandOverInstallAndRestart)
     settings.Password = Password;
     settings.CaFile = pki->CaFile;
     settings.DownloadFolder = env.Temp() + u"/dorlix5kz-download"_qs;
+    settings.DataFolder = data;
     TUpdateClient client(settings);
     QSignalSpy checked(&client, &TUpdateClient::CheckFinished);
     QSignalSpy failed(&client, &TUpdateClient::Failed);
@@ -109,6 +113,8 @@ TEST(UpdateEndToEnd, CheckDownloadHandOverInstallAndRestart)
     QSignalSpy downloaded(&client, &TUpdateClient::DownloadFinished);
     ASSERT_TRUE(client.Download(client.Info()->Files));
     ASSERT_TRUE(downloaded.wait(30000)) << failed.value(0).value(1).toString().toStdString();
+    EXPECT_EQ(ReadFile(data + u"/Literature/Drive catalog.pdf"_qs), "%PDF-1.4 manual");
+    EXPECT_FALSE(QFile::exists(client.DownloadFolder() + u"/Drive catalog.pdf"_qs));
 
     // The running program, which the updater waits for.
     QProcess running;

@@ -345,6 +345,7 @@ void TFanForm::StartUpdateCheck(const TBackstageInfo& about)
     TAutoUpdateConfig config = ReadUpdateServerConfig(m_model->Store(), about.ProgramName);
     if (!m_parts.TempFolder.isEmpty())
         config.DownloadFolder = m_parts.TempFolder + u"/update"_qs;
+    config.DataFolder = m_parts.ProgramFolder;
     if (const std::optional<TUpdateVersion> running = TUpdateVersion::FromText(about.Version))
         m_autoUpdate->SetRunningVersion(*running);
     // A program without a configured update server has no automatic update:

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -73,6 +74,7 @@ struct TUpdateWindow {
     TFanForm& Form() { return *window.form; }
     TQtSessionDialogs& Dialogs() { return window.dialogs; }
     QString DownloadFolder() const { return window.temp.path() + u"/update"_qs; }
+    QString DataFolder() const { return window.temp.path(); }
     QString Stored(const QString& section, const char* name) const
     {
         return window.store.ReadString(section, QString::fromLatin1(name), u"<none>"_qs);
@@ -187,8 +189,13 @@ private slots:
         QCOMPARE(h.Application, u"DORLIX5KZ"_qs);
         QCOMPARE(h.Parameter, u"--updated"_qs);
         QCOMPARE(w.busyShown, std::vector<bool>{true});
+        // The manual is the program's own to install: it is in the data
+        // folder, and only the updater's files are left for the hand-over.
         QCOMPARE(QDir(w.DownloadFolder()).entryList(QDir::Files, QDir::Name),
-                 (QStringList{u"DORLIX5KZ"_qs, u"DORLIX5KZ.sig"_qs, u"Drive catalog.pdf"_qs}));
+                 (QStringList{u"DORLIX5KZ"_qs, u"DORLIX5KZ.sig"_qs}));
+        QFile manual(w.DataFolder() + u"/Drive catalog.pdf"_qs);
+        QVERIFY(manual.open(QIODevice::ReadOnly));
+        QCOMPARE(manual.readAll(), QByteArray(70000, 'c'));
         // The updater waits for this program: the window closes.
         QTRY_VERIFY(!w.Form().isVisible());
         QVERIFY(w.Dialogs().Shown().empty());
@@ -249,6 +256,50 @@ private slots:
                             {TSessionButton::Yes, TSessionButton::Cancel}}));
         QVERIFY(w.handOvers.empty());
         QTRY_VERIFY(QDir(w.DownloadFolder()).entryList(QDir::Files).isEmpty());
+    }
+
+    // A file the program cannot install stops the update before anything is
+    // fetched: the message names it, and nothing is handed over.
+    void aFileThatCannotBeInstalledAbortsTheUpdate()
+    {
+        TUpdateWindow w(*m_site, true, false);
+        w.Form().FirstDisplay({});
+        QVERIFY(QDir(w.DataFolder()).mkdir(u"Drive catalog.pdf"_qs));
+        // The error box comes while the update dialog waits: it is looked at
+        // and closed as soon as it shows.
+        QString boxText;
+        QTimer boxWatch;
+        boxWatch.setInterval(20);
+        QObject::connect(&boxWatch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            boxWatch.stop();
+            boxText = box->text();
+            Shoot(*box, u"install-refused"_qs);
+            box->accept();
+        });
+        bool done = false;
+        WhenModal([&](QDialog& d) {
+            Get<QAbstractButton>(d, "btnCheckNow").click();
+            QTRY_COMPARE_WITH_TIMEOUT(CurrentPage(d), u"tsAvailable"_qs, 30000);
+            Get<QAbstractButton>(d, "btnUpdateNow").click();
+            Get<QAbstractButton>(d, "btnNext3").click();
+            boxWatch.start();
+            Get<QAbstractButton>(d, "btnNext5").click();
+            QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 30000);
+            done = true;
+        });
+        QTest::mouseClick(&Get<QAbstractButton>(w.Form(), "rbnCheckForUpdate"), Qt::LeftButton);
+        QVERIFY(done);
+        const QString text = u"Update aborted : File Replace Error #19\nDrive catalog.pdf: "_qs + w.DataFolder()
+                             + u"/Drive catalog.pdf is a folder\n\nPlease check your connection or retry at a later time."_qs;
+        QCOMPARE(boxText, text);
+        QCOMPARE(w.Dialogs().Shown().size(), std::size_t(1));
+        QCOMPARE(w.Dialogs().Shown()[0], (TShownBox{text, TSessionMessageKind::Error, {TSessionButton::Ok}}));
+        QVERIFY(w.handOvers.empty());
+        QVERIFY(QDir(w.DownloadFolder()).entryList(QDir::Files).isEmpty());
+        QVERIFY(QFileInfo(w.DataFolder() + u"/Drive catalog.pdf"_qs).isDir());
     }
 
     // The backstage's "Check for Update" closes it and the documentation

@@ -1,0 +1,159 @@
+// The files the update client installs itself (see ClientInstall.h).
+#include "ClientInstall.h"
+
+#include "PosixText.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// What stands at name in the folder, when it cannot take a regular file.
+std::optional<QString> RefusedEntry(int folderFd, const QString& name)
+{
+    struct stat st {};
+    if (::fstatat(folderFd, Native(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional<QString>(SystemText(errno));
+    if (S_ISLNK(st.st_mode))
+        return u"is a symbolic link"_qs;
+    if (S_ISDIR(st.st_mode))
+        return u"is a folder"_qs;
+    if (!S_ISREG(st.st_mode))
+        return u"is not a regular file"_qs;
+    return std::nullopt;
+}
+
+// The path of name in an open folder that reaches the folder through its
+// descriptor, never through its name: the path the atomic write is given, so
+// that its temporary file, its rename and its folder sync all stay in the
+// folder that was checked, whatever has been renamed or linked since.
+std::string ThroughDescriptor(int folderFd, const QString& name)
+{
+    return "/proc/self/fd/" + std::to_string(folderFd) + "/" + Native(name);
+}
+
+} // namespace
+
+std::optional<QStringList> ClientTargetFolders(const QString& target, QString& error)
+{
+    const auto refuse = [&](const QString& why) {
+        error = u"the target \""_qs + target + u"\" is refused: "_qs + why;
+        return std::nullopt;
+    };
+    if (target.isEmpty())
+        return QStringList();
+    if (!target.startsWith(DataFolderMacro, Qt::CaseInsensitive)
+        || (target.size() > DataFolderMacro.size() && target.at(DataFolderMacro.size()) != u'/'))
+        return refuse(u"the program installs files only into its data folder "_qs + DataFolderMacro
+                      + u" and the folders below it"_qs);
+    const QStringList folders = target.mid(DataFolderMacro.size()).split(u'/', Qt::SkipEmptyParts);
+    for (const QString& folder : folders)
+        if (folder == u"." || folder == u"..")
+            return refuse(u"it names the folder \""_qs + folder + u'"');
+    return folders;
+}
+
+bool TClientInstall::Add(const TUpdateFile& file, QString& error)
+{
+    const auto refuse = [&](const QString& why) {
+        error = file.Name + u": "_qs + why;
+        return false;
+    };
+    QString why;
+    const std::optional<QStringList> folders = ClientTargetFolders(file.Target, why);
+    if (!folders)
+        return refuse(why);
+    if (m_dataFolder.isEmpty())
+        return refuse(u"the program has no data folder to install it into"_qs);
+
+    // The data folder itself is the program's to choose and may be a link;
+    // below it nothing is followed.
+    QString path = m_dataFolder;
+    WexFileIo::TUniqueFd folder(::open(Native(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsValid())
+        return refuse(u"the data folder "_qs + path + u" cannot be opened: "_qs + SystemText(errno));
+    for (const QString& name : *folders) {
+        path += u'/' + name;
+        const std::string native = Native(name);
+        if (::mkdirat(folder.Get(), native.c_str(), 0777) != 0 && errno != EEXIST)
+            return refuse(u"the target folder "_qs + path + u" cannot be made: "_qs + SystemText(errno));
+        WexFileIo::TUniqueFd next(::openat(folder.Get(), native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.IsValid()) {
+            const int openError = errno;
+            struct stat st {};
+            if (::fstatat(folder.Get(), native.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+                return refuse(u"the target folder "_qs + path + u" is a symbolic link"_qs);
+            if (openError == ENOTDIR)
+                return refuse(u"the target folder "_qs + path + u" is not a folder"_qs);
+            return refuse(u"the target folder "_qs + path + u" cannot be opened: "_qs + SystemText(openError));
+        }
+        folder = std::move(next);
+    }
+    if (const std::optional<QString> refused = RefusedEntry(folder.Get(), file.Name))
+        return refuse(path + u'/' + file.Name + u' ' + *refused);
+    m_entries.push_back({file.Name, path, std::move(folder)});
+    return true;
+}
+
+const TClientInstall::TEntry* TClientInstall::Find(const QString& name) const
+{
+    for (const TEntry& entry : m_entries)
+        if (entry.Name == name)
+            return &entry;
+    return nullptr;
+}
+
+QString TClientInstall::TargetPath(const QString& name) const
+{
+    const TEntry* entry = Find(name);
+    return entry ? entry->Folder + u'/' + name : QString();
+}
+
+bool TClientInstall::Stage(const QString& name, std::string_view bytes, QString& error)
+{
+    const TEntry* entry = Find(name);
+    if (!entry) {
+        error = name + u": not checked for installing"_qs;
+        return false;
+    }
+    if (const std::optional<QString> refused = RefusedEntry(entry->FolderFd.Get(), name)) {
+        error = name + u": "_qs + TargetPath(name) + u' ' + *refused;
+        return false;
+    }
+    // A link that appears at the target after the look above is replaced by
+    // the file, never followed.
+    WexFileIo::TWriteOptions options;
+    options.ReplaceLink = true;
+    WexFileIo::TStagedFile staged;
+    std::string reason;
+    if (!WexFileIo::StageFile(ThroughDescriptor(entry->FolderFd.Get(), name), bytes, staged, reason, options)) {
+        error = name + u": cannot be installed as "_qs + TargetPath(name) + u": "_qs + QString::fromStdString(reason);
+        return false;
+    }
+    m_staged.push_back(std::move(staged));
+    m_stagedNames << name;
+    return true;
+}
+
+bool TClientInstall::Commit(QString& error)
+{
+    if (m_staged.empty())
+        return true;
+    std::size_t committed = 0;
+    std::string reason;
+    if (WexFileIo::CommitStagedFiles(m_staged, committed, reason)) {
+        m_staged.clear();
+        m_stagedNames.clear();
+        return true;
+    }
+    // A failed folder sync comes after every rename: it names the last file.
+    const QString name = m_stagedNames.value(qsizetype(std::min(committed, m_staged.size() - 1)));
+    error = name + u": cannot be installed as "_qs + TargetPath(name) + u": "_qs + QString::fromStdString(reason);
+    m_staged.clear();
+    m_stagedNames.clear();
+    return false;
+}
