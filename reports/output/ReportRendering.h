@@ -126,8 +126,18 @@ template <class TMake>
 bool JoinInPageOrder(int count, TMake make, QByteArray& into, const TReportPageProgress& progress, bool& cancelled)
 {
     cancelled = false;
+    // Room for the whole file once the pages after the first tell how large
+    // a page is (the first may carry a large logo of its own): grown by
+    // doubling, a file of 100 MB would be copied whole, and lie in memory
+    // twice, as it grew past each power of two.
+    constexpr int PagesMeasured = 10;
+    qsizetype afterFirst = 0;
     return InPageOrder<QByteArray>(count, make, [&](int i, const QByteArray& bytes) {
         into += bytes;
+        if (i == 0)
+            afterFirst = into.size();
+        if (i == PagesMeasured && count > PagesMeasured + 1)
+            into.reserve(afterFirst + (into.size() - afterFirst) / PagesMeasured * (count - 1) * 11 / 10);
         cancelled = progress && !progress(i + 1, count);
         return !cancelled;
     });
