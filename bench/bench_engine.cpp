@@ -1,8 +1,12 @@
 // Speed of the energy model on a full 250-system project:
 //  (a) cold: every value family of every case of every system, plus every project total;
 //  (b) the same read again from the caches;
-//  (c) one input change in one system, then the project totals.
+//  (c) one input change in one system, then the project totals;
+//  (d) the life-cycle economics of every system and of the project, and
+//      with them the sensitivities (each system copied and recalculated
+//      with each factor moved), against the cold recalculation of (a).
 #include "WexEnergy.h"
+#include "WexEnergyProjectEconomics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -197,5 +201,27 @@ void BM_OneInputChangeThenProjectTotals(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OneInputChangeThenProjectTotals)->Unit(benchmark::kMicrosecond);
+
+// The project calculated (its caches full, as the result screens leave
+// it); then what the economics add on top.
+template <bool WithSensitivities>
+void BM_Economics(benchmark::State& state)
+{
+    auto project = MakePlant();
+    for (int i = 1; i <= SystemSlotCount; ++i)
+        EveryValue(*project->Items(i));
+    ProjectTotals(*project);
+    std::vector<int32_t> order(SystemSlotCount);
+    for (int i = 0; i < SystemSlotCount; ++i)
+        order[static_cast<std::size_t>(i)] = i + 1;
+    const TWexEconomicInputs inputs;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CalculateProjectEconomics(*project, order, inputs));
+        if constexpr (WithSensitivities)
+            benchmark::DoNotOptimize(CalculateSensitivities(*project, order, inputs));
+    }
+}
+BENCHMARK(BM_Economics<false>)->Name("BM_EconomicsOf250Systems")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Economics<true>)->Name("BM_EconomicsAndSensitivitiesOf250Systems")->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -5,7 +5,8 @@
 // the result cells and the project's totals show the new figures; then the
 // same with the Step 4 views showing them, and with their window painted.
 // The motor power alternates between two values, and every iteration checks
-// that the project's total moved.
+// that the project's total moved. Last, the full recalculation of the
+// plant without and with the life-cycle economics and sensitivities.
 #include "BenchPlant.h"
 #include "BenchServices.h"
 #include "ProgramModel.h"
@@ -184,5 +185,49 @@ void BM_FieldEditToPaintedStep4(benchmark::State& state)
     RunEdits(state, program, [&] { return step4.Show(true); });
 }
 BENCHMARK(BM_FieldEditToPaintedStep4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The full recalculation of the plant as Step 4 makes it (every system
+// calculated as the step change does, its result cells written), then the
+// same with the life-cycle economics and their sensitivities after it: the
+// difference is what the economics add to a recalculation.
+template <bool WithEconomics>
+void BM_FullRecalculation(benchmark::State& state)
+{
+    TPlantProgram program;
+    if (const char* failed = program.Open()) {
+        state.SkipWithError(failed);
+        return;
+    }
+    TWexEnergyProjectAnalysis& project = program.model->Globals().ProjectAnalysis;
+    bool toggle = false;
+    std::size_t systems = 0;
+    double npv = 0;
+    for (auto _ : state) {
+        // A changed CO2 factor empties every cache, as a change of the options does.
+        toggle = !toggle;
+        project.SetCfp_Lbs1(toggle ? 0.734 : 0.733);
+        program.model->Session().PrepareCalculation();
+        if constexpr (WithEconomics) {
+            TProjectEconomicsModel& economics = program.model->Economics();
+            const TWexProjectEconomics e = economics.Economics();
+            systems = economics.Sensitivities().Systems.size();
+            npv = e.Project.Results.NetPresentValue;
+        }
+    }
+    if (WithEconomics && systems != SystemSlotCount)
+        state.SkipWithError("the sensitivities do not cover every system");
+    if (WithEconomics)
+        state.SetLabel(QStringLiteral("project NPV %1").arg(npv, 0, 'f', 0).toStdString());
+}
+BENCHMARK(BM_FullRecalculation<false>)
+    ->Name("BM_FullRecalculationOf250Systems")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullRecalculation<true>)
+    ->Name("BM_FullRecalculationOf250SystemsWithEconomics")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

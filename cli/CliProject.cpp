@@ -1,6 +1,7 @@
 // The batch tool's work (see CliProject.h).
 #include "CliProject.h"
 
+#include "ProjectEconomics.h"
 #include "WexEnergy.h"
 #include "WexShared.h"
 
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -86,18 +86,16 @@ bool TCliProgram::OpenAndContinue(const QString& fileName, const QByteArray& byt
     // Each system's cells as the screen shows them when the user selects it
     // afterwards: calculated again with every system done, so the project
     // totals among them are the final ones.
-    std::bitset<ResultCellHigh + 1> written;
-    m_model->Results().Cells.OnCellChanged = [&written](int cell) { written.set(static_cast<std::size_t>(cell)); };
+    TSystemEditor& editor = m_model->Editor();
     for (const int32_t index : calculated) {
-        written.reset();
-        m_model->Editor().Calculate_Single_System(index, 0);
+        const std::optional<TSystemResults> results = CalculateSystem(
+            m_model->Globals().ProjectAnalysis, {index, editor.UtilityPageValues()}, editor.CalculationContext());
         TCliSystemCells shown;
-        for (int cell = 2; cell <= ResultCellHigh; ++cell)
-            if (written.test(static_cast<std::size_t>(cell)))
-                shown.emplace_back(cell, m_model->Results().Cells.Text(cell));
+        for (int cell = 2; results && cell <= ResultCellHigh; ++cell)
+            if (results->WrittenCells.test(static_cast<std::size_t>(cell)))
+                shown.emplace_back(cell, results->Shown.Cells.Text(cell));
         cells->push_back(std::move(shown));
     }
-    m_model->Results().Cells.OnCellChanged = nullptr;
     return true;
 }
 
@@ -421,36 +419,23 @@ QJsonDocument ProjectJson(TVarG5Globals& g, const QString& fileName)
     return QJsonDocument(root);
 }
 
-namespace {
-
-// A field: quoted when it holds the separator, a quote or a line break.
-QByteArray CsvField(const QString& text, char separator)
-{
-    QByteArray bytes = text.toUtf8();
-    if (bytes.contains(separator) || bytes.contains('"') || bytes.contains('\n') || bytes.contains('\r'))
-        bytes = '"' + bytes.replace("\"", "\"\"") + '"';
-    return bytes;
-}
-
-} // namespace
-
 QByteArray ProjectCsv(TVarG5Globals& g, const TEditorFields& fields, const TSystemEditor& editor)
 {
     // Numbers in the user's decimal form without grouping; where the decimal
     // separator is a comma the fields are separated by ";" as spreadsheets expect.
     const TWexNumberFormat& f = NumberFormat();
-    const char separator = f.DecimalSeparator == "," ? ';' : ',';
+    const char separator = CsvSeparator(f);
     const TWexNumberFormat plainish = TWexNumberFormat::FromSymbols(f.DecimalSeparator, "", f.MinusSign);
     const auto num = [&](double v, int decimals) {
         return QString::fromStdString(FloatToText(0, decimals, false, v, plainish));
     };
     TWexEnergyProjectAnalysis& p = g.ProjectAnalysis;
-    QByteArray out;
+    TTextTable table; // the first row is the header
     const auto row = [&](const QStringList& fields) {
-        QByteArrayList parts;
-        for (const QString& field : fields)
-            parts << CsvField(field, separator);
-        out += parts.join(separator) + "\r\n";
+        if (table.Header.isEmpty())
+            table.Header = fields;
+        else
+            table.Rows.append(fields);
     };
     // Every figure with its unit: money in the project's currency, CO2 in
     // pounds (the factors are pounds per kWh in any unit system); the cost
@@ -479,7 +464,72 @@ QByteArray ProjectCsv(TVarG5Globals& g, const TEditorFields& fields, const TSyst
          num(p.GetFlowControl_SavedCostPerYearTotal(3), 2), num(p.GetPaybackPerYear_SavedUtilityDemandChargeTotal(3, 2), 2),
          num(p.GetFlowControl_SavedCo2WeightPerYearTotal(3), 0), num(p.GetPaybackPerYear_EquipmentCostTotal(3, 1), 2),
          num(p.GetPaybackPerYear_InstallationCostTotal(3, 1), 2), payback(p.GetFlowControl_PaybackTime(3))});
-    return out;
+    return TableCsv(table, separator);
+}
+
+namespace {
+
+QJsonValue Optional(const std::optional<double>& v)
+{
+    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject OutcomeJson(const TWexSensitivityOutcome& o)
+{
+    return {{"discountedPayback", Optional(o.Payback)}, {"netPresentValue", o.NetPresentValue}};
+}
+
+QJsonObject SensitivityJson(const TWexSystemSensitivity& s)
+{
+    static constexpr const char* names[] = {"utilityRate", "operatingHours", "driveCost", "dutyCycle"};
+    QJsonObject o{{"base", OutcomeJson(s.Base)}};
+    for (const TWexSensitivity& f : s.Factors)
+        o[names[static_cast<int>(f.Factor)]] = QJsonObject{{"low", OutcomeJson(f.Low)}, {"high", OutcomeJson(f.High)}};
+    return o;
+}
+
+QJsonObject SystemEconomicsJson(const TWexSystemEconomics& s, const TWexSystemSensitivity& sensitivity)
+{
+    const TWexEconomicFigures& f = s.Figures;
+    const TWexEconomicResults& r = s.Results;
+    QJsonArray flows, roots;
+    for (const double v : r.CashFlows)
+        flows.append(v);
+    for (const double v : r.RatesOfReturn.Roots)
+        roots.append(v);
+    QJsonObject o;
+    if (s.Slot > 0) {
+        o["index"] = s.Slot;
+        o["description"] = QString::fromStdString(s.Description);
+    }
+    o["firstYear"] = QJsonObject{{"installedCost", f.InstalledCost},     {"oneTimeRebates", f.OneTimeRebates},
+                                 {"yearlyRebates", f.YearlyRebates},     {"energyCostSaved", f.EnergyCostSaved},
+                                 {"demandCostSaved", f.DemandCostSaved}, {"energySavedKwh", f.EnergySavedKwh},
+                                 {"co2Avoided", f.Co2Avoided}};
+    o["cashFlows"] = flows;
+    o["netPresentValue"] = r.NetPresentValue;
+    o["internalRateOfReturn"] = Optional(r.RatesOfReturn.Unique());
+    o["ratesOfReturn"] = roots;
+    o["discountedPayback"] = Optional(r.DiscountedPayback);
+    o["levelisedCostOfSavedEnergy"] = Optional(r.LevelisedCostOfSavedEnergy);
+    o["costOfCo2Avoided"] = Optional(r.CostOfCo2Avoided);
+    o["sensitivity"] = SensitivityJson(sensitivity);
+    return o;
+}
+
+} // namespace
+
+QJsonObject EconomicsJson(const TWexProjectEconomics& e, const TWexProjectSensitivities& s)
+{
+    QJsonArray systems;
+    for (std::size_t i = 0; i < e.Systems.size() && i < s.Systems.size(); ++i)
+        systems.append(SystemEconomicsJson(e.Systems[i], s.Systems[i]));
+    return {{"inputs", QJsonObject{{"lifetimeYears", e.Inputs.LifetimeYears},
+                                   {"discountRate", e.Inputs.DiscountRate},
+                                   {"energyEscalation", e.Inputs.EnergyEscalation},
+                                   {"maintenanceDifference", e.Inputs.MaintenanceDifference}}},
+            {"systems", systems},
+            {"project", SystemEconomicsJson(e.Project, s.Project)}};
 }
 
 QByteArray CellLines(const std::vector<TCliSystemCells>& systems)

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QString>
 
@@ -69,6 +70,7 @@ public:
     TEnergyReport& Report() { return m_model->Report(); }
     TDutyCycleEntry DutyCycleEntry() { return {m_model->Globals(), m_model->Editor(), m_model->Tree()}; }
     const TEditorFields& Fields() const { return std::as_const(*m_model).Fields(); }
+    TProjectEconomicsModel& Economics() { return m_model->Economics(); }
     const TSystemEditor& Editor() const { return std::as_const(*m_model).Editor(); }
 
 private:
@@ -106,5 +108,8 @@ QJsonDocument ProjectJson(TVarG5Globals& g, const QString& fileName);
 // The main figures, one row per system and one for the project; the
 // application and flow-control names are the editor's list items.
 QByteArray ProjectCsv(TVarG5Globals& g, const TEditorFields& fields, const TSystemEditor& editor);
+// The life-cycle economics and their sensitivities: the inputs, every
+// system (by slot) and the project.
+QJsonObject EconomicsJson(const TWexProjectEconomics& economics, const TWexProjectSensitivities& sensitivities);
 // "system N cell K: TEXT" lines, N counting the calculated systems from 1.
 QByteArray CellLines(const std::vector<TCliSystemCells>& systems);

@@ -1,6 +1,7 @@
 // dorlix5kz-cli: checks, calculates, converts and reports project files without a screen.
 #include "CliDutyCycle.h"
 #include "CliProject.h"
+#include "ProjectEconomicsSection.h"
 #include "ReportActions.h"
 #include "SnapshotOptionsStore.h"
 #include "WexDebugLog.h"
@@ -19,8 +20,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <numeric>
 #include <sstream>
 #include <cerrno>
 #include <sys/stat.h>
@@ -32,7 +35,8 @@ constexpr int ExitOk = 0, ExitRejected = 1, ExitUsage = 2;
 
 const char* const Usage =
     "usage: dorlix5kz-cli check FILE\n"
-    "       dorlix5kz-cli calc FILE [--value-log PATH|-] [--json | --csv | --cells]\n"
+    "       dorlix5kz-cli calc FILE [--value-log PATH|-] [--json | --csv | --cells | --economics]\n"
+    "                     [--lifetime YEARS] [--discount-rate PCT] [--escalation PCT] [--maintenance X]\n"
     "       dorlix5kz-cli convert FILE OUT\n"
     "       dorlix5kz-cli report FILE [--format pdf|rtf|html|gif|bmp|jpg|tiff] [--summary] [--out PATH]\n"
     "       dorlix5kz-cli dutycycle LOGFILE [--column N] [--time-column N] [--kind flow|speed|power]\n"
@@ -52,7 +56,17 @@ const char* const Usage =
     "         output for -), a JSON document of every input and result (--json), a CSV table\n"
     "         of the main figures (--csv), or the result cells (--cells): for each calculated\n"
     "         system one line \"system N cell K: TEXT\" per cell the results write, K from 2\n"
-    "         to 99. Without an output option it writes the CSV.\n"
+    "         to 99. Without an output option it writes the CSV. The JSON document holds the\n"
+    "         life-cycle economics under \"economics\": per system and for the project the\n"
+    "         first-year figures, cash flows, NPV, IRR, discounted payback, levelised costs and\n"
+    "         the sensitivities (utility rate, operating hours and drive cost 20 % lower and\n"
+    "         higher, the duty cycle one point toward low and full flow). --economics prints\n"
+    "         the ranking of the systems as CSV (system, discounted payback, yearly savings,\n"
+    "         NPV, IRR, CO2 avoided), best NPV first. The economics take the project's own\n"
+    "         inputs, else the stored options (lifetime 15 years, discount rate 7 %, energy\n"
+    "         price escalation 2 % a year, maintenance difference 0 by default); --lifetime,\n"
+    "         --discount-rate and --escalation (both in percent) and --maintenance (money a\n"
+    "         year, above 0 when the drive costs more to keep) override them for this run.\n"
     "convert  reads a project file (every system as the file holds it) and saves it to OUT as\n"
     "         the program saves (the current layout; OUT may be FILE itself).\n"
     "report   opens and calculates a project file as calc does and writes its energy report in\n"
@@ -115,7 +129,8 @@ bool Write(const QByteArray& bytes)
 bool TakesValue(const char* option)
 {
     for (const char* o : {"--locale", "--value-log", "--format", "--out", "--column", "--time-column", "--kind",
-                          "--full-scale", "--application", "--apply", "--system"})
+                          "--full-scale", "--application", "--apply", "--system", "--lifetime", "--discount-rate",
+                          "--escalation", "--maintenance"})
         if (std::strcmp(option, o) == 0)
             return true;
     return false;
@@ -245,7 +260,9 @@ int main(int argc, char* argv[])
     std::optional<QString> valueLog, formatName, out;
     // The dutycycle command's options, checked once the command is known.
     std::vector<std::pair<QString, QString>> dutyOptions;
-    bool json = false, csv = false, cells = false, defaults = false, summary = false;
+    bool json = false, csv = false, cells = false, defaults = false, summary = false, economics = false;
+    // The economic inputs given for this run.
+    std::vector<std::pair<QString, QString>> economicOptions;
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -265,6 +282,11 @@ int main(int argc, char* argv[])
                 out = value;
                 continue;
             }
+            if (a == QLatin1String("--lifetime") || a == QLatin1String("--discount-rate") ||
+                a == QLatin1String("--escalation") || a == QLatin1String("--maintenance")) {
+                economicOptions.emplace_back(a, value);
+                continue;
+            }
             if (a != QLatin1String("--locale")) {
                 dutyOptions.emplace_back(a, value);
                 continue;
@@ -279,6 +301,8 @@ int main(int argc, char* argv[])
             csv = true;
         } else if (a == QLatin1String("--cells")) {
             cells = true;
+        } else if (a == QLatin1String("--economics")) {
+            economics = true;
         } else if (a == QLatin1String("--defaults")) {
             defaults = true;
         } else if (a == QLatin1String("--summary")) {
@@ -304,7 +328,7 @@ int main(int argc, char* argv[])
         return UsageError(convert     ? QStringLiteral("convert takes a project file and the file to write")
                           : dutycycle ? QStringLiteral("dutycycle takes one log file")
                                       : QStringLiteral("%1 takes one project file").arg(command));
-    if (!calc && (valueLog || json || csv || cells))
+    if (!calc && (valueLog || json || csv || cells || economics || !economicOptions.empty()))
         return UsageError(QStringLiteral("%1 takes no output options").arg(command));
     if (!report && (formatName || out || summary))
         return UsageError(QStringLiteral("%1 takes no report options").arg(command));
@@ -317,12 +341,43 @@ int main(int argc, char* argv[])
         return UsageError(QStringLiteral("--out needs a file name"));
     if (convert && positional[2] == QLatin1String("-"))
         return UsageError(QStringLiteral("convert writes to a file"));
-    if (calc && !valueLog && !json && !csv && !cells)
+    if (calc && !valueLog && !json && !csv && !cells && !economics)
         csv = true;
-    if ((json || csv || cells) && valueLog && *valueLog == QLatin1String("-"))
+    if ((json || csv || cells || economics) && valueLog && *valueLog == QLatin1String("-"))
         return UsageError(QStringLiteral("standard output can take one kind of output only"));
-    if (int{json} + int{csv} + int{cells} > 1)
-        return UsageError(QStringLiteral("choose one of --json, --csv and --cells"));
+    if (int{json} + int{csv} + int{cells} + int{economics} > 1)
+        return UsageError(QStringLiteral("choose one of --json, --csv, --cells and --economics"));
+    if (!economicOptions.empty() && !json && !economics)
+        return UsageError(QStringLiteral("the economic inputs need --json or --economics"));
+    // Checked here, before anything is read; put over the project's (or the
+    // stored) inputs once the project is open.
+    std::vector<std::function<void(TWexEconomicInputs&)>> economicChanges;
+    for (const auto& [option, value] : economicOptions) {
+        bool number = false;
+        const double v = QLocale::c().toDouble(value, &number);
+        const bool lifetime = option == QLatin1String("--lifetime"), rate = option == QLatin1String("--discount-rate"),
+                   escalation = option == QLatin1String("--escalation");
+        const auto change = [=](TWexEconomicInputs& in) {
+            if (lifetime)
+                in.LifetimeYears = std::abs(v) < 1e6 ? static_cast<int32_t>(v) : 0;
+            else if (rate)
+                in.DiscountRate = v / 100;
+            else if (escalation)
+                in.EnergyEscalation = v / 100;
+            else
+                in.MaintenanceDifference = v;
+        };
+        TWexEconomicInputs probe;
+        change(probe);
+        if (!number || (lifetime && v != std::floor(v)) || !EconomicInputsValid(probe))
+            return UsageError(lifetime ? QStringLiteral("--lifetime needs whole years from %1 to %2, not %3")
+                                             .arg(EconomicsLifetimeMin).arg(EconomicsLifetimeMax).arg(value)
+                              : rate || escalation
+                                  ? QStringLiteral("%1 needs a percentage from %2 to %3, not %4")
+                                        .arg(option).arg(EconomicsRateMin * 100).arg(EconomicsRateMax * 100).arg(value)
+                                  : QStringLiteral("--maintenance needs a number, not %1").arg(value));
+        economicChanges.push_back(change);
+    }
 
     if (dutycycle) {
         if (valueLog || json || csv || cells || formatName || out || summary)
@@ -423,8 +478,28 @@ int main(int argc, char* argv[])
         }
     }
     TVarG5Globals& g = program.Globals();
-    if (json)
-        Write(ProjectJson(g, fileName == QLatin1String("-") ? fileName : QFileInfo(fileName).fileName()).toJson());
+    TProjectEconomicsModel& economicsModel = program.Economics();
+    if (!economicChanges.empty()) {
+        TWexEconomicInputs inputs = economicsModel.Inputs();
+        for (const auto& change : economicChanges)
+            change(inputs);
+        economicsModel.SetProjectInputs(inputs);
+    }
+    if (json) {
+        QJsonObject root =
+            ProjectJson(g, fileName == QLatin1String("-") ? fileName : QFileInfo(fileName).fileName()).object();
+        // The JSON's systems count slots 1..N; so do its economics.
+        std::vector<int32_t> systemSlots(static_cast<std::size_t>(g.GetSystemCount()));
+        std::iota(systemSlots.begin(), systemSlots.end(), 1);
+        const TWexEconomicInputs inputs = economicsModel.Inputs();
+        root["economics"] = EconomicsJson(CalculateProjectEconomics(g.ProjectAnalysis, systemSlots, inputs),
+                                          CalculateSensitivities(g.ProjectAnalysis, systemSlots, inputs));
+        Write(QJsonDocument(root).toJson());
+    }
+    if (economics) {
+        economicsModel.Refresh();
+        Write(economicsModel.RankingCsv());
+    }
     if (csv)
         Write(ProjectCsv(g, program.Fields(), program.Editor()));
     if (cells)

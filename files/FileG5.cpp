@@ -1,6 +1,7 @@
 // The project file: writer and reader (see FileG5.h).
 #include "FileG5.h"
 
+#include "ProjectEconomicsSection.h"
 #include "WexEnergyFeatures.h"
 #include "WexFileIo.h"
 #include "WexShared.h"
@@ -1146,7 +1147,10 @@ QByteArray ProjectFileBytes(const TProjectFileData& d, const std::vector<const T
         w.Line(QString());
     }
     const std::string bytes = Utf8ToWindows1252(w.Text().toStdString(), replaced);
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QByteArray file(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (d.Economics)
+        file += EconomicsSectionBytes(*d.Economics);
+    return file;
 }
 
 bool WriteProjectFile(const QString& fileName, const TProjectFileData& data,

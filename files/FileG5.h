@@ -13,6 +13,7 @@
 
 #include "Default.h"
 #include "VarG5.h"
+#include "WexEnergyEconomics.h"
 #include "WexEnergySystem.h"
 
 #include <QByteArray>
@@ -70,11 +71,16 @@ struct TProjectFileData {
         std::array<bool, pftTableCount> Efficiency{};
     } Seen;
     bool Legacy = false; // the file has the older file-type line
+    // The project's own economic assumptions (a section of their own after
+    // the systems); none: the program's.
+    std::optional<TWexEconomicInputs> Economics;
 };
 
 struct TProjectFileContent {
     TProjectFileData Data;
     std::vector<std::unique_ptr<TWexEnergySystem>> Systems; // in file order
+    // The economics section, read beside the parse (ReadEconomicsSection).
+    std::optional<TWexEconomicInputs> Economics;
 
     // What a read found besides the project, for the batch tool, which says
     // more than the program's messages do.

@@ -1,6 +1,7 @@
 // The project file and the program's model (see FileG5Program.h).
 #include "FileG5Program.h"
 
+#include "ProjectEconomicsSection.h"
 #include "WexEnergyFeatures.h"
 
 #include <algorithm>
@@ -90,6 +91,8 @@ bool ApplyProjectFile(const TProjectFileContent& content, TVarG5Globals& g, TMul
     }
     setup.Save_Opt();
 
+    g.EconomicsOverride = content.Economics;
+
     // The systems.
     const int count = static_cast<int>(content.Systems.size());
     for (int i = 1; i <= count; ++i)
@@ -113,7 +116,8 @@ bool ReadProjectBytes(const QByteArray& bytes, TProjectFileMode mode, TVarG5Glob
                       std::optional<TProjectFileMessage>& message, TProjectFileContent& content,
                       const TFeatureQuery& featureDisabled)
 {
-    if (!ParseProjectBytes(bytes, ProjectFileContext(g, featureDisabled), content, message))
+    if (!ParseProjectBytes(bytes, ProjectFileContext(g, featureDisabled), content, message) ||
+        !ReadEconomicsSection(bytes, content.Economics, message))
         return false;
     if (mode == pfmCheck)
         return true;
@@ -156,6 +160,7 @@ TProjectFileData ProjectFileDataFromProgram(const TVarG5Globals& g)
 {
     TProjectFileData d;
     d.Customer = g.CustomerInfo;
+    d.Economics = g.EconomicsOverride;
     d.PowerKw = g.ProjectAnalysis.GetPower_Kw_Selected();
     d.CurrencyMode = g.Options.CurrencyMode;
     d.CustomCurrency = g.Options.CustomCurrency;

@@ -19,14 +19,14 @@
 
 namespace WexFileIo {
 
-namespace {
-
 std::string ErrnoText(int error)
 {
     char buffer[256];
     // The GNU strerror_r answers a pointer that need not be the buffer.
     return std::string(strerror_r(error, buffer, sizeof buffer));
 }
+
+namespace {
 
 // The process's umask without changing it (umask() itself sets a new one,
 // which would race with other threads creating files).
@@ -185,6 +185,72 @@ TUniqueFd OpenRegularFileAt(int folderFd, const std::string& name, TReadFailure&
     if (fl >= 0)
         ::fcntl(fd.Get(), F_SETFL, fl & ~O_NONBLOCK);
     return fd;
+}
+
+std::string TFolderFailure::Reason() const
+{
+    switch (Error) {
+    case TFolderError::None:
+        return {};
+    case TFolderError::NotAName:
+        return "is not a folder's name";
+    case TFolderError::CannotMake:
+        return "cannot be made: " + ErrnoText(Errno);
+    case TFolderError::IsLink:
+        return "is a symbolic link";
+    case TFolderError::NotFolder:
+        return "is not a folder";
+    case TFolderError::CannotOpen:
+        return "cannot be opened: " + ErrnoText(Errno);
+    }
+    return {};
+}
+
+TUniqueFd OpenFolder(const std::string& path)
+{
+    return TUniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+TUniqueFd OpenFolderBelow(int base, const std::vector<std::string>& names, bool make, TFolderFailure& failure)
+{
+    failure = {};
+    TUniqueFd folder(::fcntl(base, F_DUPFD_CLOEXEC, 0));
+    if (!folder.IsValid()) {
+        failure.Error = TFolderError::CannotOpen;
+        failure.Errno = errno;
+        return folder;
+    }
+    for (const std::string& name : names) {
+        ++failure.Depth;
+        const auto fail = [&](TFolderError error, int number) {
+            failure.Error = error;
+            failure.Errno = number;
+            return TUniqueFd();
+        };
+        // A name with a "/" would be resolved through links on its way.
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+            return fail(TFolderError::NotAName, 0);
+        if (make && ::mkdirat(folder.Get(), name.c_str(), 0777) != 0 && errno != EEXIST)
+            return fail(TFolderError::CannotMake, errno);
+        TUniqueFd next(::openat(folder.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!next.IsValid()) {
+            const int openError = errno;
+            // Looked at again only to say why: the open itself followed nothing.
+            struct stat st {};
+            if (::fstatat(folder.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+                return fail(TFolderError::IsLink, 0);
+            if (openError == ENOTDIR)
+                return fail(TFolderError::NotFolder, 0);
+            return fail(TFolderError::CannotOpen, openError);
+        }
+        folder = std::move(next);
+    }
+    return folder;
+}
+
+std::string PathInFolder(int folderFd, const std::string& name)
+{
+    return "/proc/self/fd/" + std::to_string(folderFd) + "/" + name;
 }
 
 bool ReadAll(int fd, std::size_t maxBytes, std::string& bytes, TReadFailure& failure)

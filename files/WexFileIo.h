@@ -60,6 +60,9 @@ private:
     int m_fd = -1;
 };
 
+// The system's text for an error number ("No such file or directory").
+std::string ErrnoText(int error);
+
 // Opens a regular file for reading without blocking on a FIFO or a device and
 // without following a last-component link when noFollow is set. On failure the
 // descriptor is invalid and failure says why.
@@ -67,6 +70,40 @@ TUniqueFd OpenRegularFile(const std::string& path, TReadFailure& failure, bool n
 // The same for a name relative to an open folder (AT_FDCWD: the current one),
 // for files found through a folder's descriptor rather than its name.
 TUniqueFd OpenRegularFileAt(int folderFd, const std::string& name, TReadFailure& failure, bool noFollow = false);
+
+// Why a walk down a path of folders stopped.
+enum class TFolderError { None, NotAName, CannotMake, IsLink, NotFolder, CannotOpen };
+
+struct TFolderFailure {
+    TFolderError Error = TFolderError::None;
+    int Errno = 0;
+    // How many names were walked: up to and including the one that stopped
+    // the walk, or all of them.
+    std::size_t Depth = 0;
+    // The reason in words, to follow the folder's path: "is a symbolic link",
+    // "is not a folder", "cannot be made: REASON", "cannot be opened: REASON",
+    // "is not a folder's name".
+    std::string Reason() const;
+};
+
+// Opens a folder the caller chose by its path, following links in it;
+// invalid with errno set on failure.
+TUniqueFd OpenFolder(const std::string& path);
+
+// Opens the folder names[0]/names[1]/... below the open folder base, one level
+// at a time and never through a link, making missing folders when make is
+// set; each name must be one folder's (not empty, no "/", not "." or "..").
+// A write through the descriptor (PathInFolder) then stays in the folder that
+// was opened, whatever is renamed or linked along its path afterwards. No
+// names give base itself. On failure the descriptor is invalid and failure
+// names the folder that stopped the walk.
+TUniqueFd OpenFolderBelow(int base, const std::vector<std::string>& names, bool make, TFolderFailure& failure);
+
+// The path of name in an open folder that reaches the folder through its
+// descriptor, never through its name: given to the atomic write, its
+// temporary file, its rename and its folder sync all stay in that folder.
+// Valid while the descriptor is open.
+std::string PathInFolder(int folderFd, const std::string& name);
 
 // Reads an open file from its current position to its end, at most maxBytes;
 // one byte more is a TooLarge failure.

@@ -15,6 +15,24 @@
 
 inline constexpr int PrmCount = 97;
 
+// The parameters by name; the numbers are the parameters' fixed numbers (the
+// edits "A1nn" and the setup's curves use them). The ten points of a duty
+// cycle or curve follow their first member.
+enum class TParameter : int {
+    HoursPerDay = 1, DaysPerWeek = 2, WeeksPerYear = 3, UtilityRate = 4, AlternateRate = 5, DemandCharge = 6,
+    UtilityRebate = 7, MotorPower = 8, MotorFla = 9, MotorEfficiency = 10, DriveEfficiency = 11, DrivePrice = 12,
+    DemandRebate = 13, InstallationCost = 14, Systems = 15, FlowTime1 = 16, FlowPercent1 = 26, MinimumHead = 36,
+    HoursPerYear = 37, CarbonCustom = 38, CarbonCoal = 39, CarbonNaturalGas = 40, CarbonOil = 41,
+    OutletDamper1 = 42, InletVane1 = 52, ThrottlingValve1 = 62, CustomCurve1First = 72, CustomCurve2First = 82,
+    MotorPowerRebate = 92, DriveMotorEfficiency = 93, TimesRewound = 94, MotorPrice = 95, MotorRpm = 96,
+    EfficiencyLostPerRewind = 97,
+};
+// The parameter's number.
+inline constexpr int operator+(TParameter p) { return static_cast<int>(p); }
+// The time and flow percents of duty-cycle point 1..10.
+inline constexpr int FlowTimeParameter(int point) { return +TParameter::FlowTime1 + point - 1; }
+inline constexpr int FlowPercentParameter(int point) { return +TParameter::FlowPercent1 + point - 1; }
+
 enum TVarg5EditType { vetEdit, vetComboBox, vetParameter };
 
 enum TVarg5EfficiencyType {

@@ -7,6 +7,7 @@
 #include "Default.h"
 #include "VarG5.h"
 #include "WexEnergy.h"
+#include "WexEnergyEconomics.h"
 #include "WexShared.h"
 
 #include <QLocale>
@@ -61,6 +62,8 @@ public:
     CustomerInfo_Rec CustomerInfo;
     TProgramOptions Options;
     QString CurrencySymbol = QStringLiteral("$");
+    // The open project's own economic assumptions; none: the program's options.
+    std::optional<TWexEconomicInputs> EconomicsOverride;
 
     QString ProgramFolder; // without trailing separator
     QString TempFolder;    // without trailing separator

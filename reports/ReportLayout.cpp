@@ -61,6 +61,7 @@ void TReportLayout::Read(const IOptionsStore& store)
     m_options.FullReport = store.ReadBoolean(SectionPrg, QStringLiteral("PR2"), true);
     m_options.SystemData = store.ReadBoolean(SectionPrg, QStringLiteral("PR2B"), true);
     m_options.ChartPages = store.ReadBoolean(SectionPrg, QStringLiteral("PR2C"), true);
+    m_options.EconomicsPages = store.ReadBoolean(SectionPrg, QStringLiteral("PR3"), false);
 }
 
 bool TReportLayout::Write(IOptionsStore& store, bool showIntroScreen) const
@@ -72,6 +73,7 @@ bool TReportLayout::Write(IOptionsStore& store, bool showIntroScreen) const
     store.WriteBoolean(SectionPrg, QStringLiteral("PR2"), m_options.FullReport);
     store.WriteBoolean(SectionPrg, QStringLiteral("PR2B"), m_options.SystemData);
     store.WriteBoolean(SectionPrg, QStringLiteral("PR2C"), m_options.ChartPages);
+    store.WriteBoolean(SectionPrg, QStringLiteral("PR3"), m_options.EconomicsPages);
     store.WriteBoolean(SectionProgram, QStringLiteral("L2"), showIntroScreen);
     return store.EndUpdate();
 }

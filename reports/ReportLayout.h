@@ -19,6 +19,7 @@ struct TReportLayoutOptions {
     bool SystemData = true;              // "PR2B"
     bool ChartPages = true;              // "PR2C"
     std::array<bool, 6> Charts{true, true, true, true, true, true}; // "G1".."G6"
+    bool EconomicsPages = false;         // "PR3": the life-cycle economics after the systems
     bool operator==(const TReportLayoutOptions&) const = default;
 };
 
@@ -43,6 +44,8 @@ public:
     std::optional<QString> Page_R2cClick(bool checked);
     // Chart n (1..6) of the chart pages.
     void SetChart(int n, bool checked);
+    // The life-cycle economics pages, in the summary and the full report alike.
+    void SetEconomicsPages(bool checked) { m_options.EconomicsPages = checked; }
 
     // The stored choices; the second chart's only while its feature is on.
     void Read(const IOptionsStore& store);

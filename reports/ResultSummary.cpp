@@ -2,7 +2,6 @@
 #include "ResultSummary.h"
 
 #include "VarG5Globals.h"
-#include "WexDebugLog.h"
 #include "WexEnergyFeatures.h"
 #include "WexShared.h"
 
@@ -12,6 +11,7 @@
 namespace {
 
 constexpr int DriveCase = 1;
+using C = TResultCellId;
 QString IntervalText(uint16_t interval)
 {
     return interval == 0 ? QStringLiteral("Yearly") : QStringLiteral("One-time");
@@ -98,41 +98,29 @@ TResultSummary::TResultSummary(TFeatureQuery featureDisabled)
 {
 }
 
-void TResultSummary::SetOptional(int cell, const std::optional<QString>& text)
+void TResultSummary::SetOptional(TResultCellId cell, const std::optional<QString>& text)
 {
     // A format without a text (divisor 0) leaves the cell as it is.
     if (text)
         Cells.SetResultCell(cell, *text);
 }
 
-bool TResultSummary::ShowSystemResults(TVarG5Globals& g, const TWexEnergyProjectAnalysisSettings& settings,
-                                       int presentIndex, const TResultSystemTexts& texts, TWexDebugLog* valueLog)
+bool TResultSummary::WriteSystemResults(TWexEnergySystemAnalysis& sys, TWexEnergyProjectAnalysis& project,
+                                        int systemIndex, int presentIndex, const TResultOptions& options,
+                                        const TResultSystemTexts& texts)
 {
-    return ShowSystemResults(g.ProjectAnalysis, settings, presentIndex, ResultOptions(g), texts, valueLog);
-}
+    UtilityRebatePanelVisible = !FeatureDisabledBy(m_featureDisabled, TWexFeature::MotorPowerRebate) &&
+                                sys.GetUtility_MotorPowerRebateInterval() == 0;
 
-bool TResultSummary::ShowSystemResults(TWexEnergyProjectAnalysis& project,
-                                       const TWexEnergyProjectAnalysisSettings& settings, int presentIndex,
-                                       const TResultOptions& options, const TResultSystemTexts& texts,
-                                       TWexDebugLog* valueLog)
-{
-    if (!project.IsValidSystemIndex(settings.SystemIndex) || presentIndex < 2 || presentIndex > 6 ||
-        !project.Initialize(settings))
-        return false;
-    TWexEnergySystemAnalysis& sys = *project.Items(settings.SystemIndex);
-    if (valueLog) {
-        sys.DebugLog(*valueLog);
-        project.DebugLog(*valueLog);
-    }
-    UtilityRebatePanelVisible = !FeatureDisabledBy(m_featureDisabled, TWexFeature::MotorPowerRebate) && sys.GetUtility_MotorPowerRebateInterval() == 0;
-
-    ShowTexts(sys, project, settings.SystemIndex, presentIndex, options, texts);
+    ShowTexts(sys, project, systemIndex, presentIndex, options, texts);
     ShowSystemData(sys, project, options, texts);
-    Cells.SetResultCell(2, SystemCatalogNumberText(project, settings.SystemIndex));
+    Cells.SetResultCell(TResultCellId::CatalogNumber, SystemCatalogNumberText(project, systemIndex));
     ShowFlowRows(sys);
     ShowHours(sys);
     ShowEnergyAndWeight(sys, project, presentIndex, options);
     ShowMoney(sys, project, presentIndex, options);
+    TWexEnergyProjectAnalysisSettings settings;
+    settings.SystemIndex = systemIndex;
     return FillResultCharts(project, settings, presentIndex, options);
 }
 
@@ -140,44 +128,46 @@ void TResultSummary::ShowTexts(TWexEnergySystemAnalysis& sys, TWexEnergyProjectA
                                int present, const TResultOptions& options, const TResultSystemTexts& texts)
 {
     const QString weightUnit = WeightUnitCaption(options.MetricUnits);
-    Cells.SetResultCell(3, QStringLiteral("Carbon Dioxide (CO2) savings estimation based on electricity produced "
-                                          "from %1 at %2 %3 of CO2 per kWh")
-                               .arg(CarbonSourceText(project.GetCarbon_Foot_Print_Selection(),
-                                                     options.CarbonFootprintTitle),
-                                    NumberText(3, sys.GetCo2WeightPerPower()), weightUnit));
-    Cells.SetResultCell(99, QStringLiteral("Weight Units: ") +
-                                (options.MetricUnits ? QStringLiteral("Metric") : QStringLiteral("English")));
-    Cells.SetResultCell(91, SystemNameText(project, systemIndex));
-    Cells.SetResultCell(92, SystemTypeText(project, systemIndex));
-    Cells.SetResultCell(36, texts.FlowControl);
-    Cells.SetResultCell(35, texts.FlowControl.isEmpty() ? QString() : QStringLiteral("Flow Control:"));
-    Cells.SetResultCell(52, project.GetL3s()
+    Cells.SetResultCell(C::Co2Statement, QStringLiteral("Carbon Dioxide (CO2) savings estimation based on "
+                                                        "electricity produced from %1 at %2 %3 of CO2 per kWh")
+                                             .arg(CarbonSourceText(project.GetCarbon_Foot_Print_Selection(),
+                                                                   options.CarbonFootprintTitle),
+                                                  NumberText(3, sys.GetCo2WeightPerPower()), weightUnit));
+    const QString units = options.MetricUnits ? QStringLiteral("Metric") : QStringLiteral("English");
+    Cells.SetResultCell(C::WeightUnits, QStringLiteral("Weight Units: ") + units);
+    Cells.SetResultCell(C::SystemName, SystemNameText(project, systemIndex));
+    Cells.SetResultCell(C::SystemType, SystemTypeText(project, systemIndex));
+    Cells.SetResultCell(C::FlowControl, texts.FlowControl);
+    Cells.SetResultCell(C::FlowControlCaption,
+                        texts.FlowControl.isEmpty() ? QString() : QStringLiteral("Flow Control:"));
+    Cells.SetResultCell(C::PaybackMode, project.GetL3s()
                                 ? QStringLiteral("Cumulative (Zero-crossing indicates break-even point)")
                                 : QStringLiteral("Non-Cumulative (Break-even point is total cost divided by the "
                                                  "savings per year)"));
     const TPaybackText system = PaybackText(sys.GetFlowControl_PaybackTime(present));
-    Cells.SetResultCell(20, system.Text, system.Color);
+    Cells.SetResultCell(C::PaybackTime, system.Text, system.Color);
     const TPaybackText whole = PaybackText(project.GetFlowControl_PaybackTime(present));
-    Cells.SetResultCell(21, whole.Text, whole.Color);
+    Cells.SetResultCell(C::ProjectPaybackTime, whole.Text, whole.Color);
 }
 
 void TResultSummary::ShowSystemData(TWexEnergySystemAnalysis& sys, TWexEnergyProjectAnalysis& project,
                                     const TResultOptions& options, const TResultSystemTexts& texts)
 {
-    const std::pair<int, QString> plain[] = {
-        {7, PlainText(SingleToReal(sys.GetHead()), {}, options.PressureUnits)},
-        {41, PlainText(SingleToReal(sys.GetMotor_Power()), {}, options.PowerUnits)},
-        {44, PlainText(texts.Voltage, {}, QStringLiteral("V"))},
-        {39, PlainText(SingleToReal(sys.GetFla()), {}, QStringLiteral("A"))},
-        {37, PlainText(SingleToReal(sys.GetMtr_Eff()), {}, QStringLiteral("%"))},
-        {38, PlainText(SingleToReal(sys.GetMotor_EfficiencyLostPerRewind()), {}, QStringLiteral("%"))},
-        {40, PlainText(SingleToReal(sys.GetMotor_NumberOfTimesRewound()))},
-        {43, PlainText(sys.GetMotor_Rpm())},
-        {5, PlainText(SingleToReal(sys.GetDrive_MotorEfficiency()), {}, QStringLiteral("%"))},
-        {45, PlainText(sys.GetSystems())},
-        {96, PlainText(SingleToReal(project.GetUtility_Rebate()), options.CurrencySymbol,
+    const std::pair<C, QString> plain[] = {
+        {C::MinimumHead, PlainText(SingleToReal(sys.GetHead()), {}, options.PressureUnits)},
+        {C::MotorPower, PlainText(SingleToReal(sys.GetMotor_Power()), {}, options.PowerUnits)},
+        {C::MotorVoltage, PlainText(texts.Voltage, {}, QStringLiteral("V"))},
+        {C::MotorFla, PlainText(SingleToReal(sys.GetFla()), {}, QStringLiteral("A"))},
+        {C::MotorEfficiency, PlainText(SingleToReal(sys.GetMtr_Eff()), {}, QStringLiteral("%"))},
+        {C::EfficiencyLostPerRewind,
+         PlainText(SingleToReal(sys.GetMotor_EfficiencyLostPerRewind()), {}, QStringLiteral("%"))},
+        {C::TimesRewound, PlainText(SingleToReal(sys.GetMotor_NumberOfTimesRewound()))},
+        {C::MotorRpm, PlainText(sys.GetMotor_Rpm())},
+        {C::DriveMotorEfficiency, PlainText(SingleToReal(sys.GetDrive_MotorEfficiency()), {}, QStringLiteral("%"))},
+        {C::NumberOfSystems, PlainText(sys.GetSystems())},
+        {C::UtilityIncentive, PlainText(SingleToReal(project.GetUtility_Rebate()), options.CurrencySymbol,
                        IntervalText(project.GetUtility_IncentiveRebateInterval()))},
-        {97, PlainText(SingleToReal(sys.GetUtility_MotorPowerRebate()), options.CurrencySymbol,
+        {C::MotorPowerRebate, PlainText(SingleToReal(sys.GetUtility_MotorPowerRebate()), options.CurrencySymbol,
                        QStringLiteral("per ") +
                            (sys.GetUtility_MotorPowerRebatePer() == 0 ? options.PowerUnits : QStringLiteral("system")) +
                            QStringLiteral("; ") + IntervalText(sys.GetUtility_MotorPowerRebateInterval()))},
@@ -200,12 +190,14 @@ void TResultSummary::ShowHours(TWexEnergySystemAnalysis& sys)
 {
     const bool perYear = sys.GetHoursSelect() == 1;
     const QString hours = QStringLiteral("Hours");
-    Cells.SetResultCell(49, perYear ? QStringLiteral("Hours per Year:") : QStringLiteral("Hours per Day:"));
-    Cells.SetResultCell(50, PlainText(perYear ? sys.GetHours_PerYear() : sys.GetHours_PerDay(), {}, hours));
-    Cells.SetResultCell(48, PlainText(sys.GetDays_PerWeek(), {}, QStringLiteral("Days")));
-    Cells.SetResultCell(51, PlainText(sys.GetWeeks_PerYear(), {}, QStringLiteral("Weeks")));
-    SetOptional(46, ScaledText(sys.GetOperatingTimePerYear(), 1, u' ' + hours));
-    SetOptional(47, ScaledText(sys.GetOperatingTimePerYearTotal(), 1, u' ' + hours));
+    Cells.SetResultCell(C::HoursCaption,
+                        perYear ? QStringLiteral("Hours per Year:") : QStringLiteral("Hours per Day:"));
+    Cells.SetResultCell(C::HoursPerDayOrYear,
+                        PlainText(perYear ? sys.GetHours_PerYear() : sys.GetHours_PerDay(), {}, hours));
+    Cells.SetResultCell(C::DaysPerWeek, PlainText(sys.GetDays_PerWeek(), {}, QStringLiteral("Days")));
+    Cells.SetResultCell(C::WeeksPerYear, PlainText(sys.GetWeeks_PerYear(), {}, QStringLiteral("Weeks")));
+    SetOptional(C::OperatingHours, ScaledText(sys.GetOperatingTimePerYear(), 1, u' ' + hours));
+    SetOptional(C::OperatingHoursTotal, ScaledText(sys.GetOperatingTimePerYearTotal(), 1, u' ' + hours));
 }
 
 void TResultSummary::ShowEnergyAndWeight(TWexEnergySystemAnalysis& sys, TWexEnergyProjectAnalysis& project,
@@ -214,7 +206,7 @@ void TResultSummary::ShowEnergyAndWeight(TWexEnergySystemAnalysis& sys, TWexEner
     // Each group takes its unit from the present method's figure, so the
     // drive and saved figures beside it read in the same unit.
     const auto write = [this](const TResultUnitState& state, bool weight,
-                              std::initializer_list<std::pair<int, double>> cells) {
+                              std::initializer_list<std::pair<C, double>> cells) {
         for (const auto& [cell, value] : cells)
             SetOptional(cell, weight ? WeightText(value, state.Divisor, state.Unit)
                                      : ScaledText(value, state.Divisor, state.Unit));
@@ -222,88 +214,90 @@ void TResultSummary::ShowEnergyAndWeight(TWexEnergySystemAnalysis& sys, TWexEner
     const TResultUnitState systemEnergy =
         EnergyUnitState(sys.GetFlowControl_OperatingPowerPerYear(present), options.AutoPowerUnit);
     write(systemEnergy, false,
-          {{14, sys.GetFlowControl_OperatingPowerPerYear(present)},
-           {16, sys.GetFlowControl_OperatingPowerPerYearTotal(present)},
-           {15, sys.GetFlowControl_OperatingPowerPerYear(DriveCase)},
-           {18, sys.GetFlowControl_OperatingPowerPerYearTotal(DriveCase)},
-           {30, sys.GetFlowControl_SavedOperatingPowerPerYear(present)},
-           {31, sys.GetFlowControl_SavedOperatingPowerPerYearTotal(present)}});
+          {{C::PresentEnergy, sys.GetFlowControl_OperatingPowerPerYear(present)},
+           {C::PresentEnergyTotal, sys.GetFlowControl_OperatingPowerPerYearTotal(present)},
+           {C::DriveEnergy, sys.GetFlowControl_OperatingPowerPerYear(DriveCase)},
+           {C::DriveEnergyTotal, sys.GetFlowControl_OperatingPowerPerYearTotal(DriveCase)},
+           {C::SavedEnergy, sys.GetFlowControl_SavedOperatingPowerPerYear(present)},
+           {C::SavedEnergyTotal, sys.GetFlowControl_SavedOperatingPowerPerYearTotal(present)}});
     const TResultUnitState projectEnergy =
         EnergyUnitState(project.GetFlowControl_OperatingPowerPerYearTotal(present), options.AutoPowerUnit);
     write(projectEnergy, false,
-          {{17, project.GetFlowControl_OperatingPowerPerYearTotal(present)},
-           {19, project.GetFlowControl_OperatingPowerPerYearTotal(DriveCase)},
-           {32, project.GetFlowControl_SavedOperatingPowerPerYearTotal(present)}});
+          {{C::ProjectPresentEnergy, project.GetFlowControl_OperatingPowerPerYearTotal(present)},
+           {C::ProjectDriveEnergy, project.GetFlowControl_OperatingPowerPerYearTotal(DriveCase)},
+           {C::ProjectSavedEnergy, project.GetFlowControl_SavedOperatingPowerPerYearTotal(present)}});
 
     const TResultUnitState systemWeight =
         WeightUnitState(sys.GetFlowControl_Co2WeightPerYear(present), options.MetricUnits);
     write(systemWeight, true,
-          {{8, sys.GetFlowControl_Co2WeightPerYear(present)},
-           {10, sys.GetFlowControl_Co2WeightPerYearTotal(present)},
-           {9, sys.GetFlowControl_Co2WeightPerYear(DriveCase)},
-           {12, sys.GetFlowControl_Co2WeightPerYearTotal(DriveCase)},
-           {22, sys.GetFlowControl_SavedCo2WeightPerYear(present)},
-           {23, sys.GetFlowControl_SavedCo2WeightPerYearTotal(present)}});
+          {{C::PresentCo2, sys.GetFlowControl_Co2WeightPerYear(present)},
+           {C::PresentCo2Total, sys.GetFlowControl_Co2WeightPerYearTotal(present)},
+           {C::DriveCo2, sys.GetFlowControl_Co2WeightPerYear(DriveCase)},
+           {C::DriveCo2Total, sys.GetFlowControl_Co2WeightPerYearTotal(DriveCase)},
+           {C::SavedCo2, sys.GetFlowControl_SavedCo2WeightPerYear(present)},
+           {C::SavedCo2Total, sys.GetFlowControl_SavedCo2WeightPerYearTotal(present)}});
     const TResultUnitState projectWeight =
         WeightUnitState(project.GetFlowControl_Co2WeightPerYearTotal(present), options.MetricUnits);
     write(projectWeight, true,
-          {{11, project.GetFlowControl_Co2WeightPerYearTotal(present)},
-           {13, project.GetFlowControl_Co2WeightPerYearTotal(DriveCase)},
-           {24, project.GetFlowControl_SavedCo2WeightPerYearTotal(present)}});
+          {{C::ProjectPresentCo2, project.GetFlowControl_Co2WeightPerYearTotal(present)},
+           {C::ProjectDriveCo2, project.GetFlowControl_Co2WeightPerYearTotal(DriveCase)},
+           {C::ProjectSavedCo2, project.GetFlowControl_SavedCo2WeightPerYearTotal(present)}});
 }
 
 void TResultSummary::ShowMoney(TWexEnergySystemAnalysis& sys, TWexEnergyProjectAnalysis& project, int present,
                                const TResultOptions& options)
 {
     const int p = present;
-    std::vector<std::pair<int, double>> money = {
-        {4, SingleToReal(sys.GetInstallation_Cost())},
-        {6, SingleToReal(sys.GetDrive_Sell_Price())},
-        {42, SingleToReal(sys.GetMotor_Price())},
-        {25, sys.GetFlowControl_SavedCostPerYear(p)},
-        {26, sys.GetFlowControl_SavedCostPerYearTotal(p)},
-        {27, project.GetFlowControl_SavedCostPerYearTotal(p)},
-        {28, sys.GetFlowControl_SavedOperatingCostPerYear(p)},
-        {29, sys.GetFlowControl_SavedOperatingCostPerYearTotal(p)},
-        {33, sys.GetFlowControl_SavedUtilityDemandChargePerYear(p)},
-        {34, sys.GetFlowControl_SavedUtilityDemandChargePerYearTotal(p)},
-        {53, sys.GetPaybackPerYear_EquipmentCostTotal(p, 7)},
-        {55, sys.GetPaybackPerYear_EquipmentCostTotal(p, 2)},
-        {54, project.GetPaybackPerYear_EquipmentCostTotal(p, 7)},
-        {56, sys.GetPaybackPerYear_Expenses(p, 2)},
-        {57, sys.GetPaybackPerYear_ExpensesTotal(p, 7)},
-        {58, sys.GetPaybackPerYear_ExpensesTotal(p, 2)},
-        {59, project.GetPaybackPerYear_ExpensesTotal(p, 7)},
-        {60, sys.GetPaybackPerYear_InstallationCostTotal(p, 7)},
-        {62, sys.GetPaybackPerYear_InstallationCostTotal(p, 2)},
-        {61, project.GetPaybackPerYear_InstallationCostTotal(p, 7)},
-        {63, sys.GetPaybackPerYear_PaybackTotal(p, 7)},
-        {69, sys.GetPaybackPerYear_SavedOperatingCostTotal(p, 7)},
-        {70, sys.GetPaybackPerYear_SavedOperatingCostTotal(p, 2)},
-        {71, project.GetPaybackPerYear_SavedOperatingCostTotal(p, 2)},
-        {76, sys.GetPaybackPerYear_SavedUtilityDemandChargeTotal(p, 7)},
-        {77, project.GetPaybackPerYear_SavedUtilityDemandChargeTotal(p, 7)},
-        {78, sys.GetPaybackPerYear_SavedUtilityDemandChargeTotal(p, 2)},
-        {79, project.GetPaybackPerYear_SavedUtilityDemandChargeTotal(p, 2)},
-        {84, sys.GetPaybackPerYear_UtilityRebateTotal(p, 7)},
-        {85, project.GetPaybackPerYear_UtilityRebateTotal(p, 7)},
+    std::vector<std::pair<C, double>> money = {
+        {C::InstallationCost, SingleToReal(sys.GetInstallation_Cost())},
+        {C::DrivePrice, SingleToReal(sys.GetDrive_Sell_Price())},
+        {C::MotorPrice, SingleToReal(sys.GetMotor_Price())},
+        {C::SavedCost, sys.GetFlowControl_SavedCostPerYear(p)},
+        {C::SavedCostTotal, sys.GetFlowControl_SavedCostPerYearTotal(p)},
+        {C::ProjectSavedCost, project.GetFlowControl_SavedCostPerYearTotal(p)},
+        {C::SavedEnergyCost, sys.GetFlowControl_SavedOperatingCostPerYear(p)},
+        {C::SavedEnergyCostTotal, sys.GetFlowControl_SavedOperatingCostPerYearTotal(p)},
+        {C::SavedDemandCharge, sys.GetFlowControl_SavedUtilityDemandChargePerYear(p)},
+        {C::SavedDemandChargeTotal, sys.GetFlowControl_SavedUtilityDemandChargePerYearTotal(p)},
+        {C::EquipmentCost5Years, sys.GetPaybackPerYear_EquipmentCostTotal(p, 7)},
+        {C::EquipmentCostYear1, sys.GetPaybackPerYear_EquipmentCostTotal(p, 2)},
+        {C::ProjectEquipmentCost5Years, project.GetPaybackPerYear_EquipmentCostTotal(p, 7)},
+        {C::ExpensesYear1, sys.GetPaybackPerYear_Expenses(p, 2)},
+        {C::ExpensesTotal5Years, sys.GetPaybackPerYear_ExpensesTotal(p, 7)},
+        {C::ExpensesTotalYear1, sys.GetPaybackPerYear_ExpensesTotal(p, 2)},
+        {C::ProjectExpenses5Years, project.GetPaybackPerYear_ExpensesTotal(p, 7)},
+        {C::InstallationCost5Years, sys.GetPaybackPerYear_InstallationCostTotal(p, 7)},
+        {C::InstallationCostYear1, sys.GetPaybackPerYear_InstallationCostTotal(p, 2)},
+        {C::ProjectInstallationCost5Years, project.GetPaybackPerYear_InstallationCostTotal(p, 7)},
+        {C::Payback5Years, sys.GetPaybackPerYear_PaybackTotal(p, 7)},
+        {C::SavedEnergyCost5Years, sys.GetPaybackPerYear_SavedOperatingCostTotal(p, 7)},
+        {C::SavedEnergyCostYear1, sys.GetPaybackPerYear_SavedOperatingCostTotal(p, 2)},
+        {C::ProjectSavedEnergyCostYear1, project.GetPaybackPerYear_SavedOperatingCostTotal(p, 2)},
+        {C::SavedDemandCharge5Years, sys.GetPaybackPerYear_SavedUtilityDemandChargeTotal(p, 7)},
+        {C::ProjectSavedDemandCharge5Years, project.GetPaybackPerYear_SavedUtilityDemandChargeTotal(p, 7)},
+        {C::SavedDemandChargeYear1, sys.GetPaybackPerYear_SavedUtilityDemandChargeTotal(p, 2)},
+        {C::ProjectSavedDemandChargeYear1, project.GetPaybackPerYear_SavedUtilityDemandChargeTotal(p, 2)},
+        {C::UtilityRebate5Years, sys.GetPaybackPerYear_UtilityRebateTotal(p, 7)},
+        {C::ProjectUtilityRebate5Years, project.GetPaybackPerYear_UtilityRebateTotal(p, 7)},
     };
     // Years 1..5 are payback columns 2..6.
     for (int year = 1; year <= 5; ++year) {
-        money.push_back({63 + year, sys.GetPaybackPerYear_PaybackTotal(p, year + 1)});
-        money.push_back({85 + year, sys.GetPaybackPerYear_UtilityRebateTotal(p, year + 1)});
+        money.push_back({PaybackYearCell(year), sys.GetPaybackPerYear_PaybackTotal(p, year + 1)});
+        money.push_back({UtilityRebateYearCell(year), sys.GetPaybackPerYear_UtilityRebateTotal(p, year + 1)});
         if (year > 1) {
-            money.push_back({70 + year, sys.GetPaybackPerYear_SavedOperatingCostTotal(p, year + 1)});
-            money.push_back({78 + year, sys.GetPaybackPerYear_SavedUtilityDemandChargeTotal(p, year + 1)});
+            money.push_back(
+                {SavedEnergyCostYearCell(year), sys.GetPaybackPerYear_SavedOperatingCostTotal(p, year + 1)});
+            money.push_back(
+                {SavedDemandChargeYearCell(year), sys.GetPaybackPerYear_SavedUtilityDemandChargeTotal(p, year + 1)});
         }
     }
     for (const auto& [cell, value] : money)
         SetOptional(cell, MoneyText(value, options.CurrencySymbol));
 
-    const std::pair<int, float> rates[] = {{93, sys.GetAlternate_Rate()},
-                                           {94, sys.GetDemand_Charge()},
-                                           {95, sys.GetDemand_Rebate()},
-                                           {98, sys.GetUtility_Rate()}};
+    const std::pair<C, float> rates[] = {{C::AlternateRate, sys.GetAlternate_Rate()},
+                                           {C::DemandCharge, sys.GetDemand_Charge()},
+                                           {C::DemandRebate, sys.GetDemand_Rebate()},
+                                           {C::UtilityRate, sys.GetUtility_Rate()}};
     for (const auto& [cell, value] : rates)
         SetOptional(cell, MoneyText(SingleToReal(value), options.CurrencySymbol, 1, true));
 }
@@ -319,8 +313,9 @@ bool TResultSummary::FillResultCharts(TWexEnergyProjectAnalysis& project,
     const int present = presentIndex;
     TResultCharts& c = Charts;
 
-    const QString name = Cells.Text(91);
-    const QString compared = (Cells.Text(36).isEmpty() ? Cells.Text(92) : Cells.Text(36)) + u' ';
+    const QString name = Cells.Text(C::SystemName);
+    const QString flowControl = Cells.Text(C::FlowControl);
+    const QString compared = (flowControl.isEmpty() ? Cells.Text(C::SystemType) : flowControl) + u' ';
     const QStringList selectorItems{QStringLiteral("None"), QStringLiteral("Drive"), compared};
 
     TFlowPercentArray_Single flow{}, time{};
@@ -392,7 +387,7 @@ bool TResultSummary::FillResultCharts(TWexEnergyProjectAnalysis& project,
     // System payback.
     TPaybackYearArray_Single payback{};
     sys->PaybackPerYear_PaybackTotal_AsArray(present, payback);
-    c.PaybackChart1.Subtitle = Cells.Text(52);
+    c.PaybackChart1.Subtitle = Cells.Text(C::PaybackMode);
     c.PaybackChart1.Title = QStringLiteral("Simple Payback: ") + name;
     PlotPaybackYears(&c.PaybackChart1, &c.PaybackChart1.Series[0], &c.PaybackChart1.Series[1], &payback,
                      options.CurrencySymbol);
@@ -410,7 +405,7 @@ bool TResultSummary::FillResultCharts(TWexEnergyProjectAnalysis& project,
     // Project payback.
     TPaybackYearArray_Single projectPayback{};
     project.PaybackPerYear_PaybackTotal_AsArray(present, projectPayback);
-    c.PaybackChart2.Subtitle = Cells.Text(52);
+    c.PaybackChart2.Subtitle = Cells.Text(C::PaybackMode);
     c.PaybackChart2.Title = QStringLiteral("Simple Payback: ") + options.ProjectName;
     PlotPaybackYears(&c.PaybackChart2, &c.PaybackChart2.Series[0], &c.PaybackChart2.Series[1], &projectPayback,
                      options.CurrencySymbol);
@@ -429,8 +424,8 @@ void TResultSummary::ShowApplicationTypeAggregates(const TWexEnergyProjectAnalys
             power += SingleToReal(sys->GetMotor_Power());
         }
     }
-    Cells.SetResultCell(0, PlainText(count));
-    Cells.SetResultCell(1, PlainText(power, {}, powerUnits));
+    Cells.SetResultCell(C::ApplicationTypeSystems, PlainText(count));
+    Cells.SetResultCell(C::ApplicationTypePower, PlainText(power, {}, powerUnits));
 }
 
 void TResultSummary::PlotEditorDutyCycle(const TFlowPercentArray_Single& flowPercent,

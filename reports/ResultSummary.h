@@ -2,10 +2,10 @@
 // energy model's figures into the result cells, the flow-point rows and the
 // chart data the main window shows and the energy report reads back.
 //
-// Inputs: the project analysis (its slot for the system and its totals), the
-// compared flow-control case (3, the present method), the program options the
-// texts depend on, and the two texts the system editor's lists give a system
-// (its flow-control name and its voltage).
+// Inputs: the project analysis (its slot for the system and its totals, both
+// calculated), the compared flow-control case (3, the present method), the
+// program options the texts depend on, and the two texts the program's lists
+// give a system (its flow-control name and its voltage).
 #pragma once
 
 #include "Default.h"
@@ -16,7 +16,6 @@
 #include <QString>
 
 class TVarG5Globals;
-class TWexDebugLog;
 
 // The options and project texts the results read.
 struct TResultOptions {
@@ -67,21 +66,12 @@ public:
     // The utility-rebate row of the payback analysis (pnlStp4_SystCalc_UtilRebt).
     bool UtilityRebatePanelVisible = false;
 
-    // Shows system settings.SystemIndex compared with flow-control case
-    // presentIndex (2..6): every cell, the flow-point rows and the charts. Fails
-    // and changes nothing for a system not in use, a case outside 2..6 or a
-    // project that cannot initialise the system. With a value log, the system's
-    // and then the project's values are logged.
-    bool ShowSystemResults(TWexEnergyProjectAnalysis& project, const TWexEnergyProjectAnalysisSettings& settings,
-                           int presentIndex, const TResultOptions& options, const TResultSystemTexts& texts,
-                           TWexDebugLog* valueLog = nullptr);
-    bool ShowSystemResults(TVarG5Globals& g, const TWexEnergyProjectAnalysisSettings& settings, int presentIndex,
-                           const TResultSystemTexts& texts, TWexDebugLog* valueLog = nullptr);
-
-    // The chart half: fills every chart of the system from the engine and from
-    // the name, type, flow-control and payback texts of the cells.
-    bool FillResultCharts(TWexEnergyProjectAnalysis& project, const TWexEnergyProjectAnalysisSettings& settings,
-                          int presentIndex, const TResultOptions& options);
+    // Writes the results of system systemIndex, calculated and compared with
+    // flow-control case presentIndex (2..6): every cell, the flow-point rows
+    // and the charts. The engine's values are read, never started here: the
+    // calculation (SystemCalculation.h) initialises the system first.
+    bool WriteSystemResults(TWexEnergySystemAnalysis& sys, TWexEnergyProjectAnalysis& project, int systemIndex,
+                            int presentIndex, const TResultOptions& options, const TResultSystemTexts& texts);
 
     // The application-type tab of the systems overview: cell 0 the number of
     // systems in use of that type (0 fan, 1 pump, 2 cooling tower), cell 1 the
@@ -93,6 +83,10 @@ public:
     {
         return Cells.SetResultCell(cell, text, color);
     }
+    bool SetResultCell(TResultCellId cell, const QString& text, const TResultColor& color = std::nullopt)
+    {
+        return Cells.SetResultCell(cell, text, color);
+    }
     void ClearResultCells() { Cells.ClearResultCells(); }
 
     // The system editor's duty-cycle preview: bars of the time percentages,
@@ -100,7 +94,11 @@ public:
     void PlotEditorDutyCycle(const TFlowPercentArray_Single& flowPercent, const TFlowPercentArray_Single& timePercent);
 
 private:
-    void SetOptional(int cell, const std::optional<QString>& text);
+    // The chart half: fills every chart of the system from the engine and from
+    // the name, type, flow-control and payback texts of the cells.
+    bool FillResultCharts(TWexEnergyProjectAnalysis& project, const TWexEnergyProjectAnalysisSettings& settings,
+                          int presentIndex, const TResultOptions& options);
+    void SetOptional(TResultCellId cell, const std::optional<QString>& text);
     void ShowTexts(TWexEnergySystemAnalysis& sys, TWexEnergyProjectAnalysis& project, int systemIndex,
                    int present, const TResultOptions& options, const TResultSystemTexts& texts);
     void ShowSystemData(TWexEnergySystemAnalysis& sys, TWexEnergyProjectAnalysis& project,

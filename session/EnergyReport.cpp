@@ -5,7 +5,6 @@
 
 #include "CompanyLogo.h"
 #include "EnergyReportTemplate.h"
-#include "ProgramModel.h"
 #include "ResultCells.h"
 
 #include <QDate>
@@ -15,96 +14,103 @@
 
 namespace {
 
+using C = TResultCellId;
+
 // Variables that are the text of one result cell.
-const QHash<QString, int>& CellVariables()
+const QHash<QString, TResultCellId>& CellVariables()
 {
-    static const QHash<QString, int> table = [] {
-        QHash<QString, int> t;
-        const auto add = [&t](const char* name, int cell) { t.insert(QString::fromLatin1(name).toLower(), cell); };
+    static const QHash<QString, TResultCellId> table = [] {
+        QHash<QString, TResultCellId> t;
+        const auto add = [&t](const char* name, TResultCellId cell) {
+            t.insert(QString::fromLatin1(name).toLower(), cell);
+        };
         for (const char* name : {"Application_Name", "Application_Name2", "Application_Name3", "Application_Name4",
                                  "Application_Name5", "Application_Name6", "System_Id01"})
-            add(name, 91);
-        add("Application_Field01", 92);
-        add("System_Id02", 92);
-        add("System_Id03", 36);
-        add("Co2Label", 3);
-        add("WeightLabel", 99);
-        add("Field_CataNumb", 2);
-        add("Field_DrivInstCost", 4);
-        add("Field_DrivMotrEffc", 5);
-        add("Field_DrivPric", 6);
-        add("Field_MotrEffc", 37);
-        add("Field_MotrEffcLostPerRwnd", 38);
-        add("Field_MotrFla", 39);
-        add("Field_MotrNumbOfTimeRwnd", 40);
-        add("Field_MotrPowr", 41);
-        add("Field_MotrPric", 42);
-        add("Field_MotrRpm", 43);
-        add("Field_MotrVltg", 44);
-        add("Field_NumbOfSyst", 45);
-        add("Field_UtilAltrRate", 93);
-        add("Field_UtilDmndChrg", 94);
-        add("Field_UtilDmndChrgRebt", 95);
-        add("Field_UtilInctRebt", 96);
-        add("Field_UtilMotrPowrRebt", 97);
-        add("Field_UtilRate", 98);
-        add("Field_Savings01", 46);
-        add("Field_Savings02", 14);
-        add("Field_Savings03", 15);
-        add("Field_SavingsTotal01", 47);
-        add("Field_SavingsTotal02", 16);
-        add("Field_SavingsTotal03", 18);
-        add("Field_SavingsTotal", 30);
-        add("Field_SavingsTotalTotal", 31);
-        add("Field_EstimationSingle01", 28);
-        add("Field_EstimationSingle02", 33);
-        add("Field_EstimationSingle03", 25);
-        add("Field_EstimationTotal01", 29);
-        add("Field_EstimationTotal02", 34);
-        add("Field_EstimationTotal03", 26);
-        add("Field_SimplePaybackTime", 20);
-        add("Field_Single_Cfp01", 8);
-        add("Field_Single_Cfp02", 9);
-        add("Field_Single_Cfp03", 22);
-        add("Field_Total_Cfp01", 10);
-        add("Field_Total_Cfp02", 12);
-        add("Field_Total_Cfp03", 23);
-        add("Field_TotalPaybackY101", 55);
-        add("Field_TotalPaybackY102", 62);
-        add("Field_TotalPaybackY103", 86);
-        add("Field_TotalPaybackY104", 70);
-        add("Field_TotalPaybackY204", 72);
-        add("Field_TotalPaybackY304", 73);
-        add("Field_TotalPaybackY404", 74);
-        add("Field_TotalPaybackY504", 75);
-        add("Field_TotalPaybackYT01", 53);
-        add("Field_TotalPaybackYT02", 60);
-        add("Field_TotalPaybackYT03", 84);
-        add("Field_TotalPaybackYT04", 69);
+            add(name, C::SystemName);
+        add("Application_Field01", C::SystemType);
+        add("System_Id02", C::SystemType);
+        add("System_Id03", C::FlowControl);
+        add("Co2Label", C::Co2Statement);
+        add("WeightLabel", C::WeightUnits);
+        add("Field_CataNumb", C::CatalogNumber);
+        add("Field_DrivInstCost", C::InstallationCost);
+        add("Field_DrivMotrEffc", C::DriveMotorEfficiency);
+        add("Field_DrivPric", C::DrivePrice);
+        add("Field_MotrEffc", C::MotorEfficiency);
+        add("Field_MotrEffcLostPerRwnd", C::EfficiencyLostPerRewind);
+        add("Field_MotrFla", C::MotorFla);
+        add("Field_MotrNumbOfTimeRwnd", C::TimesRewound);
+        add("Field_MotrPowr", C::MotorPower);
+        add("Field_MotrPric", C::MotorPrice);
+        add("Field_MotrRpm", C::MotorRpm);
+        add("Field_MotrVltg", C::MotorVoltage);
+        add("Field_NumbOfSyst", C::NumberOfSystems);
+        add("Field_UtilAltrRate", C::AlternateRate);
+        add("Field_UtilDmndChrg", C::DemandCharge);
+        add("Field_UtilDmndChrgRebt", C::DemandRebate);
+        add("Field_UtilInctRebt", C::UtilityIncentive);
+        add("Field_UtilMotrPowrRebt", C::MotorPowerRebate);
+        add("Field_UtilRate", C::UtilityRate);
+        add("Field_Savings01", C::OperatingHours);
+        add("Field_Savings02", C::PresentEnergy);
+        add("Field_Savings03", C::DriveEnergy);
+        add("Field_SavingsTotal01", C::OperatingHoursTotal);
+        add("Field_SavingsTotal02", C::PresentEnergyTotal);
+        add("Field_SavingsTotal03", C::DriveEnergyTotal);
+        add("Field_SavingsTotal", C::SavedEnergy);
+        add("Field_SavingsTotalTotal", C::SavedEnergyTotal);
+        add("Field_EstimationSingle01", C::SavedEnergyCost);
+        add("Field_EstimationSingle02", C::SavedDemandCharge);
+        add("Field_EstimationSingle03", C::SavedCost);
+        add("Field_EstimationTotal01", C::SavedEnergyCostTotal);
+        add("Field_EstimationTotal02", C::SavedDemandChargeTotal);
+        add("Field_EstimationTotal03", C::SavedCostTotal);
+        add("Field_SimplePaybackTime", C::PaybackTime);
+        add("Field_Single_Cfp01", C::PresentCo2);
+        add("Field_Single_Cfp02", C::DriveCo2);
+        add("Field_Single_Cfp03", C::SavedCo2);
+        add("Field_Total_Cfp01", C::PresentCo2Total);
+        add("Field_Total_Cfp02", C::DriveCo2Total);
+        add("Field_Total_Cfp03", C::SavedCo2Total);
+        add("Field_TotalPaybackY101", C::EquipmentCostYear1);
+        add("Field_TotalPaybackY102", C::InstallationCostYear1);
+        add("Field_TotalPaybackY103", C::UtilityRebateYear1);
+        add("Field_TotalPaybackY104", C::SavedEnergyCostYear1);
+        add("Field_TotalPaybackY204", C::SavedEnergyCostYear2);
+        add("Field_TotalPaybackY304", C::SavedEnergyCostYear3);
+        add("Field_TotalPaybackY404", C::SavedEnergyCostYear4);
+        add("Field_TotalPaybackY504", C::SavedEnergyCostYear5);
+        add("Field_TotalPaybackYT01", C::EquipmentCost5Years);
+        add("Field_TotalPaybackYT02", C::InstallationCost5Years);
+        add("Field_TotalPaybackYT03", C::UtilityRebate5Years);
+        add("Field_TotalPaybackYT04", C::SavedEnergyCost5Years);
         for (int year = 1; year <= 5; ++year)
-            t.insert(QStringLiteral("field_totalpaybacktotal0%1").arg(year), 63 + year);
-        add("Field_TotalPaybackTTotal01", 63);
-        add("Field_SavdUtilDmndChrg_Yer1", 78);
-        add("Field_SavdUtilDmndChrg_Yer2", 80);
-        add("Field_SavdUtilDmndChrg_Yer3", 81);
-        add("Field_SavdUtilDmndChrg_Yer4", 82);
-        add("Field_SavdUtilDmndChrg_Yer5", 83);
-        add("Field_SavdUtilDmndChrg_Totl", 76);
-        add("PaybPerYear_Expn_FlowCtrl_Year1", 56);
-        add("PaybPerYear_ExpnTotl_FlowCtrl_5YearSum", 57);
-        add("PaybPerYear_ExpnTotl_FlowCtrl_Year1", 58);
+            t.insert(QStringLiteral("field_totalpaybacktotal0%1").arg(year), PaybackYearCell(year));
+        add("Field_TotalPaybackTTotal01", C::Payback5Years);
+        add("Field_SavdUtilDmndChrg_Yer1", C::SavedDemandChargeYear1);
+        add("Field_SavdUtilDmndChrg_Yer2", C::SavedDemandChargeYear2);
+        add("Field_SavdUtilDmndChrg_Yer3", C::SavedDemandChargeYear3);
+        add("Field_SavdUtilDmndChrg_Yer4", C::SavedDemandChargeYear4);
+        add("Field_SavdUtilDmndChrg_Yer5", C::SavedDemandChargeYear5);
+        add("Field_SavdUtilDmndChrg_Totl", C::SavedDemandCharge5Years);
+        add("PaybPerYear_Expn_FlowCtrl_Year1", C::ExpensesYear1);
+        add("PaybPerYear_ExpnTotl_FlowCtrl_5YearSum", C::ExpensesTotal5Years);
+        add("PaybPerYear_ExpnTotl_FlowCtrl_Year1", C::ExpensesTotalYear1);
         return t;
     }();
     return table;
 }
 
 // The utility rebate of years 2..5: shown only for a yearly rebate.
-const QHash<QString, int>& YearlyRebateVariables()
+const QHash<QString, TResultCellId>& YearlyRebateVariables()
 {
-    static const QHash<QString, int> table{{QStringLiteral("field_totalpaybacky203"), 87},
-                                           {QStringLiteral("field_totalpaybacky303"), 88},
-                                           {QStringLiteral("field_totalpaybacky403"), 89},
-                                           {QStringLiteral("field_totalpaybacky503"), 90}};
+    static const QHash<QString, TResultCellId> table = [] {
+        QHash<QString, TResultCellId> t;
+        for (int year = 2; year <= 5; ++year)
+            t.insert(QStringLiteral("field_totalpaybacky") + QString::number(year) + QStringLiteral("03"),
+                     UtilityRebateYearCell(year));
+        return t;
+    }();
     return table;
 }
 
@@ -135,38 +141,39 @@ const QHash<QString, QString>& CaptionVariables()
 }
 
 // Captions that are a parameter's title.
-const QHash<QString, int>& ParameterCaptionVariables()
+const QHash<QString, TParameter>& ParameterCaptionVariables()
 {
-    static const QHash<QString, int> table{{QStringLiteral("label_drivmotreffc"), 93},
-                                           {QStringLiteral("label_drivpric"), 12},
-                                           {QStringLiteral("label_motreffc"), 10},
-                                           {QStringLiteral("label_motrpric"), 95},
-                                           {QStringLiteral("label_utildmndchrgrebt"), 13},
-                                           {QStringLiteral("label_utilmotrpowrrebt"), 92},
-                                           {QStringLiteral("label_utilrate"), 4}};
+    using P = TParameter;
+    static const QHash<QString, P> table{{QStringLiteral("label_drivmotreffc"), P::DriveMotorEfficiency},
+                                         {QStringLiteral("label_drivpric"), P::DrivePrice},
+                                         {QStringLiteral("label_motreffc"), P::MotorEfficiency},
+                                         {QStringLiteral("label_motrpric"), P::MotorPrice},
+                                         {QStringLiteral("label_utildmndchrgrebt"), P::DemandRebate},
+                                         {QStringLiteral("label_utilmotrpowrrebt"), P::MotorPowerRebate},
+                                         {QStringLiteral("label_utilrate"), P::UtilityRate}};
     return table;
 }
 
 // Text objects of page 1 filled by name before output, from a result cell.
-const QHash<QString, int>& CellObjects()
+const QHash<QString, TResultCellId>& CellObjects()
 {
-    static const QHash<QString, int> table{
-        {QStringLiteral("co2label"), 3},
-        {QStringLiteral("weightlabel"), 99},
-        {QStringLiteral("fmvpge1_utilrate_valu"), 98},
-        {QStringLiteral("fmvpge1_utildmndchrg_valu"), 94},
-        {QStringLiteral("fmvpge1_utilaltrrate_valu"), 93},
-        {QStringLiteral("summary_page_present_system_label"), 17},
-        {QStringLiteral("summary_page_drive_system_label"), 19},
-        {QStringLiteral("summary_page_energy_saved_label"), 32},
-        {QStringLiteral("summary_page_energy_saved_per_year_label"), 71},
-        {QStringLiteral("summary_page_yearly_savings_label"), 27},
-        {QStringLiteral("summary_page_present_system_co2_label"), 11},
-        {QStringLiteral("summary_page_drive_system_co2_label"), 13},
-        {QStringLiteral("summary_page_energy_saved_co2_label"), 24},
-        {QStringLiteral("summary_page_total_project_cost_label"), 59},
-        {QStringLiteral("fmvsummary_totalprojectrebates"), 85},
-        {QStringLiteral("summary_page_simple_payback_label"), 21}};
+    static const QHash<QString, TResultCellId> table{
+        {QStringLiteral("co2label"), C::Co2Statement},
+        {QStringLiteral("weightlabel"), C::WeightUnits},
+        {QStringLiteral("fmvpge1_utilrate_valu"), C::UtilityRate},
+        {QStringLiteral("fmvpge1_utildmndchrg_valu"), C::DemandCharge},
+        {QStringLiteral("fmvpge1_utilaltrrate_valu"), C::AlternateRate},
+        {QStringLiteral("summary_page_present_system_label"), C::ProjectPresentEnergy},
+        {QStringLiteral("summary_page_drive_system_label"), C::ProjectDriveEnergy},
+        {QStringLiteral("summary_page_energy_saved_label"), C::ProjectSavedEnergy},
+        {QStringLiteral("summary_page_energy_saved_per_year_label"), C::ProjectSavedEnergyCostYear1},
+        {QStringLiteral("summary_page_yearly_savings_label"), C::ProjectSavedCost},
+        {QStringLiteral("summary_page_present_system_co2_label"), C::ProjectPresentCo2},
+        {QStringLiteral("summary_page_drive_system_co2_label"), C::ProjectDriveCo2},
+        {QStringLiteral("summary_page_energy_saved_co2_label"), C::ProjectSavedCo2},
+        {QStringLiteral("summary_page_total_project_cost_label"), C::ProjectExpenses5Years},
+        {QStringLiteral("fmvsummary_totalprojectrebates"), C::ProjectUtilityRebate5Years},
+        {QStringLiteral("summary_page_simple_payback_label"), C::ProjectPaybackTime}};
     return table;
 }
 
@@ -209,68 +216,59 @@ TChartData ReportChart(const TChartData& chart)
 
 } // namespace
 
-TEnergyReport::TEnergyReport(TProgramModel& program, TFeatureQuery featureDisabled)
-    : m_program(program), m_featureDisabled(std::move(featureDisabled))
+TEnergyReport::TEnergyReport(TEnergyReportSources sources, TFeatureQuery featureDisabled)
+    : m_sources(std::move(sources)), m_featureDisabled(std::move(featureDisabled))
 {
 }
 
 void TEnergyReport::BuildReportOrder()
 {
-    const std::vector<int32_t>& order = m_program.Tree().BuildReportOrder();
+    const std::vector<int32_t> order = m_sources.ReportOrder();
     m_order.assign(order.begin(), order.end());
 }
 
 QString TEnergyReport::CustomerBlock() const
 {
-    return m_program.Session().PreparedFor().join(QLatin1Char('\n'));
-}
-
-int TEnergyReport::ShownSystem() const
-{
-    return m_lastPrepared > 0 ? m_lastPrepared : std::max(1, m_program.Globals().CurrentSystemIndex);
+    return m_sources.PreparedFor().join(QLatin1Char('\n'));
 }
 
 double TEnergyReport::HoursPerYear() const
 {
-    const TWexEnergySystemAnalysis* sys = m_program.Globals().ProjectAnalysis.Items(ShownSystem());
-    if (!sys)
+    if (!m_shown)
         return 0;
+    const TSystemHours& hours = m_shown->Hours;
     // As the calculation counts it: 8,736 typed as hours per year stays
     // 8,736; only 24 h x 7 days x 52 weeks counts as a full year.
-    if (sys->GetHoursSelect() == 1)
-        return sys->GetHours_PerYear();
-    const double h = double(sys->GetHours_PerDay()) * sys->GetDays_PerWeek() * sys->GetWeeks_PerYear();
+    if (hours.PerYear)
+        return hours.HoursPerYear;
+    const double h = hours.HoursPerDay * hours.DaysPerWeek * hours.WeeksPerYear;
     return !Disabled(TWexFeature::Hours8736As8760) && h == 8736 ? 8760 : h;
 }
 
 QString TEnergyReport::EnergyReportGetValue(const QString& name) const
 {
+    const TSystemResults& shown = Shown();
     const QString key = name.toLower();
-    const TResultCells& cells = m_program.Results().Cells;
-    const TEditorFields& fields = m_program.Fields();
-    const auto editText = [&](int n) {
-        const TPlainPrmEdit* edit = fields.ParameterEdit(n);
-        return edit ? edit->Text() : QString();
-    };
+    const TResultCells& cells = shown.Shown.Cells;
+    const TSystemEditorTexts& edits = shown.EditorTexts;
 
     if (const auto it = CellVariables().find(key); it != CellVariables().end())
         return cells.Text(*it);
     if (const auto it = YearlyRebateVariables().find(key); it != YearlyRebateVariables().end())
-        return fields.RebateYearly.Checked ? cells.Text(*it) : QString();
+        return edits.MotorPowerRebateYearly ? cells.Text(*it) : QString();
     if (const auto it = CaptionVariables().find(key); it != CaptionVariables().end())
         return *it;
     if (const auto it = ParameterCaptionVariables().find(key); it != ParameterCaptionVariables().end())
-        return m_program.Globals().Prm.PrmTitle(*it) + QLatin1Char(':');
+        return m_sources.Globals.Prm.PrmTitle(+*it) + QLatin1Char(':');
 
-    const TWexEnergySystemAnalysis* sys = m_program.Globals().ProjectAnalysis.Items(ShownSystem());
-    const bool pump = sys && sys->GetApplication_Type() == 1;
+    const bool pump = m_shown && shown.Hours.ApplicationType == 1;
     if (key == QLatin1String("field_flowminihead"))
-        return pump ? cells.Text(7) : QString();
+        return pump ? cells.Text(C::MinimumHead) : QString();
     if (key == QLatin1String("label_flowminihead"))
         return pump ? QStringLiteral("Minimum Head:") : QString();
 
     if (const int n = NumberedName(key, QStringLiteral("flowpercentlabel"), QStringLiteral("_value")))
-        return m_program.Results().FlowRows.FlowLabel[n];
+        return shown.Shown.FlowRows.FlowLabel[n];
     if (key.startsWith(QLatin1String("field_"))) {
         const QString rest = key.mid(6);
         const auto point = [&](const char* stem) {
@@ -278,49 +276,62 @@ QString TEnergyReport::EnergyReportGetValue(const QString& name) const
             return rest.startsWith(s) ? FlowPointOfSuffix(rest.mid(s.size())) : 0;
         };
         if (const int n = point("rate"))
-            return fields.PeakSelect[n].Checked ? QStringLiteral("A") : QStringLiteral("B");
+            return edits.AlternateRate[n] ? QStringLiteral("A") : QStringLiteral("B");
         if (const int n = point("flow"))
-            return editText(25 + n) + QStringLiteral(" %");
+            return edits.FlowPercent[n] + QStringLiteral(" %");
         if (const int n = point("timeflow"))
-            return editText(15 + n) + QStringLiteral(" %");
+            return edits.FlowTime[n] + QStringLiteral(" %");
         if (const int n = point("timehflow"))
-            return sys ? NumberText(0, sys->GetFlow_Time(n) / 100.0 * HoursPerYear()) : QString();
+            return m_shown ? NumberText(0, shown.Hours.FlowTime[n] / 100.0 * HoursPerYear()) : QString();
     }
 
     // Hours of operation.
-    const bool perYear = sys && sys->GetHoursSelect() == 1;
+    const bool perYear = m_shown && shown.Hours.PerYear;
     const QString blank = QStringLiteral(" ");
     if (key == QLatin1String("field_opr_label1"))
-        return cells.Text(49);
+        return cells.Text(C::HoursCaption);
     if (key == QLatin1String("field_opr_label2"))
         return perYear ? blank : QStringLiteral("Days per Week:");
     if (key == QLatin1String("field_opr_label3"))
         return perYear ? blank : QStringLiteral("Weeks per Year:");
     if (key == QLatin1String("field_operation01"))
-        return perYear ? editText(37) + QStringLiteral(" Hours") : editText(1) + QStringLiteral(" Hours");
+        return perYear ? edits.HoursPerYear + QStringLiteral(" Hours") : edits.HoursPerDay + QStringLiteral(" Hours");
     if (key == QLatin1String("field_operation02"))
-        return perYear ? blank : editText(2) + QStringLiteral(" Days");
+        return perYear ? blank : edits.DaysPerWeek + QStringLiteral(" Days");
     if (key == QLatin1String("field_operation03"))
-        return perYear ? blank : editText(3) + QStringLiteral(" Weeks");
+        return perYear ? blank : edits.WeeksPerYear + QStringLiteral(" Weeks");
     if (key == QLatin1String("field_totalhours"))
-        return perYear ? editText(37) + QStringLiteral(" Hours")
+        return perYear ? edits.HoursPerYear + QStringLiteral(" Hours")
                        : NumberText(0, HoursPerYear()) + QStringLiteral(" Hours/Year");
     return {};
 }
 
+const TSystemResults& TEnergyReport::Shown() const
+{
+    // Before any system is prepared every cell reads "N/A".
+    static const TSystemResults none;
+    return m_shown ? *m_shown : none;
+}
+
 void TEnergyReport::LoadSystem(int index)
 {
-    m_lastPrepared = index;
-    TSystemEditor& editor = m_program.Editor();
-    editor.Transfer_Record_To_System(index);
-    editor.Set_Fields(TFieldsMode::Show);
-    editor.Calculate_Single_System(index, 0, 3);
+    // A system that cannot be calculated keeps the figures shown before, as
+    // the screen does.
+    if (std::optional<TSystemResults> results = m_sources.Calculate(index))
+        m_shown = std::move(results);
+}
+
+void TEnergyReport::TellPrepared() const
+{
+    if (m_shown && m_sources.Prepared)
+        m_sources.Prepared(*m_shown);
 }
 
 void TEnergyReport::FillPage(TReportPage& page, bool rtfExport) const
 {
-    const TResultCells& cells = m_program.Results().Cells;
-    TVarG5Globals& g = m_program.Globals();
+    const TSystemResults& shown = Shown();
+    const TResultCells& cells = shown.Shown.Cells;
+    const TVarG5Globals& g = m_sources.Globals;
     const bool customerBlock = g.Options.ReportCustomerBlock;
     const auto value = [this](const QString& name) {
         // The page numbers are known only once every page is prepared.
@@ -328,8 +339,8 @@ void TEnergyReport::FillPage(TReportPage& page, bool rtfExport) const
             return QLatin1Char('[') + name + QLatin1Char(']');
         return EnergyReportGetValue(name);
     };
-    const std::vector<int> chartSlots = ReportChartSlots(m_program.Session().ReportLayout().Options());
-    TResultCharts& charts = m_program.Results().Charts;
+    const std::vector<int> chartSlots = ReportChartSlots(m_sources.Layout());
+    const TResultCharts& charts = shown.Shown.Charts;
     const TChartData* slotCharts[] = {&charts.PaybackChart1, &charts.DutyChart3, &charts.PowerChart1,
                                       &charts.PowerChart2,   &charts.Co2Chart,   &charts.SaveChart};
 
@@ -344,15 +355,15 @@ void TEnergyReport::FillPage(TReportPage& page, bool rtfExport) const
             if (const auto it = CellObjects().find(key); it != CellObjects().end())
                 o.Text = cells.Text(*it);
             else if (key == QLatin1String("company_info_field"))
-                o.Text = m_program.Setup().CompanyInfo.Text;
+                o.Text = m_sources.Setup.CompanyInfo.Text;
             else if (key == QLatin1String("prepby_info_field"))
-                o.Text = m_program.Setup().PrBy.Text;
+                o.Text = m_sources.Setup.PrBy.Text;
             else if (key == QLatin1String("customer_info_field"))
                 o.Text = customerBlock ? CustomerBlock() : QString();
             else if (key == QLatin1String("project_name_field"))
                 o.Text = g.CustomerInfo.Project;
             else if (key == QLatin1String("summary_page_utility_label"))
-                o.Text = m_program.Fields().UtilityName.Text;
+                o.Text = m_sources.UtilityName();
             else if (key == QLatin1String("report_date_field"))
                 o.Text = g.Locale.toString(QDate::currentDate(), QLocale::LongFormat);
             else
@@ -382,21 +393,21 @@ std::optional<TReportDocument> TEnergyReport::PrepareReport(bool rtfExport,
                                                             const std::function<bool(int, int)>& progress)
 {
     BuildReportOrder();
-    m_lastPrepared = -1;
-    if (!m_program.Globals().ProjectActive || m_order.empty())
+    m_shown.reset();
+    if (!m_sources.Globals.ProjectActive || m_order.empty())
         return std::nullopt;
 
     // A fresh template each run: nothing a run changes carries over.
     std::vector<TReportPage> pages = EnergyReportTemplate();
     if (TReportObject* logo = pages[SummaryReportPage].Find(QStringLiteral("Company_Logo_Field"))) {
-        const QString file = m_program.Globals().Options.LogoFileName;
+        const QString file = m_sources.Globals.Options.LogoFileName;
         const QImage image = ReadPictureFile(file);
         logo->Image = image;
         logo->Visible = !image.isNull();
     }
     ApplyLayoutScript(pages);
 
-    const TReportPageSelection selection = SelectReportPages(m_program.Session().ReportLayout().Options());
+    const TReportPageSelection selection = SelectReportPages(m_sources.Layout());
     const int total = selection.SummaryOnly ? 1 : static_cast<int>(m_order.size());
     TReportDocument document;
     for (int r = 0; r < total; ++r) {
@@ -409,9 +420,16 @@ std::optional<TReportDocument> TEnergyReport::PrepareReport(bool rtfExport,
             FillPage(page, rtfExport);
             document.Pages.push_back(std::move(page));
         }
-        if (progress && !progress(r + 1, total))
+        if (progress && !progress(r + 1, total)) {
+            TellPrepared();
             return std::nullopt;
+        }
     }
+    TellPrepared();
+
+    if (m_sources.AppendixPages)
+        for (TReportPage& page : m_sources.AppendixPages())
+            document.Pages.push_back(std::move(page));
 
     const QString count = QString::number(document.Pages.size());
     for (size_t i = 0; i < document.Pages.size(); ++i) {

@@ -1,6 +1,8 @@
 // The program without its windows, put together in the order of its start-up.
 #include "ProgramModel.h"
 
+#include "EconomicsReport.h"
+
 #include "WexShared.h"
 
 TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Array catalog,
@@ -30,8 +32,36 @@ TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Ar
     parts.FeatureDisabled = services.FeatureDisabled;
     parts.SetupDialog = services.SetupDialog;
     m_session = std::make_unique<TProjectSession>(parts);
-    m_report = std::make_unique<TEnergyReport>(*this, services.FeatureDisabled);
+    m_report = std::make_unique<TEnergyReport>(
+        TEnergyReportSources{
+            .Globals = *m_g,
+            .Setup = *m_setup,
+            .ReportOrder = [this] { return m_tree->BuildReportOrder(); },
+            .PreparedFor = [this] { return m_session->PreparedFor(); },
+            .UtilityName = [this] { return m_fields->UtilityName.Text; },
+            .Layout = [this]() -> const TReportLayoutOptions& { return m_session->ReportLayout().Options(); },
+            // Every system already carries the utility page's values: the
+            // step change on the way to the report calculated it with them.
+            .Calculate = [this](int32_t index) {
+                return CalculateSystem(m_g->ProjectAnalysis, {index, std::nullopt}, m_editor->CalculationContext());
+            },
+            .Prepared = [this](const TSystemResults& results) { ShowResults(*m_results, results); },
+            .AppendixPages =
+                [this] {
+                    if (!m_session->ReportLayout().Options().EconomicsPages)
+                        return std::vector<TReportPage>{};
+                    return EconomicsReportPages(*m_economics, m_g->CustomerInfo.Project,
+                                                m_g->CurrencySymbol.trimmed(), m_g->NumberFormat);
+                }},
+        services.FeatureDisabled);
     m_links = std::make_unique<TLinkActions>(m_store, services.Dialogs, m_g->ProgramFolder);
+    m_economics = std::make_unique<TProjectEconomicsModel>(*m_g, m_store, [this] {
+        // The systems in the order the project shows them: a single-system
+        // project is its first system.
+        if (m_g->CustomerInfo.Project_Type == 1)
+            return m_tree->BuildReportOrder();
+        return m_g->GetSystemCount() > 0 ? std::vector<int32_t>{1} : std::vector<int32_t>{};
+    });
 }
 
 TProgramModel::~TProgramModel() = default;

@@ -13,6 +13,7 @@
 #include "LinkActions.h"
 #include "Mult.h"
 #include "OptionsStore.h"
+#include "ProjectEconomics.h"
 #include "ProjectSession.h"
 #include "RecentDocumentsController.h"
 #include "VarG5Globals.h"
@@ -62,6 +63,8 @@ public:
     TEnergyReport& Report() { return *m_report; }
     // The links: the maker's web pages, the feedback form, the literature.
     const TLinkActions& Links() const { return *m_links; }
+    // The life-cycle economics of the open project.
+    TProjectEconomicsModel& Economics() { return *m_economics; }
 
 private:
     std::unique_ptr<TVarG5Globals> m_g;
@@ -77,4 +80,5 @@ private:
     std::unique_ptr<TProjectSession> m_session;
     std::unique_ptr<TEnergyReport> m_report;
     std::unique_ptr<TLinkActions> m_links;
+    std::unique_ptr<TProjectEconomicsModel> m_economics;
 };

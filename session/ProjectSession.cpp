@@ -247,6 +247,7 @@ bool TProjectSession::CloseCurrentProject()
     m_g.ProjectModified = false;
     m_g.ProjectFileName.clear();
     m_g.ProjectActive = false;
+    m_g.EconomicsOverride.reset();
     m_caption = WindowCaption();
     // The user's own options come back, which ends the project's settings.
     m_setup.Load_Opt2();

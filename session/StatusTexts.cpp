@@ -74,7 +74,7 @@ TProjectInformation ProjectInformation(const CustomerInfo_Rec& step1, int32_t pr
     info.Payback = cells.Text(v.payback);
     info.PresentColumnTitle = QStringLiteral("Present System");
     info.DriveColumnTitle = QStringLiteral("Drive System");
-    info.CarbonNote = cells.Text(3);
+    info.CarbonNote = cells.Text(TResultCellId::Co2Statement);
     info.WeightNote = weightNote;
     return info;
 }

@@ -60,6 +60,12 @@ QString Qs(const std::string& s)
     return QString::fromStdString(s);
 }
 
+// The utility page's parameters with the editor's demand-charge rebate, as
+// its "Restore" and every calculation of a multi-system project take them.
+constexpr int UtilityPageParameters[] = {+TParameter::AlternateRate, +TParameter::DemandCharge,
+                                         +TParameter::DemandRebate, +TParameter::UtilityRebate,
+                                         +TParameter::UtilityRate};
+
 } // namespace
 
 const TMotorFlaRow& MotorFlaTableRow(int row)
@@ -94,17 +100,21 @@ std::optional<double> EstimatedMotorFla(double powerHp, int32_t voltage, TWexCom
 
 TEditorFieldGroup EditorFieldGroup(int n)
 {
-    switch (n) {
-    case 8: return TEditorFieldGroup::MotorPower;
-    case 9: case 94: case 96: case 97: return TEditorFieldGroup::Fla;
-    case 10: case 93: return TEditorFieldGroup::Efficiency;
-    case 12: case 92: case 95: return TEditorFieldGroup::Price;
+    using P = TParameter;
+    switch (static_cast<P>(n)) {
+    case P::MotorPower: return TEditorFieldGroup::MotorPower;
+    case P::MotorFla: case P::TimesRewound: case P::MotorRpm: case P::EfficiencyLostPerRewind:
+        return TEditorFieldGroup::Fla;
+    case P::MotorEfficiency: case P::DriveMotorEfficiency: return TEditorFieldGroup::Efficiency;
+    case P::DrivePrice: case P::MotorPowerRebate: case P::MotorPrice: return TEditorFieldGroup::Price;
+    case P::HoursPerDay: case P::DaysPerWeek: case P::WeeksPerYear: case P::UtilityRate: case P::AlternateRate:
+    case P::DemandCharge: case P::UtilityRebate: case P::DemandRebate: case P::InstallationCost: case P::Systems:
+    case P::MinimumHead: case P::HoursPerYear:
+        return TEditorFieldGroup::RangeOnly;
     default: break;
     }
-    if (n >= 16 && n <= 35)
+    if (n >= FlowTimeParameter(FlowPercentLow) && n <= FlowPercentParameter(FlowPercentHigh))
         return TEditorFieldGroup::DutyCycle;
-    if ((n >= 1 && n <= 7) || (n >= 13 && n <= 15) || n == 36 || n == 37)
-        return TEditorFieldGroup::RangeOnly;
     return TEditorFieldGroup::None;
 }
 
@@ -187,11 +197,11 @@ void TSystemEditor::ApplyFeatureSwitches()
     // Read-only duty-cycle texts sit 4 pixels lower, level with the labels.
     f.TimeEditsReadOnly = Disabled(TWexFeature::FlowTimes);
     f.FlowEditsReadOnly = Disabled(TWexFeature::FlowPercents);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i) {
         if (f.TimeEditsReadOnly)
-            m_g.Prm.ShiftPrmEdit(16 + i);
+            m_g.Prm.ShiftPrmEdit(FlowTimeParameter(i));
         if (f.FlowEditsReadOnly)
-            m_g.Prm.ShiftPrmEdit(26 + i);
+            m_g.Prm.ShiftPrmEdit(FlowPercentParameter(i));
     }
     f.EfficiencyLostPerRewindRowVisible = !Disabled(TWexFeature::EfficiencyLostPerRewind);
     f.TimesRewoundRowVisible = !Disabled(TWexFeature::TimesRewound);
@@ -323,33 +333,34 @@ bool TSystemEditor::Transfer_Record_To_System(int recNum)
     SetHoursSelection(sys->GetHoursSelect() == 1);
 
     TPrmTable& prm = m_g.Prm;
-    const auto set = [&prm](int n, double value) { prm.SetPrmValue(n, false, static_cast<float>(value)); };
-    set(14, sys->GetInstallation_Cost());
-    set(12, sys->GetDrive_Sell_Price());
-    set(36, sys->GetHead());
+    using P = TParameter;
+    const auto set = [&prm](auto n, double value) { prm.SetPrmValue(+n, false, static_cast<float>(value)); };
+    set(P::InstallationCost, sys->GetInstallation_Cost());
+    set(P::DrivePrice, sys->GetDrive_Sell_Price());
+    set(P::MinimumHead, sys->GetHead());
     for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i) {
-        set(25 + i, sys->GetFlow_Percent(i));
-        set(15 + i, sys->GetFlow_Time(i));
+        set(FlowPercentParameter(i), sys->GetFlow_Percent(i));
+        set(FlowTimeParameter(i), sys->GetFlow_Time(i));
     }
-    set(93, sys->GetDrive_MotorEfficiency());
-    set(10, sys->GetMtr_Eff());
-    set(97, sys->GetMotor_EfficiencyLostPerRewind());
-    set(9, sys->GetFla());
-    set(94, sys->GetMotor_NumberOfTimesRewound());
-    set(8, sys->GetMotor_Power());
-    set(95, sys->GetMotor_Price());
-    set(96, sys->GetMotor_Rpm());
-    set(15, sys->GetSystems());
-    set(2, sys->GetDays_PerWeek());
-    set(1, sys->GetHours_PerDay());
-    set(37, sys->GetHours_PerYear());
-    set(3, sys->GetWeeks_PerYear());
-    set(5, sys->GetAlternate_Rate());
-    set(6, sys->GetDemand_Charge());
-    set(13, sys->GetDemand_Rebate());
-    set(7, project.GetUtility_Rebate());
-    set(92, sys->GetUtility_MotorPowerRebate());
-    set(4, sys->GetUtility_Rate());
+    set(P::DriveMotorEfficiency, sys->GetDrive_MotorEfficiency());
+    set(P::MotorEfficiency, sys->GetMtr_Eff());
+    set(P::EfficiencyLostPerRewind, sys->GetMotor_EfficiencyLostPerRewind());
+    set(P::MotorFla, sys->GetFla());
+    set(P::TimesRewound, sys->GetMotor_NumberOfTimesRewound());
+    set(P::MotorPower, sys->GetMotor_Power());
+    set(P::MotorPrice, sys->GetMotor_Price());
+    set(P::MotorRpm, sys->GetMotor_Rpm());
+    set(P::Systems, sys->GetSystems());
+    set(P::DaysPerWeek, sys->GetDays_PerWeek());
+    set(P::HoursPerDay, sys->GetHours_PerDay());
+    set(P::HoursPerYear, sys->GetHours_PerYear());
+    set(P::WeeksPerYear, sys->GetWeeks_PerYear());
+    set(P::AlternateRate, sys->GetAlternate_Rate());
+    set(P::DemandCharge, sys->GetDemand_Charge());
+    set(P::DemandRebate, sys->GetDemand_Rebate());
+    set(P::UtilityRebate, project.GetUtility_Rebate());
+    set(P::MotorPowerRebate, sys->GetUtility_MotorPowerRebate());
+    set(P::UtilityRate, sys->GetUtility_Rate());
     m_autoSearchChanged = sys->GetAutoSearchChanged();
     // The drive shown (identification, information, the not-found note) is
     // the loaded system's, never the one shown before.
@@ -364,11 +375,12 @@ bool TSystemEditor::Update_Record_System(int recNo)
         return false;
     Set_Fields(TFieldsMode::Store);
     const TPrmTable& prm = m_g.Prm;
-    const auto p = [&prm](int n) { return prm.PrmValue(n); };
-    const auto round = [&prm](int n) { return prm.PrmValueRounded(n); };
+    using P = TParameter;
+    const auto p = [&prm](auto n) { return prm.PrmValue(+n); };
+    const auto round = [&prm](auto n) { return prm.PrmValueRounded(+n); };
 
     m_g.ProjectAnalysis.SetUtility_IncentiveRebateInterval(m_f.Incentive01.Checked ? 1 : 0);
-    m_g.ProjectAnalysis.SetUtility_Rebate(p(7));
+    m_g.ProjectAnalysis.SetUtility_Rebate(p(P::UtilityRebate));
     const int32_t type = m_f.AppType.SelectedId(stored->GetApplication_Type());
 
     // EditSystem starts as the stored system: what the fields do not write
@@ -377,7 +389,7 @@ bool TSystemEditor::Update_Record_System(int recNo)
     // whichever system was assembled last.
     TWexEnergySystem& e = m_g.EditSystem;
     e.Clone(stored);
-    e.SetAlternate_Rate(p(5));
+    e.SetAlternate_Rate(p(P::AlternateRate));
     e.SetApplication_Description(Std(m_f.SystemIndentification.Text));
     e.SetApplication_Type(type);
     e.SetAutoSearchChanged(m_autoSearchChanged);
@@ -387,13 +399,13 @@ bool TSystemEditor::Update_Record_System(int recNo)
         e.SetBypass_Required(1);
     e.SetDriveSeries(0);
     e.SetCatalog_Number(Std(m_f.CatNumber.Text));
-    e.SetDays_PerWeek(Word(round(2)));
-    e.SetDemand_Charge(p(6));
-    e.SetDemand_Rebate(p(13));
-    e.SetDrive_MotorEfficiency(p(93));
-    e.SetDrive_Sell_Price(static_cast<float>(round(12)));
+    e.SetDays_PerWeek(Word(round(P::DaysPerWeek)));
+    e.SetDemand_Charge(p(P::DemandCharge));
+    e.SetDemand_Rebate(p(P::DemandRebate));
+    e.SetDrive_MotorEfficiency(p(P::DriveMotorEfficiency));
+    e.SetDrive_Sell_Price(static_cast<float>(round(P::DrivePrice)));
     if (!Disabled(TWexFeature::MotorFla))
-        e.SetFla(p(9));
+        e.SetFla(p(P::MotorFla));
 
     if (type == 0 || type == 1)
         e.SetFlow_Control(FlowControlList(type).SelectedId(3));
@@ -404,36 +416,36 @@ bool TSystemEditor::Update_Record_System(int recNo)
         e.SetFlow_IsAcrossTheLine(true);
 
     for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i) {
-        e.SetFlow_Percent(i, Word(round(25 + i)));
-        e.SetFlow_Time(i, Word(round(15 + i)));
+        e.SetFlow_Percent(i, Word(round(FlowPercentParameter(i))));
+        e.SetFlow_Time(i, Word(round(FlowTimeParameter(i))));
         e.SetFlow_PercentLabel(i, Std(m_f.FlowPercentLabel[i].Text));
     }
 
-    e.SetHead(p(36));
-    e.SetHours_PerDay(Word(round(1)));
-    e.SetHours_PerYear(Word(round(37)));
+    e.SetHead(p(P::MinimumHead));
+    e.SetHours_PerDay(Word(round(P::HoursPerDay)));
+    e.SetHours_PerYear(Word(round(P::HoursPerYear)));
     e.SetHoursSelect(0);
     if (m_f.YearSelect2.Checked)
         e.SetHoursSelect(1);
-    e.SetInstallation_Cost(static_cast<float>(round(14)));
+    e.SetInstallation_Cost(static_cast<float>(round(P::InstallationCost)));
     e.SetKw_Kva(m_f.KvaKw.ItemIndex());
-    e.SetMotor_EfficiencyLostPerRewind(static_cast<float>(round(97)));
-    e.SetMotor_NumberOfTimesRewound(static_cast<float>(round(94)));
-    e.SetMotor_Power(p(8));
-    e.SetMotor_Price(static_cast<float>(round(95)));
-    e.SetMotor_Rpm(round(96));
-    e.SetMtr_Eff(p(10));
+    e.SetMotor_EfficiencyLostPerRewind(static_cast<float>(round(P::EfficiencyLostPerRewind)));
+    e.SetMotor_NumberOfTimesRewound(static_cast<float>(round(P::TimesRewound)));
+    e.SetMotor_Power(p(P::MotorPower));
+    e.SetMotor_Price(static_cast<float>(round(P::MotorPrice)));
+    e.SetMotor_Rpm(round(P::MotorRpm));
+    e.SetMtr_Eff(p(P::MotorEfficiency));
     for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i)
         e.SetPeak_Select(i, m_f.PeakSelect[i].Checked);
-    e.SetSystems(Word(round(15)));
-    e.SetUtility_MotorPowerRebate(p(92));
+    e.SetSystems(Word(round(P::Systems)));
+    e.SetUtility_MotorPowerRebate(p(P::MotorPowerRebate));
     e.SetUtility_MotorPowerRebateInterval(m_f.RebateOneTime.Checked ? 1 : 0);
     e.SetUtility_MotorPowerRebatePer(m_f.RebateUnit.SelectedId(0));
     e.SetUtility_Name(Std(m_f.UtilityName.Text));
-    e.SetUtility_Rate(p(4));
+    e.SetUtility_Rate(p(P::UtilityRate));
     if (!Disabled(TWexFeature::MotorVoltage))
         e.SetVoltage(m_f.VoltageClass.ItemIndex());
-    e.SetWeeks_PerYear(Word(round(3)));
+    e.SetWeeks_PerYear(Word(round(P::WeeksPerYear)));
 
     bool compared = false;
     const bool equal = stored->IsEqual(compared, &e);
@@ -442,37 +454,52 @@ bool TSystemEditor::Update_Record_System(int recNo)
     return true;
 }
 
+std::optional<TStep2Values> TSystemEditor::UtilityPageValues()
+{
+    if (!MultiSystemProject())
+        return std::nullopt;
+    for (const int n : UtilityPageParameters)
+        Initialize_Edit_ByIndex(n, TFieldsMode::Store);
+    using P = TParameter;
+    const TPrmTable& prm = m_g.Prm;
+    TStep2Values v;
+    v.UtilityRate = prm.PrmValue(+P::UtilityRate);
+    v.AlternateRate = prm.PrmValue(+P::AlternateRate);
+    v.DemandCharge = prm.PrmValue(+P::DemandCharge);
+    v.UtilityRebate = prm.PrmValue(+P::UtilityRebate);
+    v.DemandRebate = prm.PrmValue(+P::DemandRebate);
+    v.IncentiveRebateInterval = m_f.Incentive01.Checked ? 1 : 0;
+    v.KwKva = m_f.KvaKw.ItemIndex();
+    return v;
+}
+
+TSystemCalculationContext TSystemEditor::CalculationContext(TWexDebugLog* valueLog) const
+{
+    return {.Options = ResultOptions(m_g),
+            .SystemTexts = [this](int32_t systemIndex) { return SystemTexts(systemIndex); },
+            .Prm = &m_g.Prm,
+            .FeatureDisabled = m_featureDisabled,
+            .ChartLook = &m_results.Charts,
+            .ValueLog = valueLog};
+}
+
 bool TSystemEditor::Calculate_Single_System(int numSys, int mode, int presentIndex, TWexDebugLog* valueLog)
 {
-    TWexEnergyProjectAnalysis& project = m_g.ProjectAnalysis;
-    if (MultiSystemProject()) {
-        TPrmTable& prm = m_g.Prm;
-        for (int n : {5, 6, 13, 7, 4})
-            Initialize_Edit_ByIndex(n, TFieldsMode::Store);
-        project.SetUtility_IncentiveRebateInterval(m_f.Incentive01.Checked ? 1 : 0);
-        project.SetUtility_Rebate(prm.PrmValue(7));
-        if (TWexEnergySystemAnalysis* sys = project.Items(numSys)) {
-            sys->SetAlternate_Rate(prm.PrmValue(5));
-            sys->SetDemand_Charge(prm.PrmValue(6));
-            sys->SetDemand_Rebate(prm.PrmValue(13));
-            sys->SetKw_Kva(m_f.KvaKw.ItemIndex());
-            sys->SetUtility_Rate(prm.PrmValue(4));
-        }
-    }
-    TWexEnergyProjectAnalysisSettings settings;
-    settings.Mode = mode;
-    settings.SystemIndex = numSys;
-    return m_results.ShowSystemResults(m_g, settings, presentIndex, SystemTexts(numSys), valueLog);
+    const std::optional<TSystemResults> results = CalculateSystem(
+        m_g.ProjectAnalysis, {numSys, UtilityPageValues(), mode, presentIndex}, CalculationContext(valueLog));
+    if (results)
+        ShowResults(m_results, *results);
+    return results.has_value();
 }
 
 // ---- checks ----
 
 double TSystemEditor::UpperBound(int n) const
 {
-    if (n == 92 && m_f.RebateUnit.SelectedId(-1) == 0)
+    if (n == +TParameter::MotorPowerRebate && m_f.RebateUnit.SelectedId(-1) == 0)
         return 250; // a rebate per unit of motor power
     const double maximum = SingleToReal(m_g.Prm.PrmMaximum(n));
-    if (n == 8 && m_g.ProjectAnalysis.GetPower_Kw_Selected())
+    if (n == +TParameter::MotorPower && m_g.ProjectAnalysis.GetPower_Kw_Selected())
         return HpToKw(maximum, m_g.ProjectAnalysis.GetCompatibilityMode());
     return maximum;
 }
@@ -518,8 +545,8 @@ bool TSystemEditor::ValidateDutyCycle(bool withMessages)
     TFlowPercentArray_Single flow{}, time{};
     bool valid = true;
     for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i) {
-        flow[i] = static_cast<float>(m_g.Prm.ReadPrmEditInteger(25 + i, 0));
-        time[i] = static_cast<float>(m_g.Prm.ReadPrmEditInteger(15 + i, 0));
+        flow[i] = static_cast<float>(m_g.Prm.ReadPrmEditInteger(FlowPercentParameter(i), 0));
+        time[i] = static_cast<float>(m_g.Prm.ReadPrmEditInteger(FlowTimeParameter(i), 0));
     }
 
     // A flow percent may appear twice when one point is at the alternate rate
@@ -545,7 +572,7 @@ bool TSystemEditor::ValidateDutyCycle(bool withMessages)
 
     int64_t total = 0;
     for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i)
-        total += m_g.Prm.ReadPrmEditInteger(15 + i, 0);
+        total += m_g.Prm.ReadPrmEditInteger(FlowTimeParameter(i), 0);
     const QString totalText = Qs(IntToText(total)) + QStringLiteral("%");
     m_f.TotalDutyCycle.Text = totalText;
     if (total != 100) {
@@ -568,7 +595,7 @@ void TSystemEditor::RestoreDutyCycle()
     for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i)
         m_f.FlowPercentLabel[i].Text.clear();
     if (const std::optional<int32_t> type = m_f.AppType.ItemId(m_f.AppType.ItemIndex()))
-        for (int n = 16; n <= 35; ++n)
+        for (int n = FlowTimeParameter(FlowPercentLow); n <= FlowPercentParameter(FlowPercentHigh); ++n)
             m_g.Prm.ShowDutyCycleDefault(n, *type + 1);
     ValidateDutyCycle(false);
 }
@@ -576,7 +603,7 @@ void TSystemEditor::RestoreDutyCycle()
 void TSystemEditor::ShowDutyCycleTimes(const TFlowPercentArray_Word& time)
 {
     for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i)
-        ShowParameter(15 + i, time[i]);
+        ShowParameter(FlowTimeParameter(i), time[i]);
     ValidateDutyCycle(false);
 }
 
@@ -585,7 +612,7 @@ void TSystemEditor::RestoreUtility()
     const auto texts = [this] {
         QStringList t{m_f.UtilityName.Text, QString::number(m_f.KvaKw.ItemIndex()),
                       QString::number(m_f.Incentive01.Checked), QString::number(m_f.Incentive02.Checked)};
-        for (int n : {5, 6, 13, 7, 4})
+        for (const int n : UtilityPageParameters)
             t << m_g.Prm.ReadPrmEditText(n, {});
         return t;
     };
@@ -594,7 +621,7 @@ void TSystemEditor::RestoreUtility()
     m_f.Incentive02.Checked = false;
     m_f.KvaKw.SetItemIndex(0);
     m_f.UtilityName.Text.clear();
-    for (int n : {5, 6, 13, 7, 4})
+    for (const int n : UtilityPageParameters)
         m_g.Prm.ShowPrmDefault(n);
     if (texts() != before)
         m_g.ProjectModified = true;

@@ -12,6 +12,7 @@
 #include "Mult.h"
 #include "ResultSummary.h"
 #include "SessionDialogs.h"
+#include "SystemCalculation.h"
 #include "VarG5Globals.h"
 
 #include <QString>
@@ -74,6 +75,14 @@ public:
     // the utility page's values go into that system first. With a value log
     // the system's and the project's values are logged.
     bool Calculate_Single_System(int numSys, int mode, int presentIndex = 3, TWexDebugLog* valueLog = nullptr);
+    // The utility page's values a multi-system project's calculation gives the
+    // calculated system (their edits are stored into the parameter values on
+    // the way); none in a single-system project, whose system holds its own.
+    std::optional<TStep2Values> UtilityPageValues();
+    // What a calculation's texts depend on: the program's options, the names
+    // of the flow-control methods and voltages, the parameter table and the
+    // charts as shown.
+    TSystemCalculationContext CalculationContext(TWexDebugLog* valueLog = nullptr) const;
     // Selects the type in AppType and shows its fields.
     void Set_Application_Type(int32_t applicationType);
 

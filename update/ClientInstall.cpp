@@ -27,15 +27,6 @@ std::optional<QString> RefusedEntry(int folderFd, const QString& name)
     return std::nullopt;
 }
 
-// The path of name in an open folder that reaches the folder through its
-// descriptor, never through its name: the path the atomic write is given, so
-// that its temporary file, its rename and its folder sync all stay in the
-// folder that was checked, whatever has been renamed or linked since.
-std::string ThroughDescriptor(int folderFd, const QString& name)
-{
-    return "/proc/self/fd/" + std::to_string(folderFd) + "/" + Native(name);
-}
-
 } // namespace
 
 std::optional<QStringList> ClientTargetFolders(const QString& target, QString& error)
@@ -72,27 +63,17 @@ bool TClientInstall::Add(const TUpdateFile& file, QString& error)
 
     // The data folder itself is the program's to choose and may be a link;
     // below it nothing is followed.
-    QString path = m_dataFolder;
-    WexFileIo::TUniqueFd folder(::open(Native(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const WexFileIo::TUniqueFd data = WexFileIo::OpenFolder(Native(m_dataFolder));
+    if (!data.IsValid())
+        return refuse(u"the data folder "_qs + m_dataFolder + u" cannot be opened: "_qs + SystemText(errno));
+    std::vector<std::string> names;
+    for (const QString& name : *folders)
+        names.push_back(Native(name));
+    WexFileIo::TFolderFailure failure;
+    WexFileIo::TUniqueFd folder = WexFileIo::OpenFolderBelow(data.Get(), names, true, failure);
+    const QString path = (QStringList{m_dataFolder} + folders->first(qsizetype(failure.Depth))).join(u'/');
     if (!folder.IsValid())
-        return refuse(u"the data folder "_qs + path + u" cannot be opened: "_qs + SystemText(errno));
-    for (const QString& name : *folders) {
-        path += u'/' + name;
-        const std::string native = Native(name);
-        if (::mkdirat(folder.Get(), native.c_str(), 0777) != 0 && errno != EEXIST)
-            return refuse(u"the target folder "_qs + path + u" cannot be made: "_qs + SystemText(errno));
-        WexFileIo::TUniqueFd next(::openat(folder.Get(), native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!next.IsValid()) {
-            const int openError = errno;
-            struct stat st {};
-            if (::fstatat(folder.Get(), native.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
-                return refuse(u"the target folder "_qs + path + u" is a symbolic link"_qs);
-            if (openError == ENOTDIR)
-                return refuse(u"the target folder "_qs + path + u" is not a folder"_qs);
-            return refuse(u"the target folder "_qs + path + u" cannot be opened: "_qs + SystemText(openError));
-        }
-        folder = std::move(next);
-    }
+        return refuse(u"the target folder "_qs + path + u' ' + QString::fromStdString(failure.Reason()));
     if (const std::optional<QString> refused = RefusedEntry(folder.Get(), file.Name))
         return refuse(path + u'/' + file.Name + u' ' + *refused);
     m_entries.push_back({file.Name, path, std::move(folder)});
@@ -130,7 +111,8 @@ bool TClientInstall::Stage(const QString& name, std::string_view bytes, QString&
     options.ReplaceLink = true;
     WexFileIo::TStagedFile staged;
     std::string reason;
-    if (!WexFileIo::StageFile(ThroughDescriptor(entry->FolderFd.Get(), name), bytes, staged, reason, options)) {
+    const std::string path = WexFileIo::PathInFolder(entry->FolderFd.Get(), Native(name));
+    if (!WexFileIo::StageFile(path, bytes, staged, reason, options)) {
         error = name + u": cannot be installed as "_qs + TargetPath(name) + u": "_qs + QString::fromStdString(reason);
         return false;
     }

@@ -32,20 +32,7 @@ std::string CabEntryName(const mscabd_file& f)
     return Windows1252ToUtf8(f.filename);
 }
 
-// Makes the target folder and gives its canonical path, the root the guard
-// measures against.
-std::optional<fs::path> PrepareRoot(const std::string& target)
-{
-    std::error_code ec;
-    const fs::path folder = target.empty() ? fs::current_path(ec) : fs::path(target);
-    fs::create_directories(folder, ec);
-    const fs::path root = fs::canonical(folder, ec);
-    if (ec)
-        return std::nullopt;
-    return root;
-}
-
-bool SetModificationTime(const std::string& path, const mscabd_file& f)
+bool SetModificationTime(int folderFd, const std::string& name, const mscabd_file& f)
 {
     if (f.date_m == 0 || f.date_d == 0)
         return true; // no stored date: the file keeps the time it was written
@@ -61,13 +48,13 @@ bool SetModificationTime(const std::string& path, const mscabd_file& f)
     if (when == static_cast<std::time_t>(-1))
         return false;
     const timespec times[2] = {{0, UTIME_NOW}, {when, 0}};
-    return utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    return utimensat(folderFd, name.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // Entry names and where they go, checked all before anything is written.
 struct TPlannedEntry {
     std::size_t Index = 0;
-    fs::path Dest;
+    TEntryPlace Place;
     bool Folder = false;
     bool Executable = false;
 };
@@ -76,6 +63,28 @@ void Refuse(const TNoteSink& note, const std::string& name, const char* reason)
 {
     if (note)
         note("Refitter refused archive entry " + name + ": " + reason);
+}
+
+void WriteFailed(const TNoteSink& note, const fs::path& dest, const std::string& reason)
+{
+    if (note)
+        note("Refitter write failed " + dest.string() + ": " + reason + "; nothing was replaced");
+}
+
+// Writes an archive entry at its place: its folders opened below the target
+// folder (missing ones made), then the bytes through the last of them. The
+// folder, still open, or invalid when the entry was not written.
+WexFileIo::TUniqueFd InstallEntry(const TTargetFolder& root, const TEntryPlace& place, std::string_view bytes,
+                                  bool executable, const TNoteSink& note, const TBeforeWrite& beforeWrite)
+{
+    WexFileIo::TUniqueFd folder = root.OpenFolders(place.Folders, place.Path, note);
+    if (!folder.IsValid())
+        return folder;
+    if (beforeWrite)
+        beforeWrite(place.Path);
+    if (!InstallFileAt(folder.Get(), place.Name, place.Path, bytes, executable, note))
+        return {};
+    return folder;
 }
 
 // libmspack reads and writes through an mspack_system. This one serves the
@@ -246,50 +255,100 @@ bool IsPlainFileName(std::string_view name)
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
 }
 
-std::optional<fs::path> SafeTarget(const fs::path& root, std::string name)
+std::optional<TTargetFolder> TTargetFolder::Open(const std::string& target)
+{
+    std::error_code ec;
+    const fs::path folder = target.empty() ? fs::current_path(ec) : fs::path(target);
+    fs::create_directories(folder, ec);
+    fs::path root = fs::canonical(folder, ec);
+    if (ec)
+        return std::nullopt;
+    // The target folder itself is the caller's choice and may be reached
+    // through a link; below it none is followed.
+    WexFileIo::TUniqueFd fd = WexFileIo::OpenFolder(root.string());
+    if (!fd.IsValid())
+        return std::nullopt;
+    return TTargetFolder(std::move(root), std::move(fd));
+}
+
+std::optional<TEntryPlace> TTargetFolder::SafeTarget(std::string name) const
 {
     std::replace(name.begin(), name.end(), '\\', '/');
     const fs::path rel = fs::path(name).lexically_normal();
+    // In normal form only a leading ".." can leave the folder.
     if (rel.empty() || rel.is_absolute() || *rel.begin() == ".." || rel == ".")
         return std::nullopt;
-    const fs::path full = (root / rel).lexically_normal();
-    if (std::mismatch(root.begin(), root.end(), full.begin(), full.end()).first != root.end())
-        return std::nullopt;
-    for (auto p = full.parent_path(); p != root && p.has_relative_path(); p = p.parent_path()) {
-        if (fs::is_symlink(fs::symlink_status(p)))
-            return std::nullopt; // no writing through links
+    TEntryPlace place{m_path / rel, {}, {}};
+    for (const fs::path& part : rel)
+        if (!part.empty())
+            place.Folders.push_back(part.string());
+    if (rel.has_filename()) {
+        place.Name = std::move(place.Folders.back());
+        place.Folders.pop_back();
     }
-    return full;
+    // A link on the way now refuses the whole archive before anything is
+    // written; one put there later is met by OpenFolders.
+    WexFileIo::TFolderFailure failure;
+    WexFileIo::OpenFolderBelow(m_fd.Get(), place.Folders, false, failure);
+    if (failure.Error == WexFileIo::TFolderError::IsLink)
+        return std::nullopt;
+    return place;
 }
 
-bool InstallFile(const fs::path& dest, std::string_view bytes, bool executable, const TNoteSink& note)
+WexFileIo::TUniqueFd TTargetFolder::OpenFolders(const std::vector<std::string>& folders, const fs::path& dest,
+                                                const TNoteSink& note) const
+{
+    WexFileIo::TFolderFailure failure;
+    WexFileIo::TUniqueFd folder = WexFileIo::OpenFolderBelow(m_fd.Get(), folders, true, failure);
+    if (!folder.IsValid()) {
+        fs::path stopped = m_path;
+        for (std::size_t i = 0; i < failure.Depth; ++i)
+            stopped /= folders[i];
+        WriteFailed(note, dest, "the folder " + stopped.string() + " " + failure.Reason());
+    }
+    return folder;
+}
+
+bool InstallFileAt(int folderFd, const std::string& name, const fs::path& dest, std::string_view bytes,
+                   bool executable, const TNoteSink& note)
 {
     WexFileIo::TWriteOptions options;
     options.DefaultMode = executable ? 0777 : 0666;
     options.ReplaceLink = true;
     std::string reason;
-    if (WexFileIo::WriteFileAtomically(dest.string(), bytes, reason, options))
+    if (WexFileIo::WriteFileAtomically(WexFileIo::PathInFolder(folderFd, name), bytes, reason, options))
         return true;
-    if (note)
-        note("Refitter write failed " + dest.string() + ": " + reason + "; nothing was replaced");
+    WriteFailed(note, dest, reason);
     return false;
 }
 
-int CabExtract(std::string_view archive, const std::string& target, const TNoteSink& note)
+bool InstallFile(const fs::path& dest, std::string_view bytes, bool executable, const TNoteSink& note)
+{
+    const WexFileIo::TUniqueFd folder =
+        WexFileIo::OpenFolder(dest.has_parent_path() ? dest.parent_path().string() : std::string("."));
+    if (!folder.IsValid()) {
+        WriteFailed(note, dest, WexFileIo::ErrnoText(errno));
+        return false;
+    }
+    return InstallFileAt(folder.Get(), dest.filename().string(), dest, bytes, executable, note);
+}
+
+int CabExtract(std::string_view archive, const std::string& target, const TNoteSink& note,
+               const TBeforeWrite& beforeWrite)
 {
     TCabinet cabinet(archive);
     if (!cabinet.Cabinet())
         return -1;
-    const auto root = PrepareRoot(target);
+    const auto root = TTargetFolder::Open(target);
     if (!root)
         return -1;
 
-    std::vector<std::pair<mscabd_file*, fs::path>> plan;
+    std::vector<std::pair<mscabd_file*, TEntryPlace>> plan;
     bool allSafe = true;
     for (mscabd_file* f = cabinet.Cabinet()->files; f; f = f->next) {
         const std::string name = CabEntryName(*f);
-        if (const auto dest = SafeTarget(*root, name)) {
-            plan.emplace_back(f, *dest);
+        if (auto place = root->SafeTarget(name)) {
+            plan.emplace_back(f, std::move(*place));
         } else {
             Refuse(note, name, "outside the target folder");
             allSafe = false;
@@ -300,20 +359,21 @@ int CabExtract(std::string_view archive, const std::string& target, const TNoteS
 
     // Files in list order: the cabinet's folders are compression streams, and
     // a jump back would decompress a stream again.
-    for (const auto& entry : plan) {
-        mscabd_file* f = entry.first;
-        const fs::path& dest = entry.second;
-        std::error_code ec;
-        fs::create_directories(dest.parent_path(), ec);
+    for (const auto& [f, place] : plan) {
         const auto content = cabinet.Extract(f);
-        if (!content || !InstallFile(dest, *content, (f->attribs & MSCAB_ATTRIB_EXEC) != 0, note))
+        if (!content)
             return -1;
-        SetModificationTime(dest.string(), *f);
+        const WexFileIo::TUniqueFd folder =
+            InstallEntry(*root, place, *content, (f->attribs & MSCAB_ATTRIB_EXEC) != 0, note, beforeWrite);
+        if (!folder.IsValid())
+            return -1;
+        SetModificationTime(folder.Get(), place.Name, *f);
     }
     return 0;
 }
 
-int ZIPExtract(std::string_view archive, const std::string& target, const TNoteSink& note)
+int ZIPExtract(std::string_view archive, const std::string& target, const TNoteSink& note,
+               const TBeforeWrite& beforeWrite)
 {
     if (archive.empty())
         return -1; // libzip would take no bytes for an archive without entries
@@ -330,7 +390,7 @@ int ZIPExtract(std::string_view archive, const std::string& target, const TNoteS
         zip_source_free(source); // still ours when the open failed
         return -1;
     }
-    const auto root = PrepareRoot(target);
+    const auto root = TTargetFolder::Open(target);
     if (!root)
         return -1;
 
@@ -352,8 +412,9 @@ int ZIPExtract(std::string_view archive, const std::string& target, const TNoteS
         if ((mode & S_IFMT) != 0 && !S_ISREG(mode) && !S_ISDIR(mode)) {
             Refuse(note, name, "link or special file");
             allSafe = false;
-        } else if (const auto dest = SafeTarget(*root, name)) {
-            plan.push_back({static_cast<std::size_t>(index), *dest, folder || S_ISDIR(mode), (mode & 0111) != 0});
+        } else if (auto place = root->SafeTarget(name)) {
+            plan.push_back(
+                {static_cast<std::size_t>(index), std::move(*place), folder || S_ISDIR(mode), (mode & 0111) != 0});
         } else {
             Refuse(note, name, "outside the target folder");
             allSafe = false;
@@ -363,16 +424,16 @@ int ZIPExtract(std::string_view archive, const std::string& target, const TNoteS
         return -1;
 
     for (const TPlannedEntry& entry : plan) {
-        std::error_code ec;
         if (entry.Folder) {
-            fs::create_directories(entry.Dest, ec);
-            if (ec)
+            std::vector<std::string> folders = entry.Place.Folders;
+            if (!entry.Place.Name.empty())
+                folders.push_back(entry.Place.Name);
+            if (!root->OpenFolders(folders, entry.Place.Path, note).IsValid())
                 return -1;
             continue;
         }
-        fs::create_directories(entry.Dest.parent_path(), ec);
         const auto content = ZipEntryData(za.get(), entry.Index);
-        if (!content || !InstallFile(entry.Dest, *content, entry.Executable, note))
+        if (!content || !InstallEntry(*root, entry.Place, *content, entry.Executable, note, beforeWrite).IsValid())
             return -1;
     }
     return 0;

@@ -309,8 +309,13 @@ TEST_F(CliTest, NoAcceptedFileGivesAnEndlessOrUndefinedFigure)
                 walk(a.at(i), QStringLiteral("%1[%2]").arg(at).arg(i));
         };
         walk(JsonOf(calc), {});
+        // Null only where a figure does not exist: a payback never reached,
+        // a rate of return of flows without one, a cost per nothing saved.
+        static const QRegularExpression none(QStringLiteral(
+            "(\\.PaybackTime|^\\.economics\\..*\\.(internalRateOfReturn|discountedPayback|"
+            "levelisedCostOfSavedEnergy|costOfCo2Avoided))$"));
         for (const QString& at : nulls)
-            EXPECT_TRUE(at.endsWith(".PaybackTime")) << at.toStdString();
+            EXPECT_TRUE(none.match(at).hasMatch()) << at.toStdString();
 
         ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
         QFile f(html);
@@ -1243,4 +1248,89 @@ TEST_F(CliTest, DutyCycleApplyTakesTheSystemsOwnFlowPoints)
     const QJsonObject json = JsonOf(Cli({"calc", project, "--json", "--defaults"}));
     EXPECT_EQ(JsonTimes(json, 2), (QList<int>{0, 0, 50, 0, 17, 0, 0, 0, 33, 0}));
     EXPECT_EQ(JsonTimes(json, 1), (QList<int>{0, 3, 9, 21, 23, 23, 16, 5, 0, 0}));
+}
+
+TEST_F(CliTest, EconomicsGoBesideTheResultsAndRankTheSystems)
+{
+    // Two fans on outlet dampers at 0.10 per kWh, 120 000 and 60 000 installed.
+    const auto priced = [](QByteArray item, const QByteArray& price) {
+        return item.replace("[SYSTEM ITEM END]", "SPR=" + price + "\nINC=20000\n[SYSTEM ITEM END]");
+    };
+    const QString file = Write("two.DRLX5KProj", ProjectHead + MultiSystem + priced(Item("Big fan", 0, 1, "500", "0.1"), "100000") +
+                                                     priced(Item("Small fan", 0, 1, "200", "0.1"), "40000"));
+    const double rate = 0.1f; // the tool's inputs are floats
+    const double saved[] = {SavedKwh(500 * 0.746, 95) * rate, SavedKwh(200 * 0.746, 95) * rate};
+    const double cost[] = {120000, 60000};
+    // By hand: 15 years at 7 %, the savings rising 2 % a year.
+    const auto npv = [](double yearly, double invested, int years, double rate, double escalation) {
+        double v = -invested;
+        for (int t = 1; t <= years; ++t)
+            v += yearly * std::pow(1 + escalation, t - 1) / std::pow(1 + rate, t);
+        return v;
+    };
+
+    const CliRun json = Cli({"calc", file, "--json", "--defaults"});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const QJsonObject root = JsonOf(json);
+    EXPECT_EQ(root.keys(), (QStringList{"economics", "format", "project", "systems"}));
+    EXPECT_EQ(root["systems"].toArray().size(), 2);
+    const QJsonObject e = root["economics"].toObject();
+    EXPECT_EQ(e["inputs"]["lifetimeYears"].toInt(), 15);
+    EXPECT_DOUBLE_EQ(e["inputs"]["discountRate"].toDouble(), 0.07);
+    const QJsonArray systems = e["systems"].toArray();
+    ASSERT_EQ(systems.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject s = systems[i].toObject();
+        EXPECT_EQ(s["index"].toInt(), i + 1);
+        EXPECT_NEAR(s["firstYear"]["energyCostSaved"].toDouble(), saved[i], 1e-3);
+        EXPECT_EQ(s["firstYear"]["installedCost"].toDouble(), cost[i]);
+        EXPECT_NEAR(s["netPresentValue"].toDouble(), npv(saved[i], cost[i], 15, 0.07, 0.02), 1e-2);
+        EXPECT_EQ(s["cashFlows"].toArray().size(), 16);
+        EXPECT_TRUE(s["internalRateOfReturn"].isDouble());
+        // 20 % more on the rate is 20 % more saved, at the same cost.
+        EXPECT_NEAR(s["sensitivity"]["utilityRate"]["high"]["netPresentValue"].toDouble(),
+                    npv(saved[i] * 1.2, cost[i], 15, 0.07, 0.02), 1.0);
+        EXPECT_NEAR(s["sensitivity"]["driveCost"]["low"]["netPresentValue"].toDouble(),
+                    npv(saved[i], cost[i] - 0.2 * (cost[i] - 20000), 15, 0.07, 0.02), 1e-2);
+    }
+    EXPECT_NEAR(e["project"]["netPresentValue"].toDouble(),
+                npv(saved[0] + saved[1], cost[0] + cost[1], 15, 0.07, 0.02), 2e-2);
+
+    // The ranking, best NPV first, with the inputs given for the run: one
+    // year at 0 % is the first year's saving less the cost.
+    const CliRun csv = Cli({"calc", file, "--economics", "--defaults", "--lifetime", "1", "--discount-rate", "0",
+                            "--escalation", "3", "--maintenance", "1000"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+    const QList<QByteArray> lines = csv.out.split('\n');
+    ASSERT_EQ(lines.size(), 4) << csv.out.toStdString(); // header, two systems, the end
+    EXPECT_EQ(lines[0], "System,Discounted payback (years),Yearly savings ($),NPV ($),IRR (%),CO2 avoided (lbs/yr)\r");
+    const int best = saved[0] - cost[0] > saved[1] - cost[1] ? 0 : 1;
+    for (int row = 0; row < 2; ++row) {
+        const int i = row == 0 ? best : 1 - best;
+        const QList<QByteArray> f = lines[row + 1].trimmed().split(',');
+        ASSERT_EQ(f.size(), 6) << lines[row + 1].toStdString();
+        EXPECT_EQ(f[0], i == 0 ? "Big fan" : "Small fan");
+        EXPECT_NEAR(f[2].toDouble(), saved[i], 0.006);
+        EXPECT_NEAR(f[3].toDouble(), saved[i] - 1000 - cost[i], 0.006);
+        EXPECT_NEAR(f[4].toDouble(), ((saved[i] - 1000) / cost[i] - 1) * 100, 0.006);
+        EXPECT_NEAR(f[5].toDouble(), systems[i]["firstYear"]["co2Avoided"].toDouble(), 0.5);
+    }
+}
+
+TEST_F(CliTest, EconomicInputsOutsideTheirRangesAreUsageErrors)
+{
+    const QString file = Example("single-fan.DRLX5KProj");
+    for (const QStringList& args : {
+             QStringList{"calc", file, "--economics", "--lifetime", "0"},
+             QStringList{"calc", file, "--economics", "--lifetime", "2.5"},
+             QStringList{"calc", file, "--economics", "--lifetime", "101"},
+             QStringList{"calc", file, "--json", "--discount-rate", "abc"},
+             QStringList{"calc", file, "--json", "--escalation", "-60"},
+             QStringList{"calc", file, "--economics", "--maintenance", "nan"},
+             QStringList{"calc", file, "--csv", "--lifetime", "10"},
+             QStringList{"calc", file, "--json", "--economics"},
+             QStringList{"check", file, "--economics"},
+             QStringList{"report", file, "--lifetime", "10"},
+         })
+        ExpectUsageError(args);
 }

@@ -670,18 +670,24 @@ TEST_F(FileTest, AFailedSaveKeepsThePreviousFileByteForByte)
     const std::vector<const TWexEnergySystem*> one{&s};
     const std::vector<const TWexEnergySystem*> many(200, &s); // more than a write buffer holds
 
+    // The project's own economics are one more section of the same write.
+    TProjectFileData withEconomics = SampleData();
+    withEconomics.Economics = TWexEconomicInputs{25, 0.06, 0.01, 100};
     for (const TestDisk::TWriteFault& f : TestDisk::WriteFaults(*disk, 1024)) {
         for (const auto* systems : {&one, &many}) {
-            const std::string what = std::string(f.Name) + ", systems " + std::to_string(systems->size());
-            {
-                const auto fault = f.Arrange();
-                EXPECT_FALSE(WriteProjectFile(file, SampleData(), *systems, WriteContext(), message)) << what;
+            for (const TProjectFileData& data : {SampleData(), withEconomics}) {
+                const std::string what = std::string(f.Name) + ", systems " + std::to_string(systems->size()) +
+                                         (data.Economics ? ", economics" : "");
+                {
+                    const auto fault = f.Arrange();
+                    EXPECT_FALSE(WriteProjectFile(file, data, *systems, WriteContext(), message)) << what;
+                }
+                ASSERT_TRUE(message) << what;
+                EXPECT_EQ(message->Text, QStringLiteral("File Error.")) << what;
+                EXPECT_EQ(message->Reason, QLatin1String(f.Reason)) << what;
+                EXPECT_EQ(TestDisk::FileBytes(path), previous) << what;
+                EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "keep.DRLX5KProj\n") << what; // no temporary file left
             }
-            ASSERT_TRUE(message) << what;
-            EXPECT_EQ(message->Text, QStringLiteral("File Error.")) << what;
-            EXPECT_EQ(message->Reason, QLatin1String(f.Reason)) << what;
-            EXPECT_EQ(TestDisk::FileBytes(path), previous) << what;
-            EXPECT_EQ(TestDisk::FolderListing(disk->Path()), "keep.DRLX5KProj\n") << what; // no temporary file left
         }
     }
 

@@ -1,7 +1,9 @@
 // Opening a project into the program's model: the load pass applies the file
 // to the options, parameters and systems; a rejected file changes nothing.
 #include "FileG5Program.h"
+#include "ProjectEconomicsSection.h"
 #include "RegOptionsStore.h"
+#include "WexDebugLog.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sstream>
 #include <sys/stat.h>
 
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -173,4 +176,138 @@ TEST_F(OpenTest, AFileThatIsNoRegularFileIsRefusedAtOnce)
         EXPECT_EQ(message->Text, QStringLiteral("File Error."));
         EXPECT_EQ(message->Reason, QStringLiteral("not a regular file"));
     }
+}
+
+namespace {
+
+// What an opened project is: its value log (every input and figure of every
+// system and the totals) and the file a save would write, date aside.
+struct TOpenedProject {
+    std::string ValueLog;
+    QByteArray Saved;
+};
+
+TOpenedProject Opened(TVarG5Globals& g)
+{
+    std::ostringstream log;
+    TWexDebugLog debugLog(log);
+    g.ProjectAnalysis.DebugLog(debugLog);
+    TProjectFileData data = ProjectFileDataFromProgram(g);
+    data.Economics.reset();
+    return {log.str(), ProjectFileBytes(data, ProjectFileSystems(g), {g.Prm, QLocale::c()})};
+}
+
+QByteArray ExampleBytes(const char* name)
+{
+    QFile f(QStringLiteral(DORLIX_DATA_DIR "/examples/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+const TWexEconomicInputs ProjectInputs{20, 0.0525, 0.031, 1500.5};
+
+} // namespace
+
+TEST_F(OpenTest, TheEconomicsSectionLeavesTheReadersPathAsItWas)
+{
+    for (const char* example : {"plant.DRLX5KProj", "single-fan.DRLX5KProj"}) {
+        const QByteArray without = ExampleBytes(example);
+        ASSERT_FALSE(without.contains("[ECONOMICS]")) << example;
+        const QByteArray with = without + EconomicsSectionBytes(ProjectInputs);
+
+        // The parser on its own: the same fields and systems.
+        std::optional<TProjectFileMessage> message;
+        TProjectFileContent plain, sectioned;
+        ASSERT_TRUE(ParseProjectBytes(without, ProjectFileContext(*g), plain, message)) << example;
+        ASSERT_TRUE(ParseProjectBytes(with, ProjectFileContext(*g), sectioned, message)) << example;
+        EXPECT_EQ(sectioned.Headers, plain.Headers) << example;
+        ASSERT_EQ(sectioned.Systems.size(), plain.Systems.size()) << example;
+        for (std::size_t i = 0; i < plain.Systems.size(); ++i) {
+            bool equal = false;
+            EXPECT_TRUE(sectioned.Systems[i]->IsEqual(equal, plain.Systems[i].get()) && equal) << example << i;
+        }
+        EXPECT_EQ(sectioned.Data.Customer.Project, plain.Data.Customer.Project) << example;
+        EXPECT_EQ(sectioned.Data.Efficiency, plain.Data.Efficiency) << example;
+
+        // The whole open: the same figures, and the section's inputs beside them.
+        TProjectFileContent checked;
+        ASSERT_TRUE(OpenProjectBytes(without, *g, *setup, message, checked)) << example;
+        EXPECT_FALSE(g->EconomicsOverride) << example;
+        const TOpenedProject before = Opened(*g);
+        ASSERT_GT(before.ValueLog.size(), 1000u) << example;
+        ASSERT_TRUE(OpenProjectBytes(with, *g, *setup, message, checked)) << example;
+        ASSERT_TRUE(g->EconomicsOverride) << example;
+        EXPECT_EQ(*g->EconomicsOverride, ProjectInputs) << example;
+        const TOpenedProject after = Opened(*g);
+        EXPECT_EQ(after.ValueLog, before.ValueLog) << example;
+        EXPECT_EQ(after.Saved, before.Saved) << example;
+    }
+}
+
+TEST_F(OpenTest, ASaveKeepsTheProjectsEconomicsAndWritesNoneWithout)
+{
+    std::optional<TProjectFileMessage> message;
+    TProjectFileContent checked;
+    const QString file = config.filePath("plant.DRLX5KProj");
+    for (const bool own : {false, true}) {
+        ASSERT_TRUE(OpenProjectBytes(ExampleBytes("plant.DRLX5KProj"), *g, *setup, message, checked));
+        if (own)
+            g->EconomicsOverride = ProjectInputs;
+        ASSERT_TRUE(WriteProjectFile(file, ProjectFileDataFromProgram(*g), ProjectFileSystems(*g),
+                                     {g->Prm, QLocale::c()}, message));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray first = f.readAll();
+        EXPECT_EQ(first.count("[ECONOMICS]"), own ? 1 : 0);
+        EXPECT_EQ(first.endsWith(EconomicsSectionBytes(ProjectInputs)), own);
+
+        // Open what was saved and save it again: the same bytes.
+        g->EconomicsOverride.reset();
+        ASSERT_TRUE(OpenProjectBytes(first, *g, *setup, message, checked));
+        EXPECT_EQ(g->EconomicsOverride, own ? std::optional(ProjectInputs) : std::nullopt);
+        EXPECT_EQ(ProjectFileBytes(ProjectFileDataFromProgram(*g), ProjectFileSystems(*g), {g->Prm, QLocale::c()}),
+                  first);
+    }
+}
+
+TEST_F(OpenTest, ABadEconomicsSectionRejectsTheFileAndKeepsTheProject)
+{
+    std::optional<TProjectFileMessage> message;
+    TProjectFileContent checked;
+    const QByteArray plant = ExampleBytes("plant.DRLX5KProj");
+    const int lines = static_cast<int>(plant.count('\n'));
+    ASSERT_TRUE(OpenProjectBytes(plant + EconomicsSectionBytes(ProjectInputs), *g, *setup, message, checked));
+    const TOpenedProject open = Opened(*g);
+
+    const struct {
+        QByteArray Line;
+        int Offset; // of the failing line after the section's header
+    } bad[] = {
+        {"LIFETIME=abc", 1},      {"LIFETIME=0", 1},          {"LIFETIME=101", 1}, {"LIFETIME=2.5", 1},
+        {"DISCOUNT RATE=x", 1},   {"DISCOUNT RATE=150", 1},   {"ESCALATION=-60", 1}, {"MAINTENANCE=", 1},
+        {"MAINTENANCE=nan", 1},   {"LIFETIME=10\r\nESCALATION=", 2},
+    };
+    for (const auto& b : bad) {
+        const QByteArray file = plant + "[ECONOMICS]\r\n" + b.Line + "\r\n";
+        EXPECT_FALSE(OpenProjectBytes(file, *g, *setup, message, checked)) << b.Line.constData();
+        ASSERT_TRUE(message) << b.Line.constData();
+        EXPECT_EQ(message->Text, QStringLiteral("Economics Error: Line %1.").arg(lines + 1 + b.Offset))
+            << b.Line.constData();
+        // Rejected in the check pass: the open project is as it was.
+        EXPECT_EQ(g->EconomicsOverride, std::optional(ProjectInputs)) << b.Line.constData();
+        EXPECT_EQ(Opened(*g).ValueLog, open.ValueLog) << b.Line.constData();
+    }
+
+    // Keys a later program may add are skipped; the last value of a key wins.
+    ASSERT_TRUE(OpenProjectBytes(plant + "[ECONOMICS]\r\nRESIDUAL VALUE=5\r\nLIFETIME=12\r\n lifetime = 30 \r\n",
+                                 *g, *setup, message, checked));
+    EXPECT_EQ(g->EconomicsOverride, std::optional(TWexEconomicInputs{30, 0.07, 0.02, 0}));
+
+    // Before the systems the same line is another section's value (here the
+    // project's name), never the economics.
+    QByteArray named = plant;
+    named.replace("[PROJECT]\r\n", "[PROJECT]\r\n[ECONOMICS]\r\n");
+    ASSERT_NE(named, plant);
+    ASSERT_TRUE(OpenProjectBytes(named, *g, *setup, message, checked));
+    EXPECT_FALSE(g->EconomicsOverride);
 }

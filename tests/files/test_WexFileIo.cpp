@@ -352,4 +352,60 @@ TEST_F(FileIoTest, ACommitThatFailsPartWayStopsAtTheFailedRename)
     EXPECT_TRUE(S_ISREG(st.st_mode));
 }
 
+TEST_F(FileIoTest, AFolderWalkFollowsNoLinkAndItsWritesStayInTheFolderItOpened)
+{
+    ASSERT_EQ(::mkdir((dir + "/a").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((dir + "/a/b").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((dir + "/outside").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink((dir + "/outside").c_str(), (dir + "/lnk").c_str()), 0);
+    Put("file", "a file");
+    const TUniqueFd base = OpenFolder(dir);
+    ASSERT_TRUE(base.IsValid());
+
+    struct TCase {
+        std::vector<std::string> Names;
+        bool Make;
+        TFolderError Error;
+        std::size_t Depth;
+        std::string Reason;
+    };
+    const std::string longName(300, 'n');
+    const std::vector<TCase> cases = {
+        {{"a", "b", "new"}, true, TFolderError::None, 3, ""},
+        {{}, false, TFolderError::None, 0, ""},
+        {{"a", "missing"}, false, TFolderError::CannotOpen, 2, "cannot be opened: No such file or directory"},
+        {{"lnk", "x"}, true, TFolderError::IsLink, 1, "is a symbolic link"},
+        {{"a", "..", "lnk"}, false, TFolderError::NotAName, 2, "is not a folder's name"},
+        {{"lnk/x"}, true, TFolderError::NotAName, 1, "is not a folder's name"},
+        {{"a", ""}, true, TFolderError::NotAName, 2, "is not a folder's name"},
+        {{"file", "x"}, true, TFolderError::NotFolder, 1, "is not a folder"},
+        {{"a", longName}, true, TFolderError::CannotMake, 2, "cannot be made: File name too long"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Names.empty() ? std::string("no names") : c.Names.back());
+        TFolderFailure failure;
+        const TUniqueFd folder = OpenFolderBelow(base.Get(), c.Names, c.Make, failure);
+        EXPECT_EQ(folder.IsValid(), c.Error == TFolderError::None);
+        EXPECT_EQ(failure.Error, c.Error);
+        EXPECT_EQ(failure.Depth, c.Depth);
+        EXPECT_EQ(failure.Reason(), c.Reason);
+    }
+    EXPECT_EQ(TestDisk::FolderListing(dir + "/a/b"), "new\n");
+    EXPECT_EQ(TestDisk::FolderListing(dir + "/outside"), "");
+
+    // The folder is moved away and a link to another put under its name
+    // after the walk opened it: the write goes where the walk went.
+    TFolderFailure failure;
+    const TUniqueFd folder = OpenFolderBelow(base.Get(), {"a", "b"}, false, failure);
+    ASSERT_TRUE(folder.IsValid());
+    ASSERT_EQ(::rename((dir + "/a").c_str(), (dir + "/moved").c_str()), 0);
+    ASSERT_EQ(::symlink((dir + "/outside").c_str(), (dir + "/a").c_str()), 0);
+    ASSERT_EQ(::mkdir((dir + "/outside/b").c_str(), 0755), 0);
+    std::string reason;
+    ASSERT_TRUE(WriteFileAtomically(PathInFolder(folder.Get(), "f.txt"), "bytes", reason)) << reason;
+    EXPECT_EQ(TestDisk::FileBytes(dir + "/moved/b/f.txt"), "bytes");
+    EXPECT_EQ(TestDisk::FolderListing(dir + "/moved/b"), "f.txt\nnew\n");
+    EXPECT_EQ(TestDisk::FolderListing(dir + "/outside/b"), "");
+}
+
 } // namespace

@@ -86,6 +86,30 @@ TEST_F(PrmTableTest, SetupBindsEveryEditAndFillsTheEntries)
     EXPECT_EQ(table.PrmDefaultText(30), "60");
 }
 
+// Each named parameter is the one its edit is named after.
+TEST_F(PrmTableTest, NamedParametersAreBoundToTheirEdits)
+{
+    using P = TParameter;
+    const std::pair<int, const char*> main[] = {
+        {+P::HoursPerDay, "A101"}, {+P::DaysPerWeek, "A102"}, {+P::WeeksPerYear, "A103"}, {+P::UtilityRate, "A104"},
+        {+P::AlternateRate, "A105"}, {+P::DemandCharge, "A106"}, {+P::UtilityRebate, "A107"},
+        {+P::MotorPower, "A108"}, {+P::MotorFla, "A109"}, {+P::MotorEfficiency, "A110"}, {+P::DrivePrice, "A112"},
+        {+P::DemandRebate, "A113"}, {+P::InstallationCost, "A114"}, {+P::Systems, "A115"},
+        {FlowTimeParameter(1), "A116"}, {FlowTimeParameter(10), "A125"}, {FlowPercentParameter(1), "A126"},
+        {FlowPercentParameter(10), "A135"}, {+P::MinimumHead, "A136"}, {+P::HoursPerYear, "A137"},
+        {+P::MotorPowerRebate, "A192"}, {+P::DriveMotorEfficiency, "A193"}, {+P::TimesRewound, "A194"},
+        {+P::MotorPrice, "A195"}, {+P::MotorRpm, "A196"}, {+P::EfficiencyLostPerRewind, "A197"}};
+    for (const auto& [n, edit] : main)
+        EXPECT_EQ(table.PrmControl(n), forms.main.Edit(edit)) << edit;
+    const std::pair<P, const char*> setup[] = {
+        {P::DriveEfficiency, "VfdE100"}, {P::CarbonCustom, "CfpLbs"},     {P::CarbonCoal, "CfpLbs1"},
+        {P::CarbonNaturalGas, "CfpLbs2"}, {P::CarbonOil, "CfpLbs3"},      {P::OutletDamper1, "DE100"},
+        {P::InletVane1, "IvE100"},        {P::ThrottlingValve1, "VaE100"}, {P::CustomCurve1First, "C1E100"},
+        {P::CustomCurve2First, "C2E100"}};
+    for (const auto& [p, edit] : setup)
+        EXPECT_EQ(table.PrmControl(+p), forms.setup.Edit(edit)) << edit;
+}
+
 TEST_F(PrmTableTest, ValuesShowWithTheDecimalsOfTheirStepSize)
 {
     EXPECT_EQ(table.PrmDefaultText(4), "0.100");

@@ -17,6 +17,55 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 
 } // namespace
 
+// Each named cell is the one whose labels carry its meaning, the numbered
+// year rows included.
+TEST(ResultCells, NamedCellsAreBoundToTheirLabels)
+{
+    using C = TResultCellId;
+    const std::pair<C, const char*> named[] = {
+        {C::ApplicationTypeSystems, "lblApplTypeAggr_NumbOfSyst_Valu"},
+        {C::CatalogNumber, "lblStp3_ProjMgmt_CataNumb_Valu"},
+        {C::Co2Statement, "Co2LabelMain"},
+        {C::PresentCo2, "Present_Co2"},
+        {C::DriveCo2Total, "Tot_Co2_System"},
+        {C::ProjectSavedCo2, "Tot_Co2_Saved3"},
+        {C::PresentEnergy, "Present_Kw"},
+        {C::ProjectDriveEnergy, "Tot_Kw_System3"},
+        {C::PaybackTime, "PaybackLabel02"},
+        {C::ProjectPaybackTime, "PaybackLabel023"},
+        {C::ProjectSavedCost, "Tot_Multi3"},
+        {C::SavedDemandChargeTotal, "Tot_Demand_Saved"},
+        {C::FlowControl, "FlowType"},
+        {C::NumberOfSystems, "lblStp3_ProjMgmt_NumbOfSyst_Valu"},
+        {C::HoursCaption, "lblStp3_ProjMgmt_HorsPerDayOrYear"},
+        {C::PaybackMode, "CmLabel"},
+        {C::ExpensesYear1, "lblStp5_PaybPerYear_Expn_FlowCtrl_Year1"},
+        {C::ProjectExpenses5Years, "lblStp5_PaybPerYear_ExpnTotl_FlowCtrl_5YearSum_Proj"},
+        {C::InstallationCostYear1, "Tot_Install_Cost"},
+        {C::Payback5Years, "Net_Cash_Flow_Total_5Year"},
+        {PaybackYearCell(1), "Net_Cash_Flow_Year1"},
+        {PaybackYearCell(5), "Net_Cash_Flow_Year5"},
+        {C::SavedEnergyCost5Years, "Tot_Energy_Saved_After_5Years"},
+        {SavedEnergyCostYearCell(1), "Tot_Energy_Saved_Year1"},
+        {C::ProjectSavedEnergyCostYear1, "Tot_Energy_Saved3"},
+        {SavedEnergyCostYearCell(2), "Tot_Energy_Saved_Year2"},
+        {SavedEnergyCostYearCell(5), "Tot_Energy_Saved_Year5"},
+        {SavedDemandChargeYearCell(1), "lblStp4_SystCalc_PaybAnly_SavdUtilDmndChrg_Yer1"},
+        {C::ProjectSavedDemandChargeYear1, "Tot_Demand_Saved3"},
+        {SavedDemandChargeYearCell(2), "lblStp4_SystCalc_PaybAnly_SavdUtilDmndChrg_Yer2"},
+        {SavedDemandChargeYearCell(5), "lblStp4_SystCalc_PaybAnly_SavdUtilDmndChrg_Yer5"},
+        {C::ProjectUtilityRebate5Years, "Tot_Util_Rebate3"},
+        {UtilityRebateYearCell(1), "Tot_Util_Rebate"},
+        {UtilityRebateYearCell(2), "Tot_Util_Rebate_Year2"},
+        {UtilityRebateYearCell(5), "Tot_Util_Rebate_Year5"},
+        {C::SystemName, "SystemIdLabel"},
+        {C::UtilityRate, "lblStp3_ProjMgmt_UtilRate_Valu"},
+        {C::WeightUnits, "WeightLabelMain"},
+    };
+    for (const auto& [cell, label] : named)
+        EXPECT_EQ(ResultCellOfLabel(QString::fromLatin1(label)), +cell) << label;
+}
+
 TEST(ResultCells, EveryCellIsClearedToNotAvailableAndWritesReachTheView)
 {
     TResultCells cells;

@@ -1,7 +1,9 @@
-// Showing calculated systems: the cells, flow-point rows and chart data of a
+// Calculating and showing systems: the one calculation's figures, cells,
+// editor texts and chart data, and the cells, flow-point rows and charts of a
 // two-system project (the engine's hand-checked reference fan, twice), in the
 // English and the German number format.
 #include "ResultSummary.h"
+#include "SystemCalculation.h"
 
 #include "EngineFixtures.h"
 #include "VarG5Globals.h"
@@ -82,11 +84,27 @@ protected:
         MakeReferenceSystem(*p.Items(2));
     }
 
+    // Calculates the system as it stands and shows it, as the screen does.
     bool Show(int system = 1, int present = 3, TWexDebugLog* log = nullptr)
     {
-        TWexEnergyProjectAnalysisSettings settings;
-        settings.SystemIndex = system;
-        return summary.ShowSystemResults(*g, settings, present, texts, log);
+        TSystemCalculationContext context = Context();
+        context.ChartLook = &summary.Charts;
+        context.ValueLog = log;
+        const std::optional<TSystemResults> results =
+            CalculateSystem(g->ProjectAnalysis, {system, std::nullopt, 0, present}, context);
+        if (results)
+            ShowResults(summary, *results);
+        return results.has_value();
+    }
+    // The calculation as the screen's, without a value log or a chart look.
+    TSystemCalculationContext Context()
+    {
+        return {.Options = ResultOptions(*g),
+                .SystemTexts = [this](int32_t) { return texts; },
+                .Prm = &g->Prm,
+                .FeatureDisabled = [this](int n) { return disabled.count(n) > 0; },
+                .ChartLook = nullptr,
+                .ValueLog = nullptr};
     }
     std::string Cell(int cell) const { return summary.Cells.Text(cell).toStdString(); }
     std::string L(const std::string& english) const { return Localized(english, GetParam().name); }
@@ -364,6 +382,113 @@ TEST_P(ResultSummaryTest, ValueLogHasTheSystemThenTheProject)
     EXPECT_LT(systemEnd, projectStart);
     EXPECT_LT(projectStart, projectRows);
     EXPECT_NE(text.find("---stp---", projectRows), std::string::npos);
+}
+
+// ---- the one calculation path ----
+
+TEST_P(ResultSummaryTest, TheCalculationIsOneValueOfFiguresCellsAndTexts)
+{
+    ASSERT_FALSE(g->Prm.Setup()); // the editor's decimals
+    const TSystemCalculationContext context = Context();
+    const std::optional<TSystemResults> r = CalculateSystem(g->ProjectAnalysis, {1, std::nullopt}, context);
+    ASSERT_TRUE(r);
+
+    // The engine's figures: the hand-calculated fan, two of them.
+    const TSystemFigures& f = r->Figures;
+    EXPECT_EQ(f.Systems, 2);
+    EXPECT_NEAR(f.PresentEnergy.PerSystem, 622540.93, 0.01);
+    EXPECT_NEAR(f.DriveEnergy.PerSystem, 121866.69, 0.01);
+    EXPECT_NEAR(f.SavedEnergy.PerSystem, 500674.24, 0.01);
+    EXPECT_NEAR(f.SavedEnergy.Total, 2 * 500674.24, 0.02);
+    EXPECT_NEAR(f.PresentCo2.PerSystem, 456322.50, 0.01);
+    EXPECT_NEAR(f.DriveCo2.Total, 2 * 89328.28, 0.02);
+    EXPECT_NEAR(f.SavedCo2.PerSystem, 366994.22, 0.01);
+    EXPECT_NEAR(f.SavedEnergyCost.PerSystem, 46374, 0.5);
+    EXPECT_DOUBLE_EQ(f.SavedCost.Total, f.SavedEnergyCost.Total + f.SavedDemandCharge.Total);
+    EXPECT_DOUBLE_EQ(f.EquipmentCost, 60000);
+    EXPECT_DOUBLE_EQ(f.InstallationCost, 10000);
+    EXPECT_TRUE(f.MotorPowerRebateYearly);
+    EXPECT_GT(f.MotorPowerRebate, 0);
+    EXPECT_DOUBLE_EQ(f.PaybackYears, System(1).GetFlowControl_PaybackTime(3));
+    EXPECT_DOUBLE_EQ(f.OperatingHours.Total, 2 * 8760);
+    EXPECT_EQ(r->Incentive.UtilityRebate, 5000);
+    EXPECT_FALSE(r->Incentive.Yearly);
+
+    // The screen shows the same cells, and every cell but the overview's two.
+    ASSERT_TRUE(Show());
+    for (int cell = 0; cell <= 99; ++cell) {
+        EXPECT_EQ(r->WrittenCells.test(static_cast<std::size_t>(cell)), cell >= 2) << cell;
+        EXPECT_EQ(r->Shown.Cells.Cell(cell), summary.Cells.Cell(cell)) << cell;
+    }
+    EXPECT_EQ(r->Cell(TResultCellId::MotorVoltage).toStdString(), L("4,160 V"));
+    EXPECT_EQ(r->Shown.FlowRows.FlowLabel, summary.FlowRows.FlowLabel);
+
+    // What the editor shows of the system, with the table's decimals.
+    EXPECT_EQ(r->EditorTexts.FlowPercent[5], QStringLiteral("60"));
+    EXPECT_EQ(r->EditorTexts.FlowTime[5], QStringLiteral("50"));
+    EXPECT_EQ(r->EditorTexts.FlowTime[1], QStringLiteral("0"));
+    EXPECT_EQ(r->EditorTexts.HoursPerDay, QStringLiteral("24"));
+    EXPECT_EQ(r->EditorTexts.WeeksPerYear, QStringLiteral("52"));
+    EXPECT_TRUE(r->EditorTexts.AlternateRate[5]);
+    EXPECT_FALSE(r->EditorTexts.AlternateRate[6]);
+    EXPECT_TRUE(r->EditorTexts.MotorPowerRebateYearly);
+    EXPECT_EQ(ParameterEditText(g->Prm, +TParameter::UtilityRate, 0.085).toStdString(), L("0.085"));
+    EXPECT_EQ(ParameterEditText(g->Prm, +TParameter::OutletDamper1, 1.11).toStdString(), L("1.1100"));
+    EXPECT_EQ(ParameterEditText(g->Prm, +TParameter::DrivePrice, 30000).toStdString(), L("30,000"));
+}
+
+TEST_P(ResultSummaryTest, Step2ValuesGoIntoTheCalculatedSystemAndTheProject)
+{
+    const TSystemCalculationContext context = Context();
+    const TStep2Values step2{.UtilityRate = 0.2f,
+                             .AlternateRate = 0.15f,
+                             .DemandCharge = 10,
+                             .UtilityRebate = 1234.5f,
+                             .DemandRebate = 0.5f,
+                             .IncentiveRebateInterval = 0,
+                             .KwKva = 1};
+    const float otherRate = System(2).GetUtility_Rate();
+    const std::optional<TSystemResults> r = CalculateSystem(g->ProjectAnalysis, {1, step2}, context);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(System(1).GetUtility_Rate(), 0.2f);
+    EXPECT_EQ(System(1).GetAlternate_Rate(), 0.15f);
+    EXPECT_EQ(System(1).GetDemand_Charge(), 10.0f);
+    EXPECT_EQ(System(1).GetDemand_Rebate(), 0.5f);
+    EXPECT_EQ(System(1).GetKw_Kva(), 1);
+    EXPECT_EQ(System(2).GetUtility_Rate(), otherRate); // only the calculated system
+    EXPECT_EQ(g->ProjectAnalysis.GetUtility_Rebate(), 1234.5f);
+    EXPECT_TRUE(r->Incentive.Yearly);
+    EXPECT_EQ(r->Cell(TResultCellId::UtilityIncentive).toStdString(), L("$ 1,234.5 Yearly"));
+    EXPECT_EQ(r->Cell(TResultCellId::UtilityRate).toStdString(), L("$ 0.20"));
+
+    // A request the project refuses returns nothing; the values were given.
+    TStep2Values other = step2;
+    other.UtilityRate = 0.3f;
+    EXPECT_FALSE(CalculateSystem(g->ProjectAnalysis, {1, other, 0, 7}, context));
+    EXPECT_EQ(System(1).GetUtility_Rate(), 0.3f);
+    EXPECT_FALSE(CalculateSystem(g->ProjectAnalysis, {3, std::nullopt}, context));
+}
+
+TEST_P(ResultSummaryTest, TheChartsKeepTheLookTheUserChose)
+{
+    TResultCharts look;
+    look.PaybackValuesChange(1); // "Show values" on the payback page
+    look.YearsComboChange(2);    // three years
+    TSystemCalculationContext context = Context();
+    context.ChartLook = &look;
+    const std::optional<TSystemResults> r = CalculateSystem(g->ProjectAnalysis, {1, std::nullopt}, context);
+    ASSERT_TRUE(r);
+    const TChartData& payback = r->Shown.Charts.PaybackChart1;
+    EXPECT_TRUE(payback.Series[0].MarksVisible);
+    EXPECT_EQ(payback.BottomAxis.Maximum, 3);
+    EXPECT_EQ(payback.Series[0].Points.size(), 6u);
+    EXPECT_TRUE(look.PaybackChart1.Series[0].Points.empty()); // the look itself stays as it was
+
+    context.ChartLook = nullptr;
+    const std::optional<TSystemResults> designed = CalculateSystem(g->ProjectAnalysis, {1, std::nullopt}, context);
+    ASSERT_TRUE(designed);
+    EXPECT_FALSE(designed->Shown.Charts.PaybackChart1.Series[0].MarksVisible);
+    EXPECT_EQ(designed->Shown.Charts.PaybackChart1.Series[0].Points, payback.Series[0].Points);
 }
 
 // ---- charts ----

@@ -264,6 +264,38 @@ TEST_F(EnergyReportTest, EveryFigureOfASystemsPageIsTheTextOfItsCell)
     }
 }
 
+// The report calculates every system without the editor: what the editor
+// shows, and every system's inputs, are as they were before the run.
+TEST_F(EnergyReportTest, TheReportLeavesTheEditorAndTheSystemsAsTheyWere)
+{
+    Open(Examples + "plant.DRLX5KProj");
+    Show(1);
+    const auto editor = [this] {
+        const TEditorFields& f = model->Fields();
+        QStringList texts{f.SystemIndentification.Text, f.UtilityName.Text, f.CatNumber.Text,
+                          QString::number(f.RebateYearly.Checked), QString::number(f.AppType.SelectedId(-1))};
+        for (int n = 1; n <= PrmCount; ++n)
+            if (const TPlainPrmEdit* edit = f.ParameterEdit(n))
+                texts << edit->Text() + "=" + QString::number(model->Globals().Prm.PrmValue(n));
+        for (int i = 1; i <= 10; ++i)
+            texts << QString::number(f.PeakSelect[i].Checked);
+        return texts;
+    };
+    const auto systems = [this] {
+        QStringList inputs;
+        for (int i = 1; i <= model->Session().SystemCount(); ++i)
+            inputs << QString::fromStdString(Slot(i).GetUtility_Name() + Slot(i).GetApplication_Description()) +
+                          QString::number(Slot(i).GetUtility_Rate()) + QString::number(Slot(i).GetFlow_Control());
+        return inputs;
+    };
+    const QStringList editorBefore = editor(), systemsBefore = systems();
+    const TReportDocument document = Prepare();
+    ASSERT_GT(document.Pages.size(), 5u);
+    ASSERT_NE(model->Report().ReportOrder().back(), 1); // the last system prepared is another
+    EXPECT_EQ(editor(), editorBefore);
+    EXPECT_EQ(systems(), systemsBefore);
+}
+
 TEST_F(EnergyReportTest, HoursOfOperation)
 {
     struct Case {
@@ -313,8 +345,9 @@ TEST_F(EnergyReportTest, HoursOfOperation)
     Slot(1).SetHours_PerYear(6000);
     const TReportPage page = Prepare().Pages.at(1);
     EXPECT_EQ(Text(page, "Field_Opr_Label1"), "Hours per Year:");
-    EXPECT_EQ(Text(page, "Field_Operation01"), model->Fields().ParameterEdit(37)->Text() + " Hours");
-    EXPECT_EQ(Text(page, "Field_TotalHours"), model->Fields().ParameterEdit(37)->Text() + " Hours");
+    // The text the editor shows for the system's 6000 hours.
+    EXPECT_EQ(Text(page, "Field_Operation01"), "6,000 Hours");
+    EXPECT_EQ(Text(page, "Field_TotalHours"), "6,000 Hours");
     for (const char* blank : {"Field_Opr_Label2", "Field_Opr_Label3", "Field_Operation02", "Field_Operation03"})
         EXPECT_EQ(Text(page, blank), " ") << blank;
     EXPECT_EQ(Text(page, "Field_TimeHFlow20"), "600");
@@ -335,7 +368,6 @@ TEST_F(EnergyReportTest, AOneTimeRebateShowsOnlyInYearOneAndTheTotal)
         Slot(1).SetUtility_MotorPowerRebate(20);
         Slot(1).SetUtility_MotorPowerRebateInterval(yearly ? 0 : 1);
         const TReportPage page = Prepare().Pages.at(1);
-        ASSERT_EQ(model->Fields().RebateYearly.Checked, yearly);
         EXPECT_EQ(Text(page, "Field_TotalPaybackY103"), Cell(86));
         EXPECT_EQ(Text(page, "Field_TotalPaybackYT03"), Cell(84));
         EXPECT_NE(Cell(86), "N/A");
@@ -688,3 +720,71 @@ TEST_F(EnergyReportPdfTest, ChartsAreDrawnInTheirSlots)
 }
 
 } // namespace
+
+// The life-cycle economics: off by default and then nothing of the report
+// changes; chosen, one page more after the systems, its figures those of the
+// Step 4 ranking and its bars the project's sensitivities, read back from
+// the PDF with poppler.
+TEST_F(EnergyReportTest, TheEconomicsPageComesAfterTheSystemsWhenChosen)
+{
+    Open(PlantOf(3));
+    EXPECT_FALSE(Layout().Options().EconomicsPages);
+    const TReportDocument plain = Prepare();
+    ASSERT_EQ(plain.Pages.size(), 13u);
+
+    Layout().SetEconomicsPages(true);
+    const TReportDocument document = Prepare();
+    ASSERT_EQ(document.Pages.size(), 14u);
+    for (std::size_t i = 0; i < plain.Pages.size(); ++i) {
+        ASSERT_EQ(document.Pages[i].Objects.size(), plain.Pages[i].Objects.size()) << i;
+        for (std::size_t o = 0; o < plain.Pages[i].Objects.size(); ++o) {
+            const QString was = plain.Pages[i].Objects[o].Text, now = document.Pages[i].Objects[o].Text;
+            // Only the page count grows by the page.
+            EXPECT_EQ(QString(now).replace(QStringLiteral(" of 14"), QStringLiteral(" of 13")), was) << i << " " << o;
+        }
+    }
+    const TReportPage& page = document.Pages.back();
+    EXPECT_EQ(page.Name, QStringLiteral("EconomicsPage1"));
+    EXPECT_EQ(Text(page, QStringLiteral("Econ_PageNumber")), QStringLiteral("Page 14 of 14"));
+
+    // The rows are the ranking's texts, the project's last.
+    TProjectEconomicsModel& economics = model->Economics();
+    const TTextTable ranking = economics.RankingTexts(false);
+    ASSERT_EQ(ranking.Rows.size(), 3);
+    for (qsizetype r = 0; r < ranking.Rows.size(); ++r)
+        for (int c = 0; c < RankingColumnCount; ++c)
+            EXPECT_EQ(Text(page, QStringLiteral("Econ_Row%1_Col%2").arg(r + 1).arg(c + 1)), ranking.Rows[r][c]);
+    EXPECT_EQ(Text(page, QStringLiteral("Econ_Row4_Col1")), QStringLiteral("Project"));
+
+    // Each bar is as long as its change of the NPV, on one scale.
+    const std::vector<TTornadoBar> bars = TornadoBars(economics.Sensitivities().Project);
+    ASSERT_EQ(bars.size(), 4u);
+    const auto length = [&](const QString& name) {
+        const TReportObject* o = page.Find(name);
+        return o ? o->Rect.width() + o->LineWidth : 0.0;
+    };
+    const double scale = length(QStringLiteral("Econ_Bar1_Low")) / std::abs(bars[0].Low);
+    ASSERT_GT(scale, 0);
+    for (std::size_t i = 0; i < bars.size(); ++i)
+        for (const bool high : {false, true}) {
+            const double change = high ? bars[i].High : bars[i].Low;
+            const QString name = QStringLiteral("Econ_Bar%1_%2").arg(i + 1).arg(high ? "High" : "Low");
+            // A bar shorter than its own height is not drawn.
+            EXPECT_NEAR(length(name), std::abs(change) * scale > 6 ? std::abs(change) * scale : 0.0, 1e-6)
+                << name.toStdString();
+        }
+
+    const QString pdf = dir.filePath(QStringLiteral("economics.pdf"));
+    const TReportWriteResult written = WriteReport(document, TReportFormat::Pdf, pdf, QLocale::c());
+    ASSERT_TRUE(written.Ok()) << written.Error.toStdString();
+    EXPECT_TRUE(Tool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+14\\n"))));
+    const QString last = WithoutBlanks(Tool(QStringLiteral("pdftotext"),
+                                            {QStringLiteral("-f"), QStringLiteral("14"), QStringLiteral("-l"),
+                                             QStringLiteral("14"), pdf, QStringLiteral("-")}));
+    EXPECT_TRUE(last.contains(QStringLiteral("Life-CycleEconomics")));
+    for (const QStringList& row : ranking.Rows)
+        for (const QString& cell : row)
+            EXPECT_TRUE(last.contains(WithoutBlanks(cell))) << cell.toStdString();
+    for (const TTornadoBar& b : bars)
+        EXPECT_TRUE(last.contains(WithoutBlanks(b.Caption))) << b.Caption.toStdString();
+}

@@ -36,8 +36,10 @@ public:
     TStandInOpener(const TStandInOpener&) = delete;
     TStandInOpener& operator=(const TStandInOpener&) = delete;
 
-    // The runs so far, each as its argument list, oldest first; waits up to
-    // five seconds for at least `atLeast` of them.
+    // The runs so far, each as its argument list, in the order they ended;
+    // waits up to five seconds for at least `atLeast` of them. Runs started
+    // close together may end in any order, so a test of the order of opens
+    // waits for each open before it starts the next.
     QList<QStringList> Runs(int atLeast = 0) const
     {
         const QDeadlineTimer deadline(5000);

@@ -161,11 +161,18 @@ TEST(RefitterGuard, EntriesMustStayInTheirFolder)
     TScratchFolder scratch;
     const fs::path root = scratch.Path();
     fs::create_symlink("/tmp", root / "lnk");
-    EXPECT_EQ(SafeTarget(root, "a/b.txt"), root / "a/b.txt");
-    EXPECT_EQ(SafeTarget(root, "a\\b.txt"), root / "a/b.txt");
-    EXPECT_EQ(SafeTarget(root, "a/./b.txt"), root / "a/b.txt");
-    for (const std::string name : {"../x", "/abs", "a/../../x", "a\\..\\..\\x", "..", ".", "", "lnk/x"})
-        EXPECT_FALSE(SafeTarget(root, name)) << name;
+    const std::optional<TTargetFolder> folder = TTargetFolder::Open(root.string());
+    ASSERT_TRUE(folder);
+    const auto place = [&](const std::string& name) { return folder->SafeTarget(name); };
+    using TPlace = std::optional<TEntryPlace>;
+    for (const std::string name : {"a/b.txt", "a\\b.txt", "a/./b.txt", "x/../a/b.txt"})
+        EXPECT_EQ(place(name), TPlace({root / "a/b.txt", {"a"}, "b.txt"})) << name;
+    EXPECT_EQ(place("top.txt"), TPlace({root / "top.txt", {}, "top.txt"}));
+    EXPECT_EQ(place("a/b/"), TPlace({root / "a/b/", {"a", "b"}, ""}));
+    // A link that is the entry itself is replaced when written, not followed.
+    EXPECT_EQ(place("lnk"), TPlace({root / "lnk", {}, "lnk"}));
+    for (const std::string name : {"../x", "/abs", "a/../../x", "a\\..\\..\\x", "..", ".", "", "lnk/x", "lnk/"})
+        EXPECT_FALSE(place(name)) << name;
 
     EXPECT_TRUE(IsPlainFileName("tool.exe_NEW"));
     for (const std::string name : {"", ".", "..", "a/b", "/x"})
@@ -310,6 +317,63 @@ TEST(RefitterCab, NotACabinetFails)
     const std::string cab = ReadText(MakeCab(source, "cut.cab", {"a.txt"}, false));
     EXPECT_EQ(CabExtract(cab.substr(0, cab.size() - 100), (scratch.Path() / "out").string()), -1);
     EXPECT_FALSE(fs::exists(scratch.Path() / "out" / "a.txt"));
+}
+
+TEST(RefitterGuard, AFolderSwappedForALinkAfterTheCheckCarriesNoWriteOutside)
+{
+    // Both entries pass the check; then sub is moved aside and a link to a
+    // folder outside is put in its place, either while b.txt is about to be
+    // written into the sub it opened or before b.txt's turn has come.
+    for (const std::string kind : {"ZIP", "CAB"}) {
+        for (const bool atItsOwnWrite : {true, false}) {
+            SCOPED_TRACE(kind + (atItsOwnWrite ? ", swapped as b.txt is written" : ", swapped before b.txt's turn"));
+            TScratchFolder scratch;
+            const fs::path source = scratch.Path() / "src";
+            fs::create_directories(source / "sub");
+            WriteText(source / "a.txt", "alpha");
+            WriteText(source / "sub/b.txt", "beta");
+            std::string archive;
+            if (kind == "ZIP") {
+                MakeZip(source / "x.zip", {{"a.txt", "alpha"}, {"sub/b.txt", "beta"}});
+                archive = ReadText(source / "x.zip");
+            } else {
+                archive = ReadText(MakeCab(source, "x.cab", {"a.txt", "sub/b.txt"}));
+            }
+            const fs::path target = scratch.Path() / "app";
+            const fs::path outside = scratch.Path() / "outside";
+            fs::create_directories(target / "sub");
+            fs::create_directories(outside);
+
+            bool swapped = false;
+            const auto beforeWrite = [&](const fs::path& dest) {
+                if (dest.filename() != (atItsOwnWrite ? "b.txt" : "a.txt"))
+                    return;
+                fs::rename(target / "sub", target / "moved");
+                fs::create_directory_symlink(outside, target / "sub");
+                swapped = true;
+            };
+            std::vector<std::string> notes;
+            const auto note = [&](const std::string& line) { notes.push_back(line); };
+            const int result = kind == "ZIP" ? ZIPExtract(archive, target.string(), note, beforeWrite)
+                                             : CabExtract(archive, target.string(), note, beforeWrite);
+            ASSERT_TRUE(swapped);
+            EXPECT_TRUE(fs::is_empty(outside)) << "written through the link";
+            EXPECT_TRUE(fs::is_symlink(target / "sub"));
+            EXPECT_EQ(ReadText(target / "a.txt"), "alpha");
+            if (atItsOwnWrite) {
+                // The write stays in the folder that was opened for it.
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(ReadText(target / "moved/b.txt"), "beta");
+                EXPECT_EQ(notes, std::vector<std::string>{});
+            } else {
+                EXPECT_EQ(result, -1);
+                EXPECT_FALSE(fs::exists(target / "moved/b.txt"));
+                EXPECT_EQ(notes, std::vector<std::string>{"Refitter write failed " + (target / "sub/b.txt").string()
+                                                          + ": the folder " + (target / "sub").string()
+                                                          + " is a symbolic link; nothing was replaced"});
+            }
+        }
+    }
 }
 
 TEST(RefitterLz, ExpandsSzddAndKeepsPlainFiles)

@@ -6,6 +6,7 @@
 #include "Calcu.h"
 #include "DocumentationPanel.h"
 #include "DriveInfo.h"
+#include "EconomicsView.h"
 #include "FinalReportPage.h"
 #include "GraphPages.h"
 #include "Help.h"
@@ -90,6 +91,7 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_systemEditor = new TSystemEditorPage(*m_model, m_stepPages->SystemEditor());
     m_systemOverview = new TSystemOverview(*m_model, m_stepPages->MainSystemData(), m_stepPages->DutyCycleData());
     m_step4Results = new TStep4Results(*m_model, m_stepPages->Step4Results());
+    m_economics = new TEconomicsView(*m_model, m_parts.Dialogs, m_parts.FileDialogs, m_stepPages->Step4Results());
     m_systemCalculation = new TSystemCalculationView(*m_model, m_stepPages->SystemCalculationView());
     m_graphPages = new TGraphPages(*m_model, m_stepPages->GraphCharts());
     m_reportPage = new TFinalReportPage(*m_model, m_parts.Dialogs, m_parts.FileDialogs, m_stepPages->ReportPage(), locale);
@@ -300,7 +302,7 @@ void TFanForm::ShowProjectInformation()
 {
     // Without a project the session says so instead.
     const TResultCells& cells = m_model->Results().Cells;
-    if (const std::optional<TProjectInformation> info = Session().ProjectInformationDialog(cells, cells.Text(99)))
+    if (const std::optional<TProjectInformation> info = Session().ProjectInformationDialog(cells, cells.Text(TResultCellId::WeightUnits)))
         m_projectInfo->Execute(*info);
     RefreshFromSession();
 }
@@ -385,6 +387,7 @@ void TFanForm::RefreshFromSession()
     m_systemEditor->Refresh();
     m_systemOverview->Refresh();
     m_step4Results->Refresh();
+    m_economics->Refresh();
     m_systemCalculation->Refresh();
     m_graphPages->Refresh();
     m_reportPage->Refresh();

@@ -22,6 +22,7 @@ class THelp;
 class TGraphPages;
 class TStepPages;
 class TStep4Results;
+class TEconomicsView;
 class TSystemCalculationView;
 class TUtilityPage;
 class TSystemEditorPage;
@@ -123,6 +124,7 @@ private:
     TSystemEditorPage* m_systemEditor = nullptr;
     TSystemOverview* m_systemOverview = nullptr;
     TStep4Results* m_step4Results = nullptr;
+    TEconomicsView* m_economics = nullptr;
     TSystemCalculationView* m_systemCalculation = nullptr;
     TGraphPages* m_graphPages = nullptr;
     TFinalReportPage* m_reportPage = nullptr;

@@ -252,6 +252,14 @@ QWidget* TFinalReportPage::BuildLayoutPanel()
     }
     details->addLayout(charts);
     layout->addLayout(details);
+    m_economicsPages = new QCheckBox(QStringLiteral("Life-Cycle Economics"), box);
+    m_economicsPages->setObjectName(QStringLiteral("Page_R3"));
+    connect(m_economicsPages, &QCheckBox::clicked, this, [this, &options](bool checked) {
+        options.SetEconomicsPages(checked);
+        Refresh();
+        emit Changed();
+    });
+    layout->addWidget(m_economicsPages);
 
     auto* edit = new QPushButton(QStringLiteral("Edit Report"), box);
     edit->setObjectName(QStringLiteral("EditReportButton"));
@@ -285,6 +293,7 @@ void TFinalReportPage::Refresh()
     m_full->setChecked(o.FullReport);
     m_systemData->setChecked(o.SystemData);
     m_chartPages->setChecked(o.ChartPages);
+    m_economicsPages->setChecked(o.EconomicsPages);
     m_systemData->setEnabled(layout.DetailsEnabled());
     m_chartPages->setEnabled(layout.DetailsEnabled());
     for (std::size_t i = 0; i < m_charts.size(); ++i) {

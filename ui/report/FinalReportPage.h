@@ -88,5 +88,6 @@ private:
     QRadioButton* m_full = nullptr;
     QCheckBox* m_systemData = nullptr;
     QCheckBox* m_chartPages = nullptr;
+    QCheckBox* m_economicsPages = nullptr;
     std::array<QCheckBox*, 6> m_charts{};
 };

@@ -3,7 +3,10 @@
 
 #include "ProgramModel.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -88,6 +91,7 @@ QWidget* TResultLabelsView::TableRow(const TColumns& columns, const QString& cap
 {
     auto* row = new QWidget;
     row->setObjectName(objectName);
+    m_rows.push_back(row);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     QLabel* captionLabel = bold ? BoldLabel(caption) : new QLabel(caption);
@@ -114,4 +118,53 @@ QWidget* TResultLabelsView::TableHeading(const TColumns& columns, const QStringL
     for (const QString& heading : headings)
         values.push_back(BoldLabel(heading));
     return TableRow(columns, QString(), values);
+}
+
+TTextTable TResultLabelsView::ShownRows(const QWidget* box) const
+{
+    TTextTable table;
+    for (QWidget* row : m_rows) {
+        if (!box->isAncestorOf(row) || !row->isVisibleTo(box))
+            continue;
+        QStringList cells;
+        QLayout* layout = row->layout();
+        for (int i = 0; i < layout->count(); ++i)
+            if (QWidget* place = layout->itemAt(i)->widget()) {
+                const auto* label = qobject_cast<const QLabel*>(place);
+                cells << (label ? label->text() : QString());
+            }
+        // A heading has no caption: the first is the table's header.
+        if (table.Header.isEmpty() && table.Rows.isEmpty() && cells.value(0).isEmpty())
+            table.Header = cells;
+        else
+            table.Rows.append(cells);
+    }
+    return table;
+}
+
+QString TResultLabelsView::AllTablesText() const
+{
+    QStringList parts;
+    for (const QGroupBox* box : findChildren<QGroupBox*>()) {
+        const TTextTable table = ShownRows(box);
+        if (box->isVisibleTo(this) && (!table.Rows.isEmpty() || !table.Header.isEmpty()))
+            parts << box->title() + u'\n' + TableTsv(table);
+    }
+    return parts.join(u'\n');
+}
+
+void TResultLabelsView::AddCopyActions()
+{
+    for (QGroupBox* box : findChildren<QGroupBox*>()) {
+        auto* one = new QAction(QStringLiteral("Copy Table"), box);
+        one->setObjectName(QStringLiteral("actCopyTable"));
+        connect(one, &QAction::triggered, this,
+                [this, box] { QGuiApplication::clipboard()->setText(TableTsv(ShownRows(box))); });
+        auto* all = new QAction(QStringLiteral("Copy All Tables"), box);
+        all->setObjectName(QStringLiteral("actCopyAllTables"));
+        connect(all, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(AllTablesText()); });
+        box->addAction(one);
+        box->addAction(all);
+        box->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
 }

@@ -3,6 +3,8 @@
 // name. The two Step 4 result views are built from them.
 #pragma once
 
+#include "ProjectEconomics.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -42,6 +44,20 @@ protected:
     // The panels the session's state shows or hides.
     virtual void RefreshPanels() {}
 
+    // Every result box gets "Copy Table" (its rows as shown) and "Copy All
+    // Tables" (every box's, each under its title) in its context menu: the
+    // text pastes into a spreadsheet as columns. Called once the boxes exist.
+    void AddCopyActions();
+
+public:
+    // The table rows shown inside a box, caption first; a place without a
+    // value is an empty cell.
+    TTextTable ShownRows(const QWidget* box) const;
+    // Every box's rows under its title, a blank line between boxes.
+    QString AllTablesText() const;
+
+protected:
+
     TProgramModel& Model() const { return m_model; }
 
 private:
@@ -51,6 +67,7 @@ private:
     };
     TProgramModel& m_model;
     std::vector<TBoundLabel> m_labels;
+    std::vector<QWidget*> m_rows; // table rows in the order they were made
 };
 
 // The column titles of the energy and carbon blocks.

@@ -25,6 +25,7 @@ TStep4Results::TStep4Results(TProgramModel& model, QWidget* container) : TResult
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(2, 1);
+    AddCopyActions();
     Refresh();
 }
 

@@ -41,6 +41,7 @@ TSystemCalculationView::TSystemCalculationView(TProgramModel& model, QWidget* co
     grid->addWidget(BuildSavings(), 2, 0, 1, 2);
     grid->addWidget(BuildPayback(), 3, 0, 1, 2);
     grid->setRowStretch(4, 1);
+    AddCopyActions();
     Refresh();
 }
 

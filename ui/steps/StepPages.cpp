@@ -573,8 +573,8 @@ void TStepPages::RefreshStep3()
     m_overviewTabs->setCurrentIndex(overview.ActiveTab);
     m_overviewTabs->setTabText(stApplicationType, overview.ApplicationTabCaption);
     const TResultSummary& results = m_model.Results();
-    m_applicationSystems->setText(results.Cells.Text(0));
-    m_applicationPower->setText(results.Cells.Text(1));
+    m_applicationSystems->setText(results.Cells.Text(TResultCellId::ApplicationTypeSystems));
+    m_applicationPower->setText(results.Cells.Text(TResultCellId::ApplicationTypePower));
     // The feature switches that hide the editor's duty cycle and its label
     // boxes hide the overview's too.
     const TEditorFields& fields = m_model.Fields();

@@ -356,9 +356,14 @@ private slots:
         const QString products = home + "/products/drives/medium-voltage-drives";
         const QString feedback = QStringLiteral("https://feedback.torveld.example/TorveldForm/drivesfeedback/software"
                                                 "?ver=2.2.0.8&type=Enervisor - Medium Voltage");
+        // Each open is waited for before the next one starts: the opener runs
+        // detached, and runs that overlap may end in any order.
+        QStringList expected;
         auto* address = w.Find<TLink>("lnkWebAddress");
         QCOMPARE(address->text(), home);
         QTest::mouseClick(address, Qt::LeftButton, {}, QPoint(5, 5));
+        expected << home;
+        QCOMPARE(opener.Opened(int(expected.size())), expected);
 
         w.dialogs.QueueAnswers({TSessionButton::Cancel, TSessionButton::Ok});
         QTest::mouseClick(w.Find<TLink>("lnkFeedback"), Qt::LeftButton, {}, QPoint(5, 5)); // cancelled
@@ -367,11 +372,17 @@ private slots:
         QCOMPARE(w.dialogs.Shown().front().Text,
                  QStringLiteral("Click \"Ok\" to Submit comments, suggestion or bugs via web feedback form "
                                 "(Internet access required)."));
-        QCOMPARE(opener.Opened(2), (QStringList{home, feedback}));
+        expected << feedback;
+        QCOMPARE(opener.Opened(int(expected.size())), expected);
 
         w.form->ShowBackstage(true);
-        for (const char* name : {"lnkWebSite", "lnkMvProducts", "lnkSoftwareTools"})
+        const std::pair<const char*, QString> backstage[] = {
+            {"lnkWebSite", home}, {"lnkMvProducts", products}, {"lnkSoftwareTools", products + "/software-tools"}};
+        for (const auto& [name, opened] : backstage) {
             emit w.form->Backstage().findChild<QLabel*>(QLatin1String(name))->linkActivated(QStringLiteral("#"));
+            expected << opened;
+            QCOMPARE(opener.Opened(int(expected.size())), expected);
+        }
         w.dialogs.QueueAnswers({TSessionButton::Ok});
         emit w.form->Backstage().findChild<QLabel*>(QStringLiteral("lnkFeedback"))->linkActivated(QStringLiteral("#"));
         QCOMPARE(opener.Opened(6),

@@ -94,6 +94,14 @@ void TestFinalReportPage::LayoutPanelFollowsItsRules()
     QVERIFY(systemData->isChecked() != chartPages->isChecked());
     QCOMPARE(systemData->isChecked(), layout.Options().SystemData);
     QCOMPARE(chartPages->isChecked(), layout.Options().ChartPages);
+
+    // The economics pages: off until chosen, in the summary as in the full report.
+    auto* economics = p.Find<QCheckBox>("Page_R3");
+    QVERIFY(economics && !economics->isChecked() && !layout.Options().EconomicsPages);
+    Tick(economics);
+    QVERIFY(layout.Options().EconomicsPages && economics->isChecked());
+    Tick(summary);
+    QVERIFY(economics->isEnabled() && economics->isChecked());
 }
 
 void TestFinalReportPage::ExportWritesTheFileTheSaveDialogAnswered()
