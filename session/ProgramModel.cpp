@@ -65,3 +65,9 @@ TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Ar
 }
 
 TProgramModel::~TProgramModel() = default;
+
+void TProgramModel::WriteProgramValues()
+{
+    m_store.Write(Setting::ProgramPath, m_g->ProgramFolder);
+    m_store.Write(Setting::ProgramVersion, ProgramVersion);
+}

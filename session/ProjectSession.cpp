@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString ProgramSection = QStringLiteral("PROGRAM");
-const QString ProjectPathName = QStringLiteral("PROJECTPATH");
 const QString ProjectNameField = QStringLiteral("ProjectFor");
 
 // Where the file dialogs start before any folder was used: the user's
@@ -87,7 +85,7 @@ TProjectSession::~TProjectSession()
 
 void TProjectSession::LoadProjectPath()
 {
-    QString folder = m_store.ReadString(ProgramSection, ProjectPathName, QString());
+    QString folder = m_store.Read(Setting::ProjectPath);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = UserStartFolder();
     m_openFolder = folder;
@@ -582,7 +580,7 @@ TCloseAnswer TProjectSession::CloseQuery()
     }
     if (!AskSaveProject())
         return TCloseAnswer::Cancelled;
-    m_store.WriteString(ProgramSection, ProjectPathName, m_openFolder);
+    m_store.Write(Setting::ProjectPath, m_openFolder);
     return TCloseAnswer::Close;
 }
 

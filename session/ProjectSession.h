@@ -32,7 +32,7 @@
 struct TProjectSessionParts {
     TVarG5Globals& Globals;
     TMultipModel& Setup;          // the program options, reloaded when a project closes
-    IOptionsStore& Store;         // the settings store ("PROJECTPATH")
+    IOptionsStore& Store;         // the settings store (Setting::ProjectPath)
     TEditorFields& Fields;        // the utility page and the system editor
     TSystemEditor& Editor;
     TSystemsTree& Tree;

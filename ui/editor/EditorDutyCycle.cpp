@@ -126,6 +126,11 @@ TEditorDutyCycle::TEditorDutyCycle(TProgramModel& model, TParameterEdits& edits,
     layout->addWidget(m_chart, 1);
 
     auto* buttons = new QHBoxLayout;
+    // Made first: the focus reaches it before "Restore" and "Graph".
+    m_import = new QPushButton(QStringLiteral("&Import…"), this);
+    m_import->setObjectName(QStringLiteral("btnStp3_EditSyst_DutyCyclImport"));
+    m_import->setToolTip(QStringLiteral("Fill the duty cycle from a log of measured flow, speed or power"));
+    connect(m_import, &QPushButton::clicked, this, &TEditorDutyCycle::ImportRequested);
     auto* restore = new QPushButton(QStringLiteral("Restore"), this);
     restore->setObjectName(QStringLiteral("btnStp3_EditSyst_DutyCyclRestore"));
     restore->setToolTip(QStringLiteral("Restore default values for Duty Cycle percentages"));
@@ -142,6 +147,7 @@ TEditorDutyCycle::TEditorDutyCycle(TProgramModel& model, TParameterEdits& edits,
         emit Changed();
     });
     buttons->addStretch();
+    buttons->addWidget(m_import);
     buttons->addWidget(restore);
     buttons->addWidget(m_graph);
     layout->addLayout(buttons);
@@ -179,6 +185,8 @@ void TEditorDutyCycle::Refresh()
     m_duplicate->setPalette(red);
 
     m_graph->setVisible(m_model.Session().DutyCycleGraphButtonVisible());
+    // Times that cannot be typed cannot be imported either.
+    m_import->setVisible(!fields.TimeEditsReadOnly);
     m_chart->Show(m_model.Results().Charts.DutyChart, m_model.Globals().Locale);
     m_refreshing = false;
 }

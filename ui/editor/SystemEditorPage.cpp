@@ -107,6 +107,7 @@ TSystemEditorPage::TSystemEditorPage(TProgramModel& model, QWidget* container) :
     column({BuildDriveSelection(), BuildDriveData(), BuildMotorData()});
     m_dutyCycle = new TEditorDutyCycle(m_model, *m_edits, content);
     connect(m_dutyCycle, &TEditorDutyCycle::Changed, this, &TSystemEditorPage::Changed);
+    connect(m_dutyCycle, &TEditorDutyCycle::ImportRequested, this, &TSystemEditorPage::DutyCycleImportRequested);
     // The duty cycle's chart wants the room for the labels of its flow axis.
     columns->addWidget(m_dutyCycle, 4);
     layout->addLayout(columns, 1);

@@ -4,8 +4,10 @@
 #include "AppSelectDialog.h"
 #include "Backstage.h"
 #include "Calcu.h"
+#include "ComputationTracePanel.h"
 #include "DocumentationPanel.h"
 #include "DriveInfo.h"
+#include "DutyCycleImportDialog.h"
 #include "EconomicsView.h"
 #include "FinalReportPage.h"
 #include "GraphPages.h"
@@ -55,8 +57,6 @@ void KeepFocusChainTogether(QWidget& view, const QWidget* last = nullptr)
     for (std::size_t i = 1; i < first.size(); ++i)
         QWidget::setTabOrder(first[i - 1], first[i]);
 }
-
-const QString ProgramSection = QStringLiteral("PROGRAM");
 
 } // namespace
 
@@ -231,6 +231,14 @@ void TFanForm::ConnectCommands()
     // Nothing shows without a drive selected; the editor has said why.
     connect(m_systemEditor, &TSystemEditorPage::DriveInformationRequested, this,
             [this] { m_driveInformation->ShowDriveInfo(); });
+    connect(m_systemEditor, &TSystemEditorPage::DutyCycleImportRequested, this, [this] {
+        if (RunDutyCycleImport(*m_model, m_parts.FileDialogs, m_parts.Dialogs, this))
+            RefreshFromSession();
+    });
+    for (TResultLabelsView* view : std::initializer_list<TResultLabelsView*>{m_step4Results, m_systemCalculation})
+        connect(view, &TResultLabelsView::FigureTraceRequested, this, [this, view](int cell) {
+            ShowComputationTrace(*m_model, m_parts.Dialogs, m_parts.FileDialogs, view->TracedCells(), cell, this);
+        });
 
     connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
 
@@ -327,7 +335,6 @@ void TFanForm::FirstDisplay(const QString& commandLineFile)
         return;
     m_firstDisplayDone = true;
     m_ribbon->SetActiveTab(0);
-    IOptionsStore& store = m_model->Store();
     TBackstageInfo about;
     m_model->Recent().SetLinks(about, m_model->Links().Addresses());
     m_mainMenu->SetWebAddress(about.Links[0].Url);
@@ -335,8 +342,7 @@ void TFanForm::FirstDisplay(const QString& commandLineFile)
     for (std::size_t i = 0; i < texts.size(); ++i)
         texts[i] = LiteratureDocuments()[i].LinkText;
     m_documentation->SetDocumentTexts(texts);
-    store.WriteString(ProgramSection, QStringLiteral("PROGRAMPATH"), m_model->Globals().ProgramFolder);
-    store.WriteString(ProgramSection, QStringLiteral("PROGRAMVERSION"), about.Version);
+    m_model->WriteProgramValues();
     StartUpdateCheck(about);
     Session().FirstDisplay(commandLineFile);
     RefreshFromSession();

@@ -47,7 +47,8 @@ QStringList Titles(const TSystemsTreeWidget& tree)
 
 // Shows every view of the window in turn (the main menu, the application
 // select, the introduction, each step of a new single-system project and of
-// the example plant, the plant's system editor and a chart, each page of the
+// the example plant, the plant's system editor with its duty-cycle import,
+// the trace panel of Step 4, a chart, each page of the
 // setup) and hands each to visit with the window or dialog that holds it.
 void VisitEveryView(TProgramWindow& w, const std::function<void(QWidget&, const QString&)>& visit)
 {
@@ -77,8 +78,19 @@ void VisitEveryView(TProgramWindow& w, const std::function<void(QWidget&, const 
     w.form->RefreshFromSession();
     w.Click("btnStp3_ProjMgmt_EditSyst");
     here(QStringLiteral("plant, system editor"));
+    // The duty cycle's "Import..." preview over a small log.
+    QFile log(w.temp.filePath(QStringLiteral("walk.csv")));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("time,flow\n2026-01-05 00:00,70\n2026-01-05 00:15,40\n2026-01-05 00:30,40\n");
+    log.close();
+    w.files.QueueAnswer(log.fileName());
+    WhenModal([&](QDialog& d) { visit(d, QStringLiteral("plant, duty-cycle import")); });
+    w.Click("btnStp3_EditSyst_DutyCyclImport");
     w.Session().SelectPage(Step4);
     w.form->RefreshFromSession();
+    // "How is this computed?" of the overview's results.
+    WhenModal([&](QDialog& d) { visit(d, QStringLiteral("plant, how is this computed")); });
+    w.Click("pnlStp4_Over_ResultsView_Trace");
     w.Click("btnStp4_Over_DutyCycl");
     here(QStringLiteral("plant, chart"));
     w.Click("btnGraph_GoBack");

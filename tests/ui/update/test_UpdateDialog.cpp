@@ -24,6 +24,11 @@
 
 namespace {
 
+// The sections of the update settings, as the store files of every release hold them.
+const QString UpdateNotificationSection = u"AutomaticUpdate\\UpdateNotification"_qs;
+const QString ProxySettingsSection = u"AutomaticUpdate\\ProxySettings"_qs;
+const QString UpdateServerSection = u"AutomaticUpdate\\Server"_qs;
+
 void Shoot(QWidget& widget, const QString& name)
 {
     const QString folder = qEnvironmentVariable("UPDATE_SHOTS");
