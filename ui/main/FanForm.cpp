@@ -106,7 +106,8 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
 
     m_projectInfo = new TProjectInfo(this);
     m_calculator = new TCalculatorForm(this);
-    m_driveInformation = new TDriveInformation(*m_model, m_parts.Dialogs, m_reportPage->Printer(), this);
+    m_driveInformation = new TDriveInformation(
+        *m_model, m_parts.Dialogs, [this]() -> QPrinter& { return m_reportPage->Printer(); }, this);
     m_status = new TStatusBarView(central);
     layout->addWidget(m_status);
     if (!m_parts.ProxyPasswords)

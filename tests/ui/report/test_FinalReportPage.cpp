@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -231,12 +232,14 @@ void TestFinalReportPage::ALongExportCanBeCancelled()
         }
     });
     poll.start(50);
-    const QString pdf = p.dir.filePath("large.pdf");
-    p.files.QueueAnswer(pdf);
-    QTest::mouseClick(p.Find<QPushButton>("btnExportPDF"), Qt::LeftButton);
+    // Page images of 120 systems take seconds even on every core (a PDF of
+    // them is written before the progress would show).
+    const QString gif = p.dir.filePath("large.gif");
+    p.files.QueueAnswer(gif);
+    QTest::mouseClick(p.Find<QPushButton>("btnExportGIF"), Qt::LeftButton);
     poll.stop();
     QVERIFY(cancelled);
-    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(QDir(p.dir.path()).entryList({QStringLiteral("*.gif")}, QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(p.dialogs.Shown().empty());
 }
 
