@@ -147,7 +147,11 @@ struct TRun {
 
 TRun RunTool(const QString& program, const QStringList& arguments, const QByteArray& input = {})
 {
+    // unrtf writes an RTF's pictures into its current folder: a folder of
+    // the run's own keeps them out of wherever the test was started.
+    QTemporaryDir scratch;
     QProcess process;
+    process.setWorkingDirectory(scratch.path());
     process.start(program, arguments);
     if (!process.waitForStarted())
         return {};
