@@ -1,8 +1,17 @@
 // Speed of the duty-cycle import of a log of 1,000,000 rows (two years of
 // 1-minute readings): the file read from disk, its layout guessed, every row
 // parsed and the samples sorted into the ten flow points. The goal is under
-// 2 s; the two halves are measured apart to show where the time goes.
+// 2 s; the two halves are measured apart to show where the time goes, and
+// the system editor's preview (which also guesses what the values are and
+// the gap limit) is measured as the user meets it: the log opened, then one
+// choice changed.
+#include "BenchServices.h"
+#include "DutyCycleImportPreview.h"
 #include "DutyCycleLog.h"
+#include "ProgramModel.h"
+#include "SnapshotOptionsStore.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -83,10 +92,31 @@ void BM_BinMillionSamples(benchmark::State& state)
 }
 BENCHMARK(BM_BinMillionSamples)->Unit(benchmark::kMillisecond);
 
+void BM_PreviewMillionRowLog(benchmark::State& state)
+{
+    TSnapshotOptionsStore store{false};
+    TUnansweredDialogs dialogs;
+    TNoFileDialogs files;
+    TNoAppSelect appSelect;
+    TProgramModel model(QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, files, appSelect});
+    const QString path = QString::fromStdString(LogPath());
+    for (auto _ : state) {
+        TDutyCycleImportPreview preview({model.Globals(), model.Editor(), model.Tree()}, 0, files, dialogs);
+        QString reason;
+        if (!preview.Open(path, reason) || preview.Log().Samples.size() != Rows || !preview.Imported())
+            state.SkipWithError("the log did not open whole");
+        // The rated flow typed in.
+        preview.SetOptions(preview.Options().Kind, 2000, preview.GapLimitHours());
+        benchmark::DoNotOptimize(preview.Result());
+    }
+}
+BENCHMARK(BM_PreviewMillionRowLog)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -49,7 +49,7 @@ struct TPlantProgram {
         model = std::make_unique<TProgramModel>(QLocale::c(), store, ShippedCatalog(),
                                                 TProgramServices{dialogs, files, appSelect});
         model->Globals().ProgramFolder = dir.path();
-        model->Session().FirstDisplay({});
+        model->Session().LifeCycle().FirstDisplay({});
     }
     // Empty when the plant is open with the system selected, else what failed.
     const char* Open()
@@ -57,13 +57,13 @@ struct TPlantProgram {
         if (model->Catalog().Drives.empty())
             return "the drive catalog did not load";
         TProjectSession& session = model->Session();
-        if (!session.OpenProjectFile(WritePlant(dir), false) || session.SystemCount() != SystemSlotCount)
+        if (!session.LifeCycle().OpenProjectFile(WritePlant(dir), false) || session.ProjectStatus().SystemCount() != SystemSlotCount)
             return "the plant did not open";
         if (!model->Tree().SelectSystemNode(EditedSystem))
             return "the system could not be selected";
         model->Tree().SystemsTreeSelectionChanged();
-        session.ShowSelectedSystem();
-        if (session.CurrentSystemIndex() != EditedSystem)
+        session.Systems().ShowSelectedSystem();
+        if (session.ProjectStatus().CurrentSystemIndex() != EditedSystem)
             return "the system is not the selected one";
         return nullptr;
     }
@@ -73,12 +73,12 @@ struct TPlantProgram {
     {
         TProjectSession& session = model->Session();
         TSystemEditor& editor = model->Editor();
-        if (!session.EditSelectedSystem(false))
+        if (!session.Systems().EditSelectedSystem(false))
             return "the editor did not open";
         editor.EnterField(MotorPowerParameter);
         model->Fields().ParameterEdit(MotorPowerParameter)->SetText(typed);
         editor.LeaveField(MotorPowerParameter);
-        if (!session.UpdateSelectedSystem())
+        if (!session.Systems().UpdateSelectedSystem())
             return "the system was not updated";
         if (dialogs.Shown != 0)
             return "a message box was shown";
@@ -206,7 +206,7 @@ void BM_FullRecalculation(benchmark::State& state)
         // A changed CO2 factor empties every cache, as a change of the options does.
         toggle = !toggle;
         project.SetCfp_Lbs1(toggle ? 0.734 : 0.733);
-        program.model->Session().PrepareCalculation();
+        program.model->Session().Calculation().PrepareCalculation();
         if constexpr (WithEconomics) {
             TProjectEconomicsModel& economics = program.model->Economics();
             const TWexProjectEconomics e = economics.Economics();

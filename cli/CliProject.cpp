@@ -49,7 +49,7 @@ TCliProgram::TCliProgram(const QLocale& locale, std::unique_ptr<IOptionsStore> s
     // the drive catalog, so the batch tool runs without one.
     m_model = std::make_unique<TProgramModel>(locale, *m_store, Inv_Array{},
                                               TProgramServices{*m_dialogs, *m_dialogs, *m_dialogs});
-    m_model->Session().FirstDisplay({});
+    m_model->Session().LifeCycle().FirstDisplay({});
 }
 
 TCliProgram::~TCliProgram() = default;
@@ -66,21 +66,21 @@ bool TCliProgram::Open(const QString& fileName, const QByteArray& bytes, std::op
     // The check pass first, for the reasons the program gives no message
     // for; a file with nothing to open is told once, by RejectionText.
     return Check(bytes, message, checked) && ProjectFileNothingToOpen(checked).isEmpty() &&
-           m_model->Session().OpenProjectFromBytes(fileName, bytes, false);
+           m_model->Session().LifeCycle().OpenProjectFromBytes(fileName, bytes, false);
 }
 
 bool TCliProgram::Save(const QString& fileName, std::optional<TProjectFileMessage>& message, std::size_t& replaced)
 {
-    return m_model->Session().WriteProjectTo(fileName, message, &replaced);
+    return m_model->Session().LifeCycle().WriteProjectTo(fileName, message, &replaced);
 }
 
 bool TCliProgram::OpenAndContinue(const QString& fileName, const QByteArray& bytes, TWexDebugLog* valueLog,
                                   std::vector<TCliSystemCells>* cells)
 {
-    if (!m_model->Session().OpenProjectFromBytes(fileName, bytes, false))
+    if (!m_model->Session().LifeCycle().OpenProjectFromBytes(fileName, bytes, false))
         return false;
     std::vector<int32_t> calculated;
-    m_model->Session().PrepareCalculation(valueLog, [&](int32_t index) { calculated.push_back(index); });
+    m_model->Session().Calculation().PrepareCalculation(valueLog, [&](int32_t index) { calculated.push_back(index); });
     if (!cells)
         return true;
     // Each system's cells as the screen shows them when the user selects it

@@ -191,7 +191,7 @@ int WriteProjectReport(TCliProgram& program, TReportFormat format, bool summary,
         PrintWriteError(out, QStringLiteral("it is a folder"));
         return ExitRejected;
     }
-    TReportLayout& layout = program.Session().ReportLayout();
+    TReportLayout& layout = program.Session().Steps().ReportLayout();
     if (summary)
         layout.Page_R1Click();
     else

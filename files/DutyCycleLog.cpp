@@ -491,8 +491,7 @@ void ParseDutyCycleLog(std::string_view text, const TDutyCycleLogLayout& layout,
     }
 }
 
-bool LoadDutyCycleLog(const std::string& path, std::optional<int> timeColumn, std::optional<int> valueColumn,
-                      TDutyCycleLog& log, std::string& reason)
+bool ReadDutyCycleLogText(const std::string& path, std::string& text, std::string& reason)
 {
     std::string bytes;
     WexFileIo::TReadFailure failure;
@@ -500,11 +499,21 @@ bool LoadDutyCycleLog(const std::string& path, std::optional<int> timeColumn, st
         reason = failure.Reason();
         return false;
     }
-    const std::string_view text = WithoutByteOrderMark(bytes);
-    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    const std::string_view body = WithoutByteOrderMark(bytes);
+    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         reason = "the file is empty";
         return false;
     }
+    text.assign(body);
+    return true;
+}
+
+bool LoadDutyCycleLog(const std::string& path, std::optional<int> timeColumn, std::optional<int> valueColumn,
+                      TDutyCycleLog& log, std::string& reason)
+{
+    std::string text;
+    if (!ReadDutyCycleLogText(path, text, reason))
+        return false;
     const std::optional<TDutyCycleLogLayout> layout = GuessLogLayout(text, timeColumn, valueColumn, reason);
     if (!layout)
         return false;

@@ -70,6 +70,10 @@ std::string_view WithoutByteOrderMark(std::string_view text);
 // The largest log read: a year of one-second samples and some.
 inline constexpr std::size_t DutyCycleLogMaxBytes = std::size_t{1} << 30;
 
+// Reads a log file once as LoadDutyCycleLog does, keeping its text (without
+// the byte-order mark) for a preview that parses it again in another layout.
+bool ReadDutyCycleLogText(const std::string& path, std::string& text, std::string& reason);
+
 // Reads a log file once (a regular file only: a FIFO, a device or a folder is
 // refused at once), guesses its layout and parses every row. False with the
 // reason in words ("Is a directory", "not a regular file", "the file is

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Default.h"
+#include "ProgramSettings.h"
 #include "VarG5.h"
 #include "WexEnergyEconomics.h"
 #include "WexEnergySystem.h"
@@ -111,8 +112,8 @@ QString ProjectFileNothingToOpen(const TProjectFileContent& checked);
 struct TProjectFileContext {
     const TPrmTable& Prm;
     TFeatureQuery FeatureDisabled{};             // empty: the program's switches
-    QString Custom1Title = QStringLiteral("Custom 1");
-    QString Custom2Title = QStringLiteral("Custom 2");
+    QString Custom1Title = Setting::Custom1Title.Default();
+    QString Custom2Title = Setting::Custom2Title.Default();
     std::array<double, pfcCount> Co2{};          // the project's current factors
     const TWexEnergyUnitSettings* UnitSettings = nullptr;
 };

@@ -15,18 +15,17 @@ QString Join(QString host, const QString& path)
     return host + path;
 }
 
-QString Setting(const IOptionsStore& store, const QString& name, const QString& defaultValue)
+QString Host(const IOptionsStore& store, const TSettingString& setting)
 {
-    const QString value = store.ReadString(WebLinksSection, name, defaultValue).trimmed();
-    return value.isEmpty() ? defaultValue : value;
+    const QString value = store.Read(setting).trimmed();
+    return value.isEmpty() ? setting.Default() : value;
 }
 
 } // namespace
 
 TWebAddresses TWebAddresses::Read(const IOptionsStore& store)
 {
-    return {Setting(store, HomePageSetting, DefaultHomePage), Setting(store, ProductHostSetting, DefaultProductHost),
-            Setting(store, FeedbackHostSetting, DefaultFeedbackHost)};
+    return {Host(store, Setting::HomePage), Host(store, Setting::ProductHost), Host(store, Setting::FeedbackHost)};
 }
 
 QString TWebAddresses::MvProductsPage() const

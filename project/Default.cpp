@@ -29,29 +29,6 @@ std::string Std(const QString& s)
 
 } // namespace
 
-TPlainPrmEdit& TPlainPrmControlOwner::AddEdit(const QString& name)
-{
-    auto& edit = m_edits[name];
-    if (!edit)
-        edit = std::make_unique<TPlainPrmEdit>();
-    return *edit;
-}
-
-TPlainPrmEdit* TPlainPrmControlOwner::Edit(const QString& name)
-{
-    const auto it = m_edits.find(name);
-    return it == m_edits.end() ? nullptr : it->second.get();
-}
-
-std::optional<IPrmEdit*> TPlainPrmControlOwner::FindComponent(const QString& name)
-{
-    if (auto* edit = Edit(name))
-        return edit;
-    if (m_others.count(name) != 0)
-        return nullptr;
-    return std::nullopt;
-}
-
 QString FatalSetupMessage(const QString& message, std::optional<int> number)
 {
     QString text = message.isEmpty() ? QStringLiteral("Unknown Error") : message;

@@ -11,8 +11,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <optional>
 
 // The edit control of a parameter: text in and out, enabled, position.
@@ -49,19 +47,6 @@ class IPrmControlOwner {
 public:
     virtual ~IPrmControlOwner() = default;
     virtual std::optional<IPrmEdit*> FindComponent(const QString& name) = 0;
-};
-
-// A form of plain edits (and other named components) for tests and the batch tool.
-class TPlainPrmControlOwner : public IPrmControlOwner {
-public:
-    TPlainPrmEdit& AddEdit(const QString& name);
-    void AddOtherComponent(const QString& name) { m_others[name] = true; }
-    TPlainPrmEdit* Edit(const QString& name);
-    std::optional<IPrmEdit*> FindComponent(const QString& name) override;
-
-private:
-    std::map<QString, std::unique_ptr<TPlainPrmEdit>> m_edits;
-    std::map<QString, bool> m_others;
 };
 
 // The forms that own parameter edits.

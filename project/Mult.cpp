@@ -6,16 +6,8 @@
 
 namespace {
 
-const QString SecProgram = QStringLiteral("PROGRAM");
-const QString SecUpdateNotification = QStringLiteral("AutomaticUpdate\\UpdateNotification");
-const QString SecEff = QStringLiteral("EFF");
-const QString SecCarbon = QStringLiteral("CARBONFP");
-const QString SecUser = QStringLiteral("USER");
-const QString SecCustomRep = QStringLiteral("CUSTOMREP");
-
-const QString CarbonValues[4] = {QStringLiteral("CBFPCONV"), QStringLiteral("CBFPCONV1"), QStringLiteral("CBFPCONV2"),
-                                 QStringLiteral("CBFPCONV3")};
-constexpr int FirstCarbonPrm = 38; // user-defined, coal, natural gas, oil: 38 .. 41
+// The CO2 factors user-defined, coal, natural gas, oil are parameters 38 .. 41.
+constexpr int FirstCarbonPrm = Setting::CarbonFactors[0].Prm;
 
 // The order in which loading, saving and the reset buttons treat the curves.
 constexpr std::initializer_list<TVarg5EfficiencyType> AllCurves = {
@@ -32,16 +24,26 @@ QString StoredNumberText(const QString& editText)
     return QString::fromStdString(ToDotDecimal(Std(editText)));
 }
 
-QString FlowPercentName(const QString& base, int point)
-{
-    return base + QString::number(110 - 10 * point);
-}
+// The fixed description of each efficiency type and its curve's entry in the
+// settings table (vetNone has neither).
+struct TCurveOfType {
+    int ApplicationIndex1, ApplicationIndex2, ApplicationIndex3;
+    int FlowControlIndex;
+    const TSettingCurve& Stored;
+};
 
-// A value of the store that must lie in 0..3; the default otherwise.
-int32_t ReadChoice(const IOptionsStore& store, const QString& section, const QString& name, int32_t defaultValue)
+std::optional<TCurveOfType> CurveOf(TVarg5EfficiencyType type)
 {
-    const int32_t v = store.ReadInteger(section, name, defaultValue);
-    return v >= 0 && v <= 3 ? v : defaultValue;
+    switch (type) {
+    case vetCustom1: return TCurveOfType{1, 2, 0, 5, Setting::Custom1Curve};
+    case vetCustom2: return TCurveOfType{1, 2, 0, 6, Setting::Custom2Curve};
+    case vetInletVane: return TCurveOfType{1, 0, 0, 3, Setting::InletVaneCurve};
+    case vetOutletDamper: return TCurveOfType{1, 0, 0, 4, Setting::OutletDamperCurve};
+    case vetThrottlingValve: return TCurveOfType{2, 0, 0, 3, Setting::ThrottlingValveCurve};
+    case vetVariableSpeedDrive: return TCurveOfType{1, 2, 3, 1, Setting::DriveCurve};
+    case vetNone: break;
+    }
+    return std::nullopt;
 }
 
 int CheckedIndex(const std::array<bool, 4>& radios, int none)
@@ -157,19 +159,17 @@ double TMultipModel::LocalNumber(const QString& text, double defaultValue) const
 
 std::optional<TMultEfficiencySettings> TMultipModel::EfficiencySettings(TVarg5EfficiencyType type) const
 {
+    const auto curve = CurveOf(type);
+    if (!curve)
+        return std::nullopt;
     TMultEfficiencySettings s;
-    int firstPrm = 0;
-    switch (type) {
-    case vetCustom1: s = {1, 2, 0, {}, 5, {}, QStringLiteral("C1E")}; firstPrm = 72; break;
-    case vetCustom2: s = {1, 2, 0, {}, 6, {}, QStringLiteral("C2E")}; firstPrm = 82; break;
-    case vetInletVane: s = {1, 0, 0, {}, 3, {}, QStringLiteral("IVE")}; firstPrm = 52; break;
-    case vetOutletDamper: s = {1, 0, 0, {}, 4, {}, QStringLiteral("DE")}; firstPrm = 42; break;
-    case vetThrottlingValve: s = {2, 0, 0, {}, 3, {}, QStringLiteral("VAE")}; firstPrm = 62; break;
-    case vetVariableSpeedDrive: s = {1, 2, 3, {}, 1, {}, QStringLiteral("VFDE")}; firstPrm = 0; break;
-    case vetNone: return std::nullopt;
-    }
+    s.ApplicationIndex1 = curve->ApplicationIndex1;
+    s.ApplicationIndex2 = curve->ApplicationIndex2;
+    s.ApplicationIndex3 = curve->ApplicationIndex3;
+    s.FlowControlIndex = curve->FlowControlIndex;
+    s.RegistryKeyBase = curve->Stored.Base();
     for (int i = 0; i < 10; ++i) {
-        const int prm = firstPrm == 0 ? 11 : firstPrm + i; // the drive has one parameter for all points
+        const int prm = curve->Stored.Prm(i + 1);
         s.PrmIndex[static_cast<std::size_t>(i)] = prm;
         s.DefaultEditText[static_cast<std::size_t>(i)] = m_g.Prm.PrmDefaultText(prm);
     }
@@ -194,6 +194,7 @@ void TMultipModel::TransferEfficiency(TVarg5EfficiencyType type, TMultTransferMo
     const auto s = EfficiencySettings(type);
     if (!s)
         return;
+    const TSettingCurve& stored = CurveOf(type)->Stored;
     TWexEnergyProjectAnalysis& project = m_g.ProjectAnalysis;
     const bool fixedDrive = type == vetVariableSpeedDrive && !Disabled(TWexFeature::BuiltInDriveCurve);
     for (int p = 1; p <= 10; ++p) {
@@ -213,7 +214,7 @@ void TMultipModel::TransferEfficiency(TVarg5EfficiencyType type, TMultTransferMo
             continue;
         double value = 0;
         if (mode == TMultTransferMode::FromRegistry)
-            value = RegistryNumber(SecEff, FlowPercentName(s->RegistryKeyBase, p), prm);
+            value = RegistryNumber(stored.Section(), stored.Name(p), prm);
         else if (mode == TMultTransferMode::FromEdits)
             value = LocalNumber(PrmEditText(prm), 0);
         else
@@ -255,8 +256,8 @@ QString TMultipModel::GetEfficiencyName(TVarg5EfficiencyType type, int applicati
     case vetOutletDamper: return QStringLiteral("Outlet Damper (Ride the Fan Curve)");
     case vetThrottlingValve: return QStringLiteral("Discharge Valve");
     case vetVariableSpeedDrive: return QStringLiteral("Drive");
-    case vetCustom1: return CustomTitle1.Text.isEmpty() ? QStringLiteral("Custom 1") : CustomTitle1.Text;
-    case vetCustom2: return CustomTitle2.Text.isEmpty() ? QStringLiteral("Custom 2") : CustomTitle2.Text;
+    case vetCustom1: return CustomTitle1.Text.isEmpty() ? Setting::Custom1Title.Default() : CustomTitle1.Text;
+    case vetCustom2: return CustomTitle2.Text.isEmpty() ? Setting::Custom2Title.Default() : CustomTitle2.Text;
     }
     return {};
 }
@@ -266,23 +267,25 @@ QString TMultipModel::GetEfficiencyName(TVarg5EfficiencyType type, int applicati
 void TMultipModel::LoadCarbonFootprint()
 {
     TWexEnergyProjectAnalysis& project = m_g.ProjectAnalysis;
-    for (int i = 0; i < 4; ++i)
-        SetProjectFactor(project, i, RegistryNumber(SecCarbon, CarbonValues[i], FirstCarbonPrm + i));
+    for (int i = 0; i < 4; ++i) {
+        const TSettingNumber& factor = Setting::CarbonFactors[i];
+        SetProjectFactor(project, i, RegistryNumber(factor.Section(), factor.Name(), factor.Prm));
+    }
     for (int i = 0; i < 4; ++i)
         m_g.Prm.SetPrmEditText(FirstCarbonPrm + i,
                                m_g.Prm.FormatPrmValue(FirstCarbonPrm + i, false, ProjectFactor(project, i)));
-    const int32_t selection = ReadChoice(m_store, SecCarbon, QStringLiteral("CFP"), 0);
+    const int32_t selection = m_store.Read(Setting::CarbonSource);
     project.SetCarbon_Foot_Print_Selection(selection);
     CheckOnly(Cfp, selection);
-    m_g.Options.CarbonFootprintTitle = m_store.ReadString(SecCarbon, QStringLiteral("CFPDES"), {});
+    m_g.Options.CarbonFootprintTitle = m_store.Read(Setting::CarbonFootprintTitle);
     CfpDes.Text = m_g.Options.CarbonFootprintTitle;
 }
 
 void TMultipModel::LoadCurrency()
 {
-    m_g.Options.CustomCurrency = m_store.ReadString(SecProgram, QStringLiteral("CC"), QStringLiteral("-"));
+    m_g.Options.CustomCurrency = m_store.Read(Setting::CustomCurrency);
     CurrCustom.Text = m_g.Options.CustomCurrency;
-    m_g.Options.CurrencyMode = ReadChoice(m_store, SecProgram, QStringLiteral("CS"), 1);
+    m_g.Options.CurrencyMode = m_store.Read(Setting::CurrencyMode);
     CheckOnly(Cur, m_g.Options.CurrencyMode);
     UpdateCurrency();
 }
@@ -292,33 +295,33 @@ void TMultipModel::LoadEfficiency()
     TransferAll(AllCurves, TMultTransferMode::FromRegistry);
     TransferAll(AllCurves, TMultTransferMode::ToEdits);
     TProgramOptions& o = m_g.Options;
-    o.Custom1Selected = Custom1Selected = m_store.ReadBoolean(SecEff, QStringLiteral("CUSTOM1"), false);
-    o.Custom2Selected = Custom2Selected = m_store.ReadBoolean(SecEff, QStringLiteral("CUSTOM2"), false);
-    o.DamperSelected = DamperSelected = m_store.ReadBoolean(SecEff, QStringLiteral("DAMPER"), true);
-    o.InletVaneSelected = InletVaneSelected = m_store.ReadBoolean(SecEff, QStringLiteral("INLETVANE"), true);
-    o.ValveSelected = ValveSelected = m_store.ReadBoolean(SecEff, QStringLiteral("VALVE"), true);
-    CustomTitle1.Text = m_store.ReadString(SecEff, QStringLiteral("CUSTOM1TITLE"), QStringLiteral("Custom 1"));
-    CustomTitle2.Text = m_store.ReadString(SecEff, QStringLiteral("CUSTOM2TITLE"), QStringLiteral("Custom 2"));
+    o.Custom1Selected = Custom1Selected = m_store.Read(Setting::Custom1Selected);
+    o.Custom2Selected = Custom2Selected = m_store.Read(Setting::Custom2Selected);
+    o.DamperSelected = DamperSelected = m_store.Read(Setting::DamperSelected);
+    o.InletVaneSelected = InletVaneSelected = m_store.Read(Setting::InletVaneSelected);
+    o.ValveSelected = ValveSelected = m_store.Read(Setting::ValveSelected);
+    CustomTitle1.Text = m_store.Read(Setting::Custom1Title);
+    CustomTitle2.Text = m_store.Read(Setting::Custom2Title);
 }
 
 void TMultipModel::LoadPreferences()
 {
     TProgramOptions& o = m_g.Options;
-    o.ReportCustomerBlock = m_store.ReadBoolean(SecProgram, QStringLiteral("L1"), true);
-    o.ShowIntroScreen = m_store.ReadBoolean(SecProgram, QStringLiteral("L2"), true);
+    o.ReportCustomerBlock = m_store.Read(Setting::ReportCustomerBlock);
+    o.ShowIntroScreen = m_store.Read(Setting::ShowIntroScreen);
     if (!Disabled(TWexFeature::CumulativePaybackOption))
-        m_g.ProjectAnalysis.SetL3s(m_store.ReadBoolean(SecProgram, QStringLiteral("L3"), true));
-    o.AutoPowerUnit = m_store.ReadBoolean(SecProgram, QStringLiteral("L4"), false);
+        m_g.ProjectAnalysis.SetL3s(m_store.Read(Setting::CumulativePayback));
+    o.AutoPowerUnit = m_store.Read(Setting::AutoPowerUnit);
     L1.Checked = o.ReportCustomerBlock;
     L2.Checked = o.ShowIntroScreen;
     L3.Checked = m_g.ProjectAnalysis.GetL3s();
     L4.Checked = o.AutoPowerUnit;
-    L50.Checked = m_store.ReadBoolean(SecUpdateNotification, QStringLiteral("UpdateNotification"), true);
+    L50.Checked = m_store.Read(Setting::UpdateNotification);
 }
 
 void TMultipModel::LoadPowerUnit()
 {
-    const bool kw = m_store.ReadBoolean(SecProgram, QStringLiteral("PS"), false);
+    const bool kw = m_store.Read(Setting::PowerKw);
     m_g.ProjectAnalysis.SetPower_Kw_Selected(kw);
     Kw = kw;
     Hp = !kw;
@@ -326,17 +329,17 @@ void TMultipModel::LoadPowerUnit()
 
 void TMultipModel::LoadReportLayout()
 {
-    PrBy.Text = m_store.ReadString(SecUser, QStringLiteral("PREP"), {});
-    CompanyInfo.Text = m_store.ReadString(SecUser, QStringLiteral("CPINFO"), {});
+    PrBy.Text = m_store.Read(Setting::PreparedBy);
+    CompanyInfo.Text = m_store.Read(Setting::CompanyInfo);
     if (!Disabled(TWexFeature::CompanyLogo)) {
-        m_g.Options.LogoFileName = m_store.ReadString(SecCustomRep, QStringLiteral("LOGOFN"), {});
+        m_g.Options.LogoFileName = m_store.Read(Setting::LogoFileName);
         LogoFileN.Text = m_g.Options.LogoFileName;
     }
 }
 
 void TMultipModel::LoadUnits()
 {
-    m_g.Options.MetricUnits = m_store.ReadBoolean(SecProgram, QStringLiteral("DS"), false);
+    m_g.Options.MetricUnits = m_store.Read(Setting::MetricUnits);
     Metric = m_g.Options.MetricUnits;
     English = !Metric;
     UpdateUnits();
@@ -448,43 +451,43 @@ TMultipModel::TStoredTexts TMultipModel::StoredTexts(bool withResultOptions) con
     const auto put = [&](const QString& section, const QString& name, QString text) {
         texts[{section, name}] = std::move(text);
     };
-    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    const auto putText = [&](const TSettingKey& s, QString text) { put(s.Section(), s.Name(), std::move(text)); };
+    const auto putFlag = [&](const TSettingBool& s, bool on) { putText(s, StoredText(on)); };
     if (withResultOptions) {
-        for (int i = 0; i < 4; ++i)
-            put(SecCarbon, CarbonValues[i], StoredNumberText(PrmEditText(FirstCarbonPrm + i)));
-        put(SecCarbon, QStringLiteral("CFP"), QString::number(CheckedIndex(Cfp, 0)));
-        put(SecCarbon, QStringLiteral("CFPDES"), CfpDes.Text);
-        put(SecProgram, QStringLiteral("CC"), CurrCustom.Text);
-        put(SecProgram, QStringLiteral("CS"), QString::number(CheckedIndex(Cur, 1)));
+        for (const TSettingNumber& factor : Setting::CarbonFactors)
+            putText(factor, StoredNumberText(PrmEditText(factor.Prm)));
+        putText(Setting::CarbonSource, QString::number(CheckedIndex(Cfp, 0)));
+        putText(Setting::CarbonFootprintTitle, CfpDes.Text);
+        putText(Setting::CustomCurrency, CurrCustom.Text);
+        putText(Setting::CurrencyMode, QString::number(CheckedIndex(Cur, 1)));
         for (TVarg5EfficiencyType t : AllCurves) {
-            const auto s = EfficiencySettings(t);
+            const TSettingCurve& curve = CurveOf(t)->Stored;
             for (int p = 1; p <= 10; ++p)
-                put(SecEff, FlowPercentName(s->RegistryKeyBase, p),
-                    StoredNumberText(PrmEditText(s->PrmIndex[static_cast<std::size_t>(p - 1)])));
+                put(curve.Section(), curve.Name(p), StoredNumberText(PrmEditText(curve.Prm(p))));
         }
-        put(SecEff, QStringLiteral("CUSTOM1"), flag(Custom1Selected));
-        put(SecEff, QStringLiteral("CUSTOM2"), flag(Custom2Selected));
-        put(SecEff, QStringLiteral("DAMPER"), flag(DamperSelected));
-        put(SecEff, QStringLiteral("INLETVANE"), flag(InletVaneSelected));
-        put(SecEff, QStringLiteral("VALVE"), flag(ValveSelected));
-        put(SecEff, QStringLiteral("CUSTOM1TITLE"), CustomTitle1.Text);
-        put(SecEff, QStringLiteral("CUSTOM2TITLE"), CustomTitle2.Text);
-        put(SecProgram, QStringLiteral("PS"), flag(Kw));
-        put(SecProgram, QStringLiteral("DS"), flag(Metric));
+        putFlag(Setting::Custom1Selected, Custom1Selected);
+        putFlag(Setting::Custom2Selected, Custom2Selected);
+        putFlag(Setting::DamperSelected, DamperSelected);
+        putFlag(Setting::InletVaneSelected, InletVaneSelected);
+        putFlag(Setting::ValveSelected, ValveSelected);
+        putText(Setting::Custom1Title, CustomTitle1.Text);
+        putText(Setting::Custom2Title, CustomTitle2.Text);
+        putFlag(Setting::PowerKw, Kw);
+        putFlag(Setting::MetricUnits, Metric);
     }
-    put(SecProgram, QStringLiteral("L1"), flag(L1.Checked));
-    put(SecProgram, QStringLiteral("L2"), flag(L2.Checked));
+    putFlag(Setting::ReportCustomerBlock, L1.Checked);
+    putFlag(Setting::ShowIntroScreen, L2.Checked);
     if (!Disabled(TWexFeature::CumulativePaybackOption))
-        put(SecProgram, QStringLiteral("L3"), flag(L3.Checked));
-    put(SecProgram, QStringLiteral("L4"), flag(L4.Checked));
+        putFlag(Setting::CumulativePayback, L3.Checked);
+    putFlag(Setting::AutoPowerUnit, L4.Checked);
     // The update notification belongs to the update settings; the box only
     // hands its state over while the update check is a feature.
     if (!Disabled(TWexFeature::UpdateCheck))
-        put(SecUpdateNotification, QStringLiteral("UpdateNotification"), flag(L50.Checked));
-    put(SecUser, QStringLiteral("PREP"), PrBy.Text);
-    put(SecUser, QStringLiteral("CPINFO"), CompanyInfo.Text);
+        putFlag(Setting::UpdateNotification, L50.Checked);
+    putText(Setting::PreparedBy, PrBy.Text);
+    putText(Setting::CompanyInfo, CompanyInfo.Text);
     if (!Disabled(TWexFeature::CompanyLogo))
-        put(SecCustomRep, QStringLiteral("LOGOFN"), LogoFileN.Text);
+        putText(Setting::LogoFileName, LogoFileN.Text);
     return texts;
 }
 
@@ -555,8 +558,8 @@ void TMultipModel::ResetCustom()
     TransferAll({vetCustom1, vetCustom2}, TMultTransferMode::Defaults);
     TransferAll({vetCustom1, vetCustom2}, TMultTransferMode::ToEdits);
     Custom1Selected = Custom2Selected = false;
-    CustomTitle1.Text = QStringLiteral("Custom 1");
-    CustomTitle2.Text = QStringLiteral("Custom 2");
+    CustomTitle1.Text = Setting::Custom1Title.Default();
+    CustomTitle2.Text = Setting::Custom2Title.Default();
 }
 
 void TMultipModel::ResetCarbon()

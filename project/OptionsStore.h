@@ -1,9 +1,12 @@
 // The settings store as the program options see it: typed values by section
-// and name below the setup key. Reads never fail towards the caller; a save of
+// and name below the setup key, read and written by their entry of the
+// settings table (ProgramSettings.h). Reads never fail towards the caller; a save of
 // several values is one batch whose failure the caller learns. The
 // settings-file store of files/ implements it (TRegOptionsStore), and so does
 // the in-memory store of the batch tool (TSnapshotOptionsStore).
 #pragma once
+
+#include "ProgramSettings.h"
 
 #include <QString>
 
@@ -23,4 +26,12 @@ public:
     // outside a batch drops its failure.
     virtual void BeginUpdate() = 0;
     virtual bool EndUpdate() = 0;
+
+    // An entry of the settings table, with its own section, name and default.
+    bool Read(const TSettingBool& s) const { return ReadBoolean(s.Section(), s.Name(), s.Default); }
+    int32_t Read(const TSettingInt& s) const { return s.OrDefault(ReadInteger(s.Section(), s.Name(), s.Default)); }
+    QString Read(const TSettingString& s) const { return ReadString(s.Section(), s.Name(), s.Default()); }
+    void Write(const TSettingBool& s, bool value) { WriteBoolean(s.Section(), s.Name(), value); }
+    void Write(const TSettingInt& s, int32_t value) { WriteInteger(s.Section(), s.Name(), value); }
+    void Write(const TSettingString& s, const QString& value) { WriteString(s.Section(), s.Name(), value); }
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Default.h"
+#include "ProgramSettings.h"
 #include "VarG5.h"
 #include "WexEnergy.h"
 #include "WexEnergyEconomics.h"
@@ -18,19 +19,19 @@
 // Options of the setup dialog held by the program (the power unit, the
 // cumulative payback display and the CO2 settings live in the project analysis).
 struct TProgramOptions {
-    int32_t CurrencyMode = 1; // 0 euro, 1 dollar, 2 pound sterling, 3 user-defined
-    QString CustomCurrency = QStringLiteral("-");
-    bool MetricUnits = false;
-    bool ReportCustomerBlock = true;
-    bool ShowIntroScreen = true;
-    bool AutoPowerUnit = false;
-    bool Custom1Selected = false;
-    bool Custom2Selected = false;
-    bool DamperSelected = true;
-    bool InletVaneSelected = true;
-    bool ValveSelected = true;
-    QString Custom1Title = QStringLiteral("Custom 1"); // also the names of the custom curves
-    QString Custom2Title = QStringLiteral("Custom 2");
+    int32_t CurrencyMode = Setting::CurrencyMode.Default; // 0 euro, 1 dollar, 2 pound sterling, 3 user-defined
+    QString CustomCurrency = Setting::CustomCurrency.Default();
+    bool MetricUnits = Setting::MetricUnits.Default;
+    bool ReportCustomerBlock = Setting::ReportCustomerBlock.Default;
+    bool ShowIntroScreen = Setting::ShowIntroScreen.Default;
+    bool AutoPowerUnit = Setting::AutoPowerUnit.Default;
+    bool Custom1Selected = Setting::Custom1Selected.Default;
+    bool Custom2Selected = Setting::Custom2Selected.Default;
+    bool DamperSelected = Setting::DamperSelected.Default;
+    bool InletVaneSelected = Setting::InletVaneSelected.Default;
+    bool ValveSelected = Setting::ValveSelected.Default;
+    QString Custom1Title = Setting::Custom1Title.Default(); // also the names of the custom curves
+    QString Custom2Title = Setting::Custom2Title.Default();
     QString CarbonFootprintTitle;
     QString LogoFileName;
 };

@@ -3,15 +3,8 @@
 
 namespace {
 
-const QString SectionPrg = QStringLiteral("PRG");
-const QString SectionProgram = QStringLiteral("PROGRAM");
 // The second chart exists only while this feature is on.
 constexpr int SecondChartFeature = 11;
-
-QString ChartName(std::size_t index)
-{
-    return QStringLiteral("G%1").arg(index + 1);
-}
 
 } // namespace
 
@@ -56,24 +49,24 @@ void TReportLayout::Read(const IOptionsStore& store)
     const bool secondChart = !(m_featureDisabled ? m_featureDisabled(SecondChartFeature) : FeatureDisabled(SecondChartFeature));
     for (std::size_t i = 0; i < m_options.Charts.size(); ++i)
         if (i != 1 || secondChart)
-            m_options.Charts[i] = store.ReadBoolean(SectionPrg, ChartName(i), true);
-    m_options.SummaryPage = store.ReadBoolean(SectionPrg, QStringLiteral("PR1"), false);
-    m_options.FullReport = store.ReadBoolean(SectionPrg, QStringLiteral("PR2"), true);
-    m_options.SystemData = store.ReadBoolean(SectionPrg, QStringLiteral("PR2B"), true);
-    m_options.ChartPages = store.ReadBoolean(SectionPrg, QStringLiteral("PR2C"), true);
-    m_options.EconomicsPages = store.ReadBoolean(SectionPrg, QStringLiteral("PR3"), false);
+            m_options.Charts[i] = store.Read(Setting::ReportCharts[i]);
+    m_options.SummaryPage = store.Read(Setting::ReportSummaryPage);
+    m_options.FullReport = store.Read(Setting::ReportFullReport);
+    m_options.SystemData = store.Read(Setting::ReportSystemData);
+    m_options.ChartPages = store.Read(Setting::ReportChartPages);
+    m_options.EconomicsPages = store.Read(Setting::ReportEconomicsPages);
 }
 
 bool TReportLayout::Write(IOptionsStore& store, bool showIntroScreen) const
 {
     store.BeginUpdate();
     for (std::size_t i = 0; i < m_options.Charts.size(); ++i)
-        store.WriteBoolean(SectionPrg, ChartName(i), m_options.Charts[i]);
-    store.WriteBoolean(SectionPrg, QStringLiteral("PR1"), m_options.SummaryPage);
-    store.WriteBoolean(SectionPrg, QStringLiteral("PR2"), m_options.FullReport);
-    store.WriteBoolean(SectionPrg, QStringLiteral("PR2B"), m_options.SystemData);
-    store.WriteBoolean(SectionPrg, QStringLiteral("PR2C"), m_options.ChartPages);
-    store.WriteBoolean(SectionPrg, QStringLiteral("PR3"), m_options.EconomicsPages);
-    store.WriteBoolean(SectionProgram, QStringLiteral("L2"), showIntroScreen);
+        store.Write(Setting::ReportCharts[i], m_options.Charts[i]);
+    store.Write(Setting::ReportSummaryPage, m_options.SummaryPage);
+    store.Write(Setting::ReportFullReport, m_options.FullReport);
+    store.Write(Setting::ReportSystemData, m_options.SystemData);
+    store.Write(Setting::ReportChartPages, m_options.ChartPages);
+    store.Write(Setting::ReportEconomicsPages, m_options.EconomicsPages);
+    store.Write(Setting::ShowIntroScreen, showIntroScreen);
     return store.EndUpdate();
 }

@@ -11,15 +11,21 @@
 #include <QString>
 
 #include <array>
+#include <iterator>
 #include <optional>
 
 struct TReportLayoutOptions {
-    bool SummaryPage = false;            // "PR1": the summary page alone
-    bool FullReport = true;              // "PR2"
-    bool SystemData = true;              // "PR2B"
-    bool ChartPages = true;              // "PR2C"
-    std::array<bool, 6> Charts{true, true, true, true, true, true}; // "G1".."G6"
-    bool EconomicsPages = false;         // "PR3": the life-cycle economics after the systems
+    bool SummaryPage = Setting::ReportSummaryPage.Default; // the summary page alone
+    bool FullReport = Setting::ReportFullReport.Default;
+    bool SystemData = Setting::ReportSystemData.Default;
+    bool ChartPages = Setting::ReportChartPages.Default;
+    std::array<bool, std::size(Setting::ReportCharts)> Charts = [] {
+        decltype(Charts) charts{};
+        for (std::size_t i = 0; i < charts.size(); ++i)
+            charts[i] = Setting::ReportCharts[i].Default;
+        return charts;
+    }();
+    bool EconomicsPages = Setting::ReportEconomicsPages.Default; // the life-cycle economics after the systems
     bool operator==(const TReportLayoutOptions&) const = default;
 };
 

@@ -1,6 +1,8 @@
 // A measured duty cycle put into a system of the open project (see DutyCycleEntry.h).
 #include "DutyCycleEntry.h"
 
+#include <algorithm>
+
 std::optional<int32_t> TDutyCycleEntry::Slot(int number)
 {
     if (!m_editor.MultiSystemProject())
@@ -57,5 +59,27 @@ bool TDutyCycleEntry::Enter(int number, const TFlowPercentArray_Word& time, QStr
     }
     if (multi)
         m_editor.Update_Record_System(*slot);
+    return true;
+}
+
+TFlowPercentArray_Word TDutyCycleEntry::EditorFlowPercents() const
+{
+    TFlowPercentArray_Word flow{};
+    for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i)
+        flow[i] = static_cast<uint16_t>(std::max(0, m_g.Prm.ReadPrmEditInteger(25 + i, 0)));
+    return flow;
+}
+
+bool TDutyCycleEntry::EnterIntoEditor(const TFlowPercentArray_Word& flow, const TFlowPercentArray_Word& time,
+                                      QString& reason)
+{
+    for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i)
+        m_g.Prm.SetPrmEditText(25 + i, m_g.Prm.FormatPrmValue(25 + i, false, flow[i]));
+    m_editor.ShowDutyCycleTimes(time);
+    if (!m_editor.ValidateDutyCycle(false)) {
+        reason = QStringLiteral("the duty cycle is not valid (its flow percents repeat or its times do not add up "
+                                "to 100 %)");
+        return false;
+    }
     return true;
 }

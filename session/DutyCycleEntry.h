@@ -31,6 +31,14 @@ public:
     // percents of the system repeat).
     bool Enter(int number, const TFlowPercentArray_Word& time, QString& reason);
 
+    // The system editor's ten flow percents as its edits show them (0 where
+    // an edit holds no number).
+    TFlowPercentArray_Word EditorFlowPercents() const;
+    // Ten flow points and their times into the editor's edits, as a user
+    // types them (validated silently; the system is stored when the user
+    // stores it). False with the reason when the duty cycle is not valid.
+    bool EnterIntoEditor(const TFlowPercentArray_Word& flow, const TFlowPercentArray_Word& time, QString& reason);
+
 private:
     // The slot of system number, or none.
     std::optional<int32_t> Slot(int number);

@@ -110,6 +110,11 @@ int MailResultOfExitCode(int exitCode)
     }
 }
 
+std::size_t MailHandOversRunning()
+{
+    return RunningHandOvers().size();
+}
+
 void StartMapiMail(const TMailMessage& message, ISessionDialogs& dialogs, const QString& programName,
                    std::chrono::milliseconds handOverWait, TMailDone done)
 {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 
 // Every part may be empty: an empty part is left out of the message.
@@ -65,3 +66,6 @@ using TMailDone = std::function<void(int result)>;
 void StartMapiMail(const TMailMessage& message, ISessionDialogs& dialogs,
                    const QString& programName = QStringLiteral("xdg-email"),
                    std::chrono::milliseconds handOverWait = MailHandOverWait, TMailDone done = {});
+// Hand-overs whose mail program this program has not yet seen end: a
+// program that waits for them to settle (a test) needs no fixed pause.
+std::size_t MailHandOversRunning();

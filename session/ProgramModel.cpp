@@ -37,9 +37,9 @@ TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Ar
             .Globals = *m_g,
             .Setup = *m_setup,
             .ReportOrder = [this] { return m_tree->BuildReportOrder(); },
-            .PreparedFor = [this] { return m_session->PreparedFor(); },
+            .PreparedFor = [this] { return m_session->Calculation().PreparedFor(); },
             .UtilityName = [this] { return m_fields->UtilityName.Text; },
-            .Layout = [this]() -> const TReportLayoutOptions& { return m_session->ReportLayout().Options(); },
+            .Layout = [this]() -> const TReportLayoutOptions& { return m_session->Steps().ReportLayout().Options(); },
             // Every system already carries the utility page's values: the
             // step change on the way to the report calculated it with them.
             .Calculate = [this](int32_t index) {
@@ -48,7 +48,7 @@ TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Ar
             .Prepared = [this](const TSystemResults& results) { ShowResults(*m_results, results); },
             .AppendixPages =
                 [this] {
-                    if (!m_session->ReportLayout().Options().EconomicsPages)
+                    if (!m_session->Steps().ReportLayout().Options().EconomicsPages)
                         return std::vector<TReportPage>{};
                     return EconomicsReportPages(*m_economics, m_g->CustomerInfo.Project,
                                                 m_g->CurrencySymbol.trimmed(), m_g->NumberFormat);
@@ -65,3 +65,9 @@ TProgramModel::TProgramModel(const QLocale& locale, IOptionsStore& store, Inv_Ar
 }
 
 TProgramModel::~TProgramModel() = default;
+
+void TProgramModel::WriteProgramValues()
+{
+    m_store.Write(Setting::ProgramPath, m_g->ProgramFolder);
+    m_store.Write(Setting::ProgramVersion, ProgramVersion);
+}

@@ -66,6 +66,10 @@ public:
     // The life-cycle economics of the open project.
     TProjectEconomicsModel& Economics() { return *m_economics; }
 
+    // The main window's first display: the program's folder and version into
+    // the store, where other programs of the maker look for them.
+    void WriteProgramValues();
+
 private:
     std::unique_ptr<TVarG5Globals> m_g;
     IOptionsStore& m_store;

@@ -13,13 +13,12 @@
 
 namespace {
 
-const QString Section = QStringLiteral("Economics");
-
 // Rates are kept as percent text in the C form ("7.25"): the store holds text.
-double ReadPercent(const IOptionsStore& store, const QString& name, double defaultValue, double low, double high)
+double ReadPercent(const IOptionsStore& store, const TSettingString& setting, double defaultValue, double low,
+                   double high)
 {
     bool ok = false;
-    const double v = QLocale::c().toDouble(store.ReadString(Section, name, {}), &ok) / 100;
+    const double v = QLocale::c().toDouble(store.Read(setting), &ok) / 100;
     return ok && v >= low && v <= high ? v : defaultValue;
 }
 
@@ -38,15 +37,15 @@ TWexEconomicInputs ReadEconomicOptions(const IOptionsStore& store)
 {
     const TWexEconomicInputs defaults;
     TWexEconomicInputs in;
-    in.LifetimeYears = store.ReadInteger(Section, QStringLiteral("Lifetime"), defaults.LifetimeYears);
+    in.LifetimeYears = store.Read(Setting::EconomicsLifetime);
     if (in.LifetimeYears < EconomicsLifetimeMin || in.LifetimeYears > EconomicsLifetimeMax)
         in.LifetimeYears = defaults.LifetimeYears;
-    in.DiscountRate = ReadPercent(store, QStringLiteral("DiscountRate"), defaults.DiscountRate, EconomicsRateMin,
+    in.DiscountRate = ReadPercent(store, Setting::EconomicsDiscountRate, defaults.DiscountRate, EconomicsRateMin,
                                   EconomicsRateMax);
-    in.EnergyEscalation = ReadPercent(store, QStringLiteral("Escalation"), defaults.EnergyEscalation,
+    in.EnergyEscalation = ReadPercent(store, Setting::EconomicsEscalation, defaults.EnergyEscalation,
                                       EconomicsRateMin, EconomicsRateMax);
     bool ok = false;
-    const double maintenance = QLocale::c().toDouble(store.ReadString(Section, QStringLiteral("Maintenance"), {}), &ok);
+    const double maintenance = QLocale::c().toDouble(store.Read(Setting::EconomicsMaintenance), &ok);
     in.MaintenanceDifference = ok && std::isfinite(maintenance) ? maintenance : defaults.MaintenanceDifference;
     return in;
 }
@@ -54,10 +53,10 @@ TWexEconomicInputs ReadEconomicOptions(const IOptionsStore& store)
 bool WriteEconomicOptions(IOptionsStore& store, const TWexEconomicInputs& in)
 {
     store.BeginUpdate();
-    store.WriteInteger(Section, QStringLiteral("Lifetime"), in.LifetimeYears);
-    store.WriteString(Section, QStringLiteral("DiscountRate"), QLocale::c().toString(in.DiscountRate * 100, 'g', 10));
-    store.WriteString(Section, QStringLiteral("Escalation"), QLocale::c().toString(in.EnergyEscalation * 100, 'g', 10));
-    store.WriteString(Section, QStringLiteral("Maintenance"), QLocale::c().toString(in.MaintenanceDifference, 'g', 15));
+    store.Write(Setting::EconomicsLifetime, in.LifetimeYears);
+    store.Write(Setting::EconomicsDiscountRate, QLocale::c().toString(in.DiscountRate * 100, 'g', 10));
+    store.Write(Setting::EconomicsEscalation, QLocale::c().toString(in.EnergyEscalation * 100, 'g', 10));
+    store.Write(Setting::EconomicsMaintenance, QLocale::c().toString(in.MaintenanceDifference, 'g', 15));
     return store.EndUpdate();
 }
 

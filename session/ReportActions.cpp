@@ -70,7 +70,7 @@ TReportActions::TReportActions(const TReportActionParts& parts) : m_parts(parts)
 
 QString TReportActions::ProjectName() const
 {
-    return ReportProjectName(m_parts.Session.ProjectFileName());
+    return ReportProjectName(m_parts.Session.ProjectStatus().ProjectFileName());
 }
 
 QString TReportActions::MailAttachmentPath() const
@@ -88,11 +88,11 @@ void TReportActions::ShowError(TReportAction action, const QString& reason)
 
 void TReportActions::RunReportAction(TReportAction action)
 {
-    if (!m_parts.Session.ProjectActive()) {
+    if (!m_parts.Session.ProjectStatus().ProjectActive()) {
         m_parts.Dialogs.MessageBox(NoActiveReportProjectText, TSessionMessageKind::Information, {TSessionButton::Ok});
         return;
     }
-    if (m_parts.Session.SystemCount() == 0) {
+    if (m_parts.Session.ProjectStatus().SystemCount() == 0) {
         m_parts.Dialogs.MessageBox(NoReportSystemsText, TSessionMessageKind::Information, {TSessionButton::Ok});
         return;
     }
@@ -168,7 +168,7 @@ void TReportActions::EMail()
         ShowError(TReportAction::EMail, written.Error);
         return;
     }
-    const QString recipient = m_parts.Session.Step1Text(TStep1Field::Email);
+    const QString recipient = m_parts.Session.Step1Form().Step1Text(TStep1Field::Email);
     TMailMessage message;
     message.Subject = ReportMailSubject;
     message.AttachmentPath = path;
@@ -185,7 +185,7 @@ void TReportActions::Export()
     const QString suffix = ReportFormatSuffix(format);
     const std::optional<QString> chosen = m_parts.FileDialogs.SaveFile(
         {QStringLiteral("Export Enervisor Report"),
-         FileDialogFilter(ExportSelectionItems()[m_exportSelection], {suffix.mid(1)}), m_parts.Session.SaveFolder(),
+         FileDialogFilter(ExportSelectionItems()[m_exportSelection], {suffix.mid(1)}), m_parts.Session.LifeCycle().SaveFolder(),
          ProjectName() + suffix});
     if (!chosen || chosen->isEmpty())
         return;

@@ -15,34 +15,6 @@
 
 namespace {
 
-constexpr std::array<TMotorFlaRow, MotorFlaTableRows> MotorFlaTable{{
-    {0.5, 1.1},    {0.75, 1.6},   {1, 2.1},      {1.5, 3.0},    {2, 3.4},      {3, 4.8},      {5, 7.6},
-    {7.5, 11},     {10, 14},      {15, 21},      {20, 27},      {25, 34},      {30, 40},      {40, 52},
-    {50, 65},      {60, 77},      {75, 96},      {100, 124},    {125, 156},    {150, 180},    {200, 240},
-    {250, 302},    {300, 361},    {350, 414},    {400, 477},    {450, 515},    {500, 590},    {600, 640},
-    {700, 790},    {800, 890},    {900, 1000},   {1000, 1100},  {1250, 1375},  {1500, 1650},  {1750, 1925},
-    {2000, 2200},  {2250, 2475},  {2500, 2750},  {2750, 3025},  {3000, 3300},  {3250, 3575},  {3500, 3850},
-    {3750, 4125},  {4000, 4400},  {4250, 4675},  {4500, 4950},  {5000, 5500},  {5500, 6050},  {6500, 7150},
-    {7000, 7700},  {7500, 8250},  {8000, 8800},  {8500, 9250},  {9000, 9900},  {10000, 11000}, {11000, 12100},
-}};
-
-// The full-load current at a voltage relative to 460 V, for the usual voltages.
-std::optional<double> VoltageFactor(int32_t voltage)
-{
-    switch (voltage) {
-    case 208: return 2.19;
-    case 230: return 2;
-    case 240: return 1.92;
-    case 380: return 1.21052;
-    case 400: return 1.15;
-    case 415: return 1.1057;
-    case 460: return 1;
-    case 480: return 0.96;
-    case 575: return 0.8;
-    default: return std::nullopt;
-    }
-}
-
 // A rounded parameter value as a 16-bit count: a value the range check never
 // saw (typed and stored without leaving the edit) must not wrap around.
 uint16_t Word(int32_t value)
@@ -50,53 +22,7 @@ uint16_t Word(int32_t value)
     return static_cast<uint16_t>(std::clamp<int32_t>(value, 0, std::numeric_limits<uint16_t>::max()));
 }
 
-std::string Std(const QString& s)
-{
-    return s.toStdString();
-}
-
-QString Qs(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
-
-// The utility page's parameters with the editor's demand-charge rebate, as
-// its "Restore" and every calculation of a multi-system project take them.
-constexpr int UtilityPageParameters[] = {+TParameter::AlternateRate, +TParameter::DemandCharge,
-                                         +TParameter::DemandRebate, +TParameter::UtilityRebate,
-                                         +TParameter::UtilityRate};
-
 } // namespace
-
-const TMotorFlaRow& MotorFlaTableRow(int row)
-{
-    return MotorFlaTable[static_cast<std::size_t>(std::clamp(row, 1, MotorFlaTableRows) - 1)];
-}
-
-std::optional<double> EstimatedMotorFla(double powerHp, int32_t voltage, TWexCompatibilityMode mode,
-                                        const TFeatureQuery& featureDisabled)
-{
-    const auto row = std::find_if(MotorFlaTable.begin(), MotorFlaTable.end(),
-                                  [powerHp](const TMotorFlaRow& r) { return r.PowerHp >= powerHp; });
-    if (row == MotorFlaTable.end()) {
-        // Above the table: from the power, the voltage and a default efficiency.
-        const double efficiency = DefaultMotorEfficiency(powerHp, featureDisabled);
-        if (efficiency <= 0 || voltage <= 0)
-            return std::nullopt;
-        return HpToKw(powerHp, mode) * 1000 / (voltage * efficiency / 100 * 1.73);
-    }
-    double fla460 = row->Fla460;
-    const auto next = row + 1;
-    if (next == MotorFlaTable.end())
-        fla460 = 12100;
-    else if (next->PowerHp != row->PowerHp)
-        fla460 = row->Fla460 + (powerHp - row->PowerHp) * (next->Fla460 - row->Fla460) / (next->PowerHp - row->PowerHp);
-    if (voltage <= 0)
-        return std::nullopt;
-    if (const auto factor = VoltageFactor(voltage))
-        return fla460 * *factor;
-    return fla460 * 208 / voltage * 2.2;
-}
 
 TEditorFieldGroup EditorFieldGroup(int n)
 {
@@ -128,6 +54,8 @@ TSystemEditor::TSystemEditor(TVarG5Globals& g, TEditorFields& fields, const TMul
     , m_results(results)
     , m_featureDisabled(featureDisabled ? std::move(featureDisabled)
                                         : TFeatureQuery([](int n) { return FeatureDisabled(n); }))
+    , m_lookUp(g, fields, catalog, dialogs, m_featureDisabled)
+    , m_utility(g, fields)
 {
     m_f.AppType.Clear();
     if (!Disabled(TWexFeature::Fan))
@@ -226,17 +154,6 @@ void TSystemEditor::ApplyFeatureSwitches()
 }
 
 // ---- moving values ----
-
-double TSystemEditor::EditNumber(int n) const
-{
-    const TPlainPrmEdit* edit = m_f.ParameterEdit(n);
-    return edit ? TextToFloat(Std(edit->Text()), false, 0) : 0;
-}
-
-void TSystemEditor::ShowParameter(int n, double value)
-{
-    m_g.Prm.SetPrmEditText(n, m_g.Prm.FormatPrmValue(n, false, value));
-}
 
 void TSystemEditor::Initialize_Edit_ByIndex(int n, TFieldsMode mode)
 {
@@ -361,10 +278,10 @@ bool TSystemEditor::Transfer_Record_To_System(int recNum)
     set(P::UtilityRebate, project.GetUtility_Rebate());
     set(P::MotorPowerRebate, sys->GetUtility_MotorPowerRebate());
     set(P::UtilityRate, sys->GetUtility_Rate());
-    m_autoSearchChanged = sys->GetAutoSearchChanged();
+    m_lookUp.SetAutoSearchChanged(sys->GetAutoSearchChanged());
     // The drive shown (identification, information, the not-found note) is
     // the loaded system's, never the one shown before.
-    FindDriveByCatalogNumber();
+    m_lookUp.FindDriveByCatalogNumber();
     return true;
 }
 
@@ -392,7 +309,7 @@ bool TSystemEditor::Update_Record_System(int recNo)
     e.SetAlternate_Rate(p(P::AlternateRate));
     e.SetApplication_Description(Std(m_f.SystemIndentification.Text));
     e.SetApplication_Type(type);
-    e.SetAutoSearchChanged(m_autoSearchChanged);
+    e.SetAutoSearchChanged(m_lookUp.AutoSearchChanged());
     e.SetAutoSearchDrive(m_f.AutoSearch.Checked);
     e.SetBypass_Required(0);
     if (m_f.Bypass_Option.Checked)
@@ -607,62 +524,7 @@ void TSystemEditor::ShowDutyCycleTimes(const TFlowPercentArray_Word& time)
     ValidateDutyCycle(false);
 }
 
-void TSystemEditor::RestoreUtility()
-{
-    const auto texts = [this] {
-        QStringList t{m_f.UtilityName.Text, QString::number(m_f.KvaKw.ItemIndex()),
-                      QString::number(m_f.Incentive01.Checked), QString::number(m_f.Incentive02.Checked)};
-        for (const int n : UtilityPageParameters)
-            t << m_g.Prm.ReadPrmEditText(n, {});
-        return t;
-    };
-    const QStringList before = texts();
-    m_f.Incentive01.Checked = true;
-    m_f.Incentive02.Checked = false;
-    m_f.KvaKw.SetItemIndex(0);
-    m_f.UtilityName.Text.clear();
-    for (const int n : UtilityPageParameters)
-        m_g.Prm.ShowPrmDefault(n);
-    if (texts() != before)
-        m_g.ProjectModified = true;
-}
-
-void TSystemEditor::UtilityPageToProject()
-{
-    CustomerInfo_Rec& c = m_g.CustomerInfo;
-    c.Utility_Rate = static_cast<float>(EditNumber(4));
-    c.Alternate_Rate = static_cast<float>(EditNumber(5));
-    c.Demand_Charge = static_cast<float>(EditNumber(6));
-    c.Utility_Rebate = static_cast<float>(EditNumber(7));
-    c.Utility_IncentiveRebateInterval = m_f.Incentive02.Checked ? 0 : 1;
-    c.Utility_Name = m_f.UtilityName.Text;
-    c.Kw_Kva = std::max(m_f.KvaKw.ItemIndex(), 0);
-}
-
 // ---- field events ----
-
-void TSystemEditor::UtilityNameChanged(const QString& text)
-{
-    m_f.UtilityName.Text = text.left(m_f.UtilityName.MaxLength);
-    m_g.ProjectModified = true;
-}
-
-void TSystemEditor::KvaKwChanged(int position)
-{
-    if (m_f.KvaKw.ItemIndex() == position)
-        return;
-    m_f.KvaKw.SetItemIndex(position);
-    m_g.ProjectModified = true;
-}
-
-void TSystemEditor::IncentiveIntervalChanged(bool oneTime)
-{
-    if (m_f.Incentive01.Checked == oneTime && m_f.Incentive02.Checked == !oneTime)
-        return;
-    m_f.Incentive01.Checked = oneTime;
-    m_f.Incentive02.Checked = !oneTime;
-    m_g.ProjectModified = true;
-}
 
 void TSystemEditor::ParameterEdited(int n, const QString& text)
 {
@@ -670,7 +532,7 @@ void TSystemEditor::ParameterEdited(int n, const QString& text)
     if (edit == nullptr || edit->Text() == text)
         return;
     edit->SetText(text);
-    if (IsUtilityPageParameter(n))
+    if (TUtilityForm::IsUtilityPageParameter(n))
         m_g.ProjectModified = true;
 }
 
@@ -693,21 +555,21 @@ void TSystemEditor::LeaveField(int n)
         break;
     case TEditorFieldGroup::MotorPower:
         if (changed) {
-            m_autoSearchChanged = false;
-            MotorDefaults(true);
-            DriveLookUp();
+            m_lookUp.SetAutoSearchChanged(false);
+            m_lookUp.MotorDefaults(true);
+            m_lookUp.DriveLookUp();
         }
         break;
     case TEditorFieldGroup::Fla:
         if (changed) {
-            m_autoSearchChanged = false;
-            DriveLookUp();
+            m_lookUp.SetAutoSearchChanged(false);
+            m_lookUp.DriveLookUp();
         }
         break;
     case TEditorFieldGroup::Efficiency:
     case TEditorFieldGroup::Price:
         if (changed)
-            m_autoSearchChanged = true; // the user overrode what the look-up fills
+            m_lookUp.SetAutoSearchChanged(true); // the user overrode what the look-up fills
         break;
     case TEditorFieldGroup::RangeOnly:
     case TEditorFieldGroup::None:
@@ -725,22 +587,22 @@ void TSystemEditor::AppTypeChanged(int32_t applicationType, bool byUser)
 void TSystemEditor::VoltageClassChanged(int position)
 {
     m_f.VoltageClass.SetItemIndex(position);
-    MotorDefaults(true);
-    DriveLookUp();
+    m_lookUp.MotorDefaults(true);
+    m_lookUp.DriveLookUp();
 }
 
 void TSystemEditor::BypassClick(bool checked)
 {
     m_f.Bypass_Option.Checked = checked;
-    EstimateMotorFla();
-    DriveLookUp();
+    m_lookUp.EstimateMotorFla();
+    m_lookUp.DriveLookUp();
 }
 
 void TSystemEditor::DriveSeriesChanged(int position)
 {
     m_f.DriveSeries.SetItemIndex(position);
-    EstimateMotorFla();
-    DriveLookUp();
+    m_lookUp.EstimateMotorFla();
+    m_lookUp.DriveLookUp();
 }
 
 void TSystemEditor::RebateUnitChanged(int32_t id)
@@ -750,137 +612,9 @@ void TSystemEditor::RebateUnitChanged(int32_t id)
     LeaveField(92);
 }
 
-void TSystemEditor::AutoSearchClick(bool checked)
-{
-    m_f.AutoSearch.Checked = checked;
-    if (checked) {
-        if (!m_autoSearchChanged)
-            MotorDefaults(true);
-        DriveLookUp();
-    } else {
-        m_f.DriveDimInfoVisible = false;
-        m_f.DriveInformationBoxVisible = false;
-        m_f.Not_Found.Visible = false;
-        m_f.CatNumber.Enabled = true;
-    }
-}
-
 bool TSystemEditor::GraphClick()
 {
     return !MultiSystemProject() && ValidateDutyCycle(true);
-}
-
-bool TSystemEditor::DriveDimInfoClick()
-{
-    if (!m_f.AutoSearch.Checked)
-        return false;
-    if (m_f.Not_Found.Visible) {
-        m_dialogs.MessageBox(CatalogNumberNotFoundMessage, TSessionMessageKind::Information, {TSessionButton::Ok});
-        return false;
-    }
-    return true;
-}
-
-// ---- defaults and look-up ----
-
-double TSystemEditor::MotorPowerHp() const
-{
-    const double power = EditNumber(8);
-    return m_g.ProjectAnalysis.GetPower_Kw_Selected() ? KwToHp(power, m_g.ProjectAnalysis.GetCompatibilityMode())
-                                                       : power;
-}
-
-void TSystemEditor::MotorDefaults(bool withEfficiency)
-{
-    if (Disabled(TWexFeature::AutomaticMotorEfficiency))
-        return;
-    if (withEfficiency)
-        ShowParameter(10, DefaultMotorEfficiency(MotorPowerHp(), m_featureDisabled));
-    EstimateMotorFla();
-}
-
-void TSystemEditor::EstimateMotorFla()
-{
-    if (Disabled(TWexFeature::AutomaticMotorEfficiency))
-        return;
-    const int32_t voltage = TextToInt(Std(m_f.VoltageClass.SelectedText()), 0, false);
-    if (const auto fla = EstimatedMotorFla(MotorPowerHp(), voltage, m_g.ProjectAnalysis.GetCompatibilityMode(),
-                                           m_featureDisabled))
-        ShowParameter(9, *fla);
-}
-
-void TSystemEditor::DriveLookUp()
-{
-    if (!m_catalog.Drives.empty() && m_f.AutoSearch.Checked)
-        AutoSearchDrive();
-}
-
-void TSystemEditor::AutoSearchDrive()
-{
-    const auto text = [this](int n) {
-        const TPlainPrmEdit* edit = m_f.ParameterEdit(n);
-        return edit ? Std(edit->Text()) : std::string();
-    };
-    TDriveSearchValues values;
-    values.Bypass = m_f.Bypass_Option.Checked ? 1 : 0;
-    values.Drive_MotorEfficiency = text(93);
-    values.Drive_Price = text(12);
-    values.Motor_Fla = text(9);
-    values.Motor_Power = text(8);
-    values.Motor_Rpm = text(96);
-    values.VoltageClass = Std(m_f.VoltageClass.SelectedText());
-    const TWexEnergyUnitSettings& units = m_g.ProjectAnalysis.UnitSettings();
-    const TDriveAutoSearchResult found = AutoSearchDriveValues(m_catalog, values, units);
-    m_g.SelectedDriveIndex = found.SelectedDriveIndex;
-    for (const TDrivePopulateValue& v : found.Populate)
-        ShowParameter(v.Parameter, SingleToReal(v.Value));
-    m_f.CatNumber.Text = Qs(found.CatalogNumber);
-    ShowDriveIdentification(found.Found);
-    ShowDriveSearchResult(found.Found, false);
-}
-
-void TSystemEditor::FindDriveByCatalogNumber()
-{
-    const bool found = ::FindDriveByCatalogNumber(m_catalog, Std(m_f.CatNumber.Text), m_g.SelectedDriveIndex);
-    ShowDriveIdentification(found);
-    ShowDriveSearchResult(found, true);
-}
-
-void TSystemEditor::SwitchAutoSearchOn()
-{
-    m_f.AutoSearch.Checked = true;
-    ShowDriveSearchResult(m_g.SelectedDriveIndex >= 0, false);
-}
-
-void TSystemEditor::ShowDriveIdentification(bool found)
-{
-    m_f.DriveIdentification = found ? m_f.CatNumber.Text.trimmed() : QString();
-    m_f.DriveInformation.clear();
-    if (found && Disabled(TWexFeature::DutyCycle)) {
-        const auto copy = BuildUnits(m_catalog, m_g.SelectedDriveIndex, m_g.Options.MetricUnits,
-                                     m_g.ProjectAnalysis.UnitSettings());
-        m_f.DriveInformation = copy ? BuildInformation(*copy, m_catalog.SupportedEntries) : QString();
-    }
-}
-
-void TSystemEditor::ShowDriveSearchResult(bool found, bool uncheck)
-{
-    if (m_catalog.Drives.empty()) {
-        // Without a catalog the look-up's controls stay hidden and the
-        // catalog number is typed by hand.
-        m_f.CatNumber.Enabled = true;
-        return;
-    }
-    m_f.DriveDimInfoVisible = found;
-    m_f.DriveInformationBoxVisible = found;
-    if (found) {
-        m_f.Not_Found.Visible = false;
-    } else {
-        m_f.Not_Found.Visible = m_f.AutoSearch.Checked;
-        if (uncheck && m_f.AutoSearch.Checked)
-            AutoSearchClick(false);
-    }
-    m_f.CatNumber.Enabled = !m_f.AutoSearch.Checked;
 }
 
 // ---- texts ----

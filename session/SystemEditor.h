@@ -1,38 +1,26 @@
-// The system editor and the utility page without a screen: how a system
-// travels from the fields into the engine and back (with the rounding of the
-// parameter table), the range and duty-cycle checks with their beeps and
-// messages, the motor defaults and full-load current estimate, the drive
-// look-up's editor side, the field groups that record a user's override of
-// the look-up, the calculation of one system and the texts the report takes
-// from the editor's lists.
+// The system editor without a screen: how a system travels from the fields
+// into the engine and back (with the rounding of the parameter table), the
+// range and duty-cycle checks with their beeps and messages, the field
+// events and the groups that record a user's override of the look-up, the
+// calculation of one system and the texts the report takes from the
+// editor's lists. It owns the drive look-up (DriveLookUp.h) and the utility
+// page (UtilityForm.h), which share its fields.
 #pragma once
 
 #include "DriveCatalog.h"
+#include "DriveLookUp.h"
+#include "EditorValues.h"
 #include "EditorFields.h"
 #include "Mult.h"
 #include "ResultSummary.h"
 #include "SessionDialogs.h"
 #include "SystemCalculation.h"
+#include "UtilityForm.h"
 #include "VarG5Globals.h"
 
 #include <QString>
 
 #include <optional>
-
-// Motor power (hp) and full-load current at 460 V of the motor table, rows 1..56.
-struct TMotorFlaRow {
-    double PowerHp;
-    double Fla460;
-};
-const TMotorFlaRow& MotorFlaTableRow(int row);
-inline constexpr int MotorFlaTableRows = 56;
-
-// The full-load current a motor of powerHp at the voltage draws; nothing when
-// the estimate leaves the current as it is (no voltage, or a power above the
-// table without an efficiency). featureDisabled decides the motor efficiency
-// used above the table.
-std::optional<double> EstimatedMotorFla(double powerHp, int32_t voltage, TWexCompatibilityMode mode,
-                                        const TFeatureQuery& featureDisabled);
 
 // The fields whose change on leaving means something beyond the range check.
 enum class TEditorFieldGroup { None, MotorPower, Fla, Efficiency, Price, DutyCycle, RangeOnly };
@@ -106,24 +94,14 @@ public:
     // A duty cycle's ten time percents in the edits (a measured one: the flow
     // percents and labels stay), validated silently.
     void ShowDutyCycleTimes(const TFlowPercentArray_Word& time);
-    // The utility page's "Restore" (the project is changed when any of its
-    // fields was not at its default).
-    void RestoreUtility();
-    // The project's utility values as the utility page shows them: the rate,
-    // alternate rate, demand charge and utility rebate converted from their
-    // edits (local numbers, 0 when not a number), the rebate interval, the
-    // utility name and kW/kVA. A save writes these.
-    void UtilityPageToProject();
+
+    // ---- the utility page ----
+    TUtilityForm& Utility() { return m_utility; }
+    const TUtilityForm& Utility() const { return m_utility; }
 
     // ---- field events ----
-    // Every change of a field of the utility page changes the project.
-    void UtilityNameChanged(const QString& text);
-    void KvaKwChanged(int position);
-    void IncentiveIntervalChanged(bool oneTime);
     // Typing into the edit of parameter n.
     void ParameterEdited(int n, const QString& text);
-    // Parameters with an edit on the utility page.
-    static bool IsUtilityPageParameter(int n) { return n >= 4 && n <= 7; }
     void EnterField(int n);
     void LeaveField(int n);
     void AppTypeChanged(int32_t applicationType, bool byUser);
@@ -133,31 +111,15 @@ public:
     void RebateUnitChanged(int32_t id);
     // "1" (false) or "2" (true): hours per day, days and weeks, or hours per year.
     void SetHoursSelection(bool hoursPerYear);
-    void AutoSearchClick(bool checked);
-    // "Information": true when the drive information window is to be shown;
-    // with no drive found the user is told so instead.
-    bool DriveDimInfoClick();
     // "Graph": true when a single-system project's duty cycle is valid (checked
     // with messages), so the workflow prepares the calculation and shows the
     // enlarged chart.
     bool GraphClick();
-    bool AutoSearchChanged() const { return m_autoSearchChanged; }
-    void SetAutoSearchChanged(bool value) { m_autoSearchChanged = value; }
 
     // ---- defaults and look-up ----
-    // Motor efficiency (withEfficiency) and full-load current from the motor
-    // power; nothing while feature 23 is off.
-    void MotorDefaults(bool withEfficiency);
-    void EstimateMotorFla();
-    // The look-up when the catalog holds drives and AutoSearch is checked.
-    void DriveLookUp();
-    void AutoSearchDrive();
-    void FindDriveByCatalogNumber();
-    // "Automatic catalog reference" on after a reset, without the click's
-    // motor defaults: the catalog number is then not editable and the
-    // not-found note shows when the last look-up found nothing.
-    void SwitchAutoSearchOn();
-    void ShowDriveSearchResult(bool found, bool uncheck);
+    // The motor defaults, the drive look-up and "Automatic catalog reference".
+    TDriveLookUp& LookUp() { return m_lookUp; }
+    const TDriveLookUp& LookUp() const { return m_lookUp; }
 
     // ---- texts the report and the results take from the editor ----
     QString GetPowerUnits() const;
@@ -174,14 +136,10 @@ public:
 
 private:
     bool Disabled(TWexFeature feature) const { return FeatureDisabledBy(m_featureDisabled, feature); }
-    double EditNumber(int n) const;
-    void ShowParameter(int n, double value);
+    double EditNumber(int n) const { return ParameterEditNumber(m_f, n); }
+    void ShowParameter(int n, double value) { ShowParameterValue(m_g, n, value); }
     void ShowApplicationFields(int32_t applicationType);
-    // The drive-information box's identification and information: the drive
-    // found, or nothing.
-    void ShowDriveIdentification(bool found);
     void ApplyFeatureSwitches();
-    double MotorPowerHp() const;
     TIdList& FlowControlList(int32_t applicationType);
     const TIdList* FlowControlList(int32_t applicationType) const;
 
@@ -191,7 +149,8 @@ private:
     ISessionDialogs& m_dialogs;
     TResultSummary& m_results;
     TFeatureQuery m_featureDisabled;
-    bool m_autoSearchChanged = false;
+    TDriveLookUp m_lookUp;
+    TUtilityForm m_utility;
     std::optional<double> m_entered; // the value of the field being edited, on entering it
 };
 
@@ -200,4 +159,3 @@ inline const QString DuplicateFlowMessage =
     QStringLiteral("Duplicate Flow Percentage entered.\rPlease re-enter Flow Percentages or click Restore button.");
 inline const QString TotalDutyCycleMessage =
     QStringLiteral("Total Duty Cycle Percentages should equal 100%.\rPercentages entered currently equal: ");
-inline const QString CatalogNumberNotFoundMessage = QStringLiteral("Unable to find catalog number.");

@@ -35,10 +35,10 @@ TAutoUpdateConfig ReadUpdateServerConfig(const IOptionsStore& store, const QStri
     config.RegistryPath = SetupRegistryPath;
     config.ProgramTitle = programTitle;
     config.StartKey = UpdateStartKey;
-    config.InfoUrl = store.ReadString(UpdateServerSection, QStringLiteral("URL"), {});
-    config.User = store.ReadString(UpdateServerSection, QStringLiteral("UN"), {});
-    config.Password = store.ReadString(UpdateServerSection, QStringLiteral("PW"), {});
-    config.CaFile = store.ReadString(UpdateServerSection, QStringLiteral("CAFILE"), {});
+    config.InfoUrl = store.Read(Setting::UpdateServerUrl);
+    config.User = store.Read(Setting::UpdateServerUser);
+    config.Password = store.Read(Setting::UpdateServerPassword);
+    config.CaFile = store.Read(Setting::UpdateServerCaFile);
     return config;
 }
 
@@ -76,7 +76,7 @@ bool TAutoUpdate::initializeAU(const TAutoUpdateConfig& config)
     m_proxyReturnPage = 0;
     Load_Proxy_settings();
     Load_AutoUpdate_Check_Setting();
-    m_firstStart = m_store.ReadString(UpdateNotificationSection, QStringLiteral("FirstTimeStartID"), {}) != config.StartKey;
+    m_firstStart = m_store.Read(Setting::FirstTimeStartID) != config.StartKey;
     m_initialized = true;
     emit Changed();
     return true;
@@ -92,14 +92,14 @@ bool TAutoUpdate::NotInitialized()
 
 void TAutoUpdate::Load_AutoUpdate_Check_Setting()
 {
-    m_notification = m_store.ReadBoolean(UpdateNotificationSection, QStringLiteral("UpdateNotification"), true);
+    m_notification = m_store.Read(Setting::UpdateNotification);
     m_notificationChoice = m_notification;
     emit Changed();
 }
 
 void TAutoUpdate::Save_AutoUpdate_Check_Setting()
 {
-    m_store.WriteBoolean(UpdateNotificationSection, QStringLiteral("UpdateNotification"), m_notification);
+    m_store.Write(Setting::UpdateNotification, m_notification);
 }
 
 void TAutoUpdate::SetAUU_CheckForUpdateFlag(bool enabled)
@@ -111,13 +111,13 @@ void TAutoUpdate::SetAUU_CheckForUpdateFlag(bool enabled)
 
 void TAutoUpdate::Load_Proxy_settings()
 {
-    ProxyUse = m_store.ReadBoolean(ProxySettingsSection, QStringLiteral("USE"), false);
-    ProxyAddress = m_store.ReadString(ProxySettingsSection, QStringLiteral("ADDR"), {});
-    ProxyPort = QString::number(m_store.ReadInteger(ProxySettingsSection, QStringLiteral("PORT"), 8080));
-    ProxyUser = m_store.ReadString(ProxySettingsSection, QStringLiteral("UN"), {});
+    ProxyUse = m_store.Read(Setting::ProxyUse);
+    ProxyAddress = m_store.Read(Setting::ProxyAddress);
+    ProxyPort = QString::number(m_store.Read(Setting::ProxyPort));
+    ProxyUser = m_store.Read(Setting::ProxyUser);
     // A password stored in clear by an older release is still used; the next
     // save moves it into the password store.
-    const QString plain = m_store.ReadString(ProxySettingsSection, QStringLiteral("PW"), {});
+    const QString plain = m_store.Read(Setting::ProxyPassword);
     m_plainPassword = !plain.isEmpty();
     ProxyPassword = m_plainPassword ? plain : m_passwords.Read().value_or(QString());
     Transfer_Settings();
@@ -140,12 +140,12 @@ bool TAutoUpdate::Save_Proxy_settings()
         m_messages.Information(SessionOnlyText);
     }
     m_store.BeginUpdate();
-    m_store.WriteBoolean(ProxySettingsSection, QStringLiteral("USE"), ProxyUse);
-    m_store.WriteString(ProxySettingsSection, QStringLiteral("ADDR"), ProxyAddress);
-    m_store.WriteInteger(ProxySettingsSection, QStringLiteral("PORT"), *port);
-    m_store.WriteString(ProxySettingsSection, QStringLiteral("UN"), ProxyUser);
+    m_store.Write(Setting::ProxyUse, ProxyUse);
+    m_store.Write(Setting::ProxyAddress, ProxyAddress);
+    m_store.Write(Setting::ProxyPort, *port);
+    m_store.Write(Setting::ProxyUser, ProxyUser);
     if (m_plainPassword)
-        m_store.WriteString(ProxySettingsSection, QStringLiteral("PW"), {});
+        m_store.Write(Setting::ProxyPassword, {});
     if (m_store.EndUpdate())
         m_plainPassword = false;
     else
@@ -346,7 +346,7 @@ void TAutoUpdate::CloseFirstStart()
     m_store.BeginUpdate();
     m_notification = m_notificationChoice;
     Save_AutoUpdate_Check_Setting();
-    m_store.WriteString(UpdateNotificationSection, QStringLiteral("FirstTimeStartID"), m_config.StartKey);
+    m_store.Write(Setting::FirstTimeStartID, m_config.StartKey);
     m_store.EndUpdate();
     m_firstStart = false;
     CloseDialog();

@@ -54,15 +54,13 @@ struct TUpdateHandOver {
     QString Parameter;          // and its parameter (empty for none)
 };
 
-// The program's fixed update configuration values.
+// The program's start key: the first start is over once the store holds it
+// (Setting::FirstTimeStartID).
 inline const QString UpdateStartKey = QStringLiteral("DORLIX5KZ_01");
-inline const QString UpdateNotificationSection = QStringLiteral("AutomaticUpdate\\UpdateNotification");
-inline const QString ProxySettingsSection = QStringLiteral("AutomaticUpdate\\ProxySettings");
-inline const QString UpdateServerSection = QStringLiteral("AutomaticUpdate\\Server");
 
 // The configuration of the update server as the settings store keeps it
-// (section "AutomaticUpdate\Server": "URL", "UN", "PW", "CAFILE"); the
-// registry path, title and start key are the program's own.
+// (Setting::UpdateServerUrl, ...User, ...Password, ...CaFile); the registry
+// path, title and start key are the program's own.
 TAutoUpdateConfig ReadUpdateServerConfig(const IOptionsStore& store, const QString& programTitle);
 
 class TAutoUpdate : public QObject {

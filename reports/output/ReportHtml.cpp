@@ -46,15 +46,17 @@ QString TextBlock(const TReportObject& o, const TReportPage& page)
            (o.Border ? FrameBlock(o) : QString());
 }
 
-QString PictureBlock(const TReportObject& o, const QLocale& locale)
+QByteArray PictureBlock(const TReportObject& o, TPicturePngs& pngs)
 {
-    const QImage image = PictureImage(o, locale);
-    const QString border = o.Border ? FrameBlock(o) : QString();
-    if (image.isNull())
+    QSize pixels;
+    const QByteArray png = pngs.Png(o, pixels);
+    const QByteArray border = o.Border ? FrameBlock(o).toUtf8() : QByteArray();
+    if (png.isEmpty())
         return border;
-    return QStringLiteral("<img style=\"%1\" alt=\"%2\" src=\"data:image/png;base64,%3\">\n")
-               .arg(Box(o.Rect), o.Name.toHtmlEscaped(), QString::fromLatin1(PngBytes(image).toBase64())) +
-           border;
+    return QStringLiteral("<img style=\"%1\" alt=\"%2\" src=\"data:image/png;base64,")
+               .arg(Box(o.Rect), o.Name.toHtmlEscaped())
+               .toUtf8() +
+           png.toBase64() + "\">\n" + border;
 }
 
 // A line as a thin block turned to its direction.
@@ -67,41 +69,45 @@ QString LineBlock(const TReportObject& o)
              QString::number(-line.angle(), 'f', 3));
 }
 
+// One page's block.
+QByteArray PageBlock(const TReportPage& page, int number, TPicturePngs& pngs)
+{
+    QByteArray block = QStringLiteral("<div class=\"page\" id=\"page%1\" style=\"width:%2;height:%3;\">\n")
+                           .arg(QString::number(number), Px(page.PaperSize.width()), Px(page.PaperSize.height()))
+                           .toUtf8();
+    for (const TReportObject& o : page.Objects) {
+        if (!o.Visible)
+            continue;
+        switch (o.Kind) {
+        case TReportObjectKind::Text: block += TextBlock(o, page).toUtf8(); break;
+        case TReportObjectKind::Picture: block += PictureBlock(o, pngs); break;
+        case TReportObjectKind::Frame: block += FrameBlock(o).toUtf8(); break;
+        case TReportObjectKind::Line: block += LineBlock(o).toUtf8(); break;
+        }
+    }
+    return block + "</div>\n";
+}
+
 } // namespace
 
 std::optional<QByteArray> HtmlBytes(const std::vector<const TReportPage*>& pages, const QString& title,
                                     const QLocale& locale, const TReportPageProgress& progress, bool& cancelled)
 {
     cancelled = false;
-    QString html = QStringLiteral(
-                       "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
-                       "body{background:#808080;margin:0;padding:12px 0;}\n"
-                       ".page{position:relative;overflow:hidden;background:#fff;margin:0 auto 12px auto;}\n"
-                       ".page>div,.page>img{position:absolute;margin:0;padding:0;}\n"
-                       ".t{overflow:visible;line-height:1.15;}\n"
-                       "</style>\n</head>\n<body>\n")
-                       .arg(title.toHtmlEscaped());
+    QByteArray html = QStringLiteral(
+                          "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n<style>\n"
+                          "body{background:#808080;margin:0;padding:12px 0;}\n"
+                          ".page{position:relative;overflow:hidden;background:#fff;margin:0 auto 12px auto;}\n"
+                          ".page>div,.page>img{position:absolute;margin:0;padding:0;}\n"
+                          ".t{overflow:visible;line-height:1.15;}\n"
+                          "</style>\n</head>\n<body>\n")
+                          .arg(title.toHtmlEscaped())
+                          .toUtf8();
     const int count = static_cast<int>(pages.size());
-    for (int i = 0; i < count; ++i) {
-        const TReportPage& page = *pages[i];
-        html += QStringLiteral("<div class=\"page\" id=\"page%1\" style=\"width:%2;height:%3;\">\n")
-                    .arg(QString::number(i + 1), Px(page.PaperSize.width()), Px(page.PaperSize.height()));
-        for (const TReportObject& o : page.Objects) {
-            if (!o.Visible)
-                continue;
-            switch (o.Kind) {
-            case TReportObjectKind::Text: html += TextBlock(o, page); break;
-            case TReportObjectKind::Picture: html += PictureBlock(o, locale); break;
-            case TReportObjectKind::Frame: html += FrameBlock(o); break;
-            case TReportObjectKind::Line: html += LineBlock(o); break;
-            }
-        }
-        html += QStringLiteral("</div>\n");
-        if (progress && !progress(i + 1, count)) {
-            cancelled = true;
-            return std::nullopt;
-        }
-    }
-    html += QStringLiteral("</body>\n</html>\n");
-    return html.toUtf8();
+    TPicturePngs pngs(locale);
+    // The page blocks are made on the workers and joined in page order.
+    if (!JoinInPageOrder(count, [&](int i) { return PageBlock(*pages[i], i + 1, pngs); }, html, progress, cancelled))
+        return std::nullopt;
+    html += "</body>\n</html>\n";
+    return html;
 }

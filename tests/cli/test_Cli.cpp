@@ -1020,9 +1020,11 @@ TEST_F(CliTest, ALongReportTellsItsProgress)
     for (int i = 0; i < 150; ++i)
         items += Item("Fan " + QByteArray::number(i), 0, 1, "500", "0.1");
     const QString big = Write("big.DRLX5KProj", MultiSystem + ProjectHead + items);
-    const CliRun r = Cli({"report", big, "--out", home.filePath("big.pdf")}, {}, 300000);
+    // Page images of 150 systems take seconds even on every core (a PDF of
+    // them is written within a second, and shows no progress).
+    const CliRun r = Cli({"report", big, "--format", "gif", "--out", home.filePath("big.gif")}, {}, 300000);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const int pages = PdfPages(home.filePath("big.pdf"));
+    const auto pages = static_cast<int>(QDir(home.path()).entryList({QStringLiteral("big_*.gif")}, QDir::Files).size());
     ASSERT_GT(pages, 150);
     const QList<QByteArray> lines = r.err.trimmed().split('\n');
     ASSERT_FALSE(lines.isEmpty());

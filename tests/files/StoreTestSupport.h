@@ -1,5 +1,6 @@
 // Test helpers around the settings store: another program holding the store's
-// lock, and counts of the files opened or replaced in a folder.
+// lock, counts of the files opened or replaced in a folder, and the store
+// file's values as its lines spell them.
 #pragma once
 
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <cstring>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -77,5 +79,25 @@ public:
 private:
     int m_fd;
 };
+
+// The store file's values by key and name, exactly as its lines spell them
+// ("[KEY]", then "NAME=VALUE" with the value's quotes); nothing for a file
+// that cannot be read.
+inline std::map<QString, std::map<QString, QString>> FileContent(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    std::map<QString, std::map<QString, QString>> content;
+    QString section;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']'))
+            section = line.mid(1, line.size() - 2);
+        else if (const qsizetype eq = line.indexOf(u'='); eq > 0)
+            content[section][line.left(eq)] = line.mid(eq + 1);
+    }
+    return content;
+}
 
 } // namespace StoreTest

@@ -39,8 +39,8 @@ TEST(WebAddresses, AnEmptySettingGivesTheDefault)
     store.WriteString("LINKS", "HOMEPAGE", "");
     store.WriteString("LINKS", "FEEDBACKHOST", "   ");
     const TWebAddresses a = TWebAddresses::Read(store);
-    EXPECT_EQ(a.HomePage, DefaultHomePage);
-    EXPECT_EQ(a.FeedbackHost, DefaultFeedbackHost);
+    EXPECT_EQ(a.HomePage, "https://www.torveld.example");
+    EXPECT_EQ(a.FeedbackHost, "https://feedback.torveld.example");
 }
 
 } // namespace

@@ -20,18 +20,40 @@ KNOWS = {
     "common": set(),
     "data": set(),
     "engine": {"common"},
-    "project": {"common", "engine", "files"},
+    "project": {"common", "engine"},
     "files": {"common", "engine", "project"},
     "reports": {"common", "engine", "project", "files", "data"},
     "session": {"common", "engine", "project", "files", "reports", "data"},
     "update": {"common", "engine", "project", "files"},
-    "updater": {"common", "files"},
+    "updater": {"common"},
     "ui": {"common", "engine", "project", "files", "reports", "session", "update", "data"},
     "cli": {"common", "engine", "project", "files", "reports", "session", "data"},
 }
+# The parts of a layer that a layer which does not know it may still use:
+# the safe file read and atomic write of files/ (standard C++ and POSIX) and
+# its INI files serve the project layer, which files/ itself builds on, and
+# the small updater, which must not carry the rest of files/ with it.
+PARTS = {
+    ("project", "files"): ({"WexFileIo.h"}, {"dorlix_fileio"}),
+    ("updater", "files"): ({"WexFileIo.h", "WexIniFile.h"}, {"dorlix_fileio", "dorlix_ini"}),
+}
+
+
+def may_use(layer, homes, header=None, library=None):
+    """Whether a layer may use a header or library that lives in homes."""
+    if layer in homes or homes & KNOWS[layer]:
+        return True
+    for home in homes:
+        headers, libraries = PARTS.get((layer, home), (set(), set()))
+        if header in headers or library in libraries:
+            return True
+    return False
+
+
 # The Qt modules each layer may use; None: any. The report layer draws its
 # charts with Qt Charts, which lays a chart out on a graphics scene: the
-# scene's classes are the only ones of Qt Widgets it may name.
+# scene's classes are the only ones of Qt Widgets it may name. It draws and
+# encodes the pages of an export on every core with Qt Concurrent.
 QT = {
     "common": set(),
     "engine": set(),
@@ -39,7 +61,7 @@ QT = {
     "files": {"QtCore"},
     "update": {"QtCore", "QtNetwork"},
     "session": {"QtCore", "QtGui"},
-    "reports": {"QtCore", "QtGui", "QtSvg", "QtCharts", "QtPrintSupport", "QtWidgets"},
+    "reports": {"QtCore", "QtGui", "QtSvg", "QtCharts", "QtPrintSupport", "QtWidgets", "QtConcurrent"},
     "data": {"QtCore", "QtGui", "QtSvg"},
     "updater": None,
     "ui": None,
@@ -79,7 +101,7 @@ def main(root, qt_root):
             for name in include.findall(text):
                 base = os.path.basename(name)
                 homes = owner.get(base, set())
-                if homes and layer not in homes and not homes & KNOWS[layer]:
+                if homes and not may_use(layer, homes, header=base):
                     faults.append(f"{where}: includes {name} of {'/'.join(sorted(homes))}")
                 allowed = QT[layer]
                 if allowed is not None and base.startswith("Q") and not homes:
@@ -104,9 +126,9 @@ def main(root, qt_root):
             where = os.path.relpath(path, root)
             for words in link.findall(open(path).read()):
                 for word in words.split()[1:]:
-                    if word in made and made[word] != layer and made[word] not in KNOWS[layer]:
+                    if word in made and not may_use(layer, {made[word]}, library=word):
                         faults.append(f"{where}: links {word} of {made[word]}")
-                    module = word[len("Qt6::"):] if word.startswith("Qt6::") else None
+                    module = next((word[len(p):] for p in ("Qt6::", "Qt::") if word.startswith(p)), None)
                     if module and QT[layer] is not None and "Qt" + module not in QT[layer]:
                         faults.append(f"{where}: links {word}")
     for fault in faults:

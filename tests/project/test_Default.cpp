@@ -9,6 +9,9 @@
 #include <QLoggingCategory>
 
 #include <limits>
+#include <map>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -24,6 +27,36 @@ struct DebugCapture {
     std::vector<std::string> lines;
     TWexDebugSink previous = SetDebugMessageSink([this](std::string_view t) { lines.emplace_back(t); });
     ~DebugCapture() { SetDebugMessageSink(previous); }
+};
+
+// A form of plain edits and other named components, as the table finds them.
+class TPlainPrmControlOwner : public IPrmControlOwner {
+public:
+    TPlainPrmEdit& AddEdit(const QString& name)
+    {
+        auto& edit = m_edits[name];
+        if (!edit)
+            edit = std::make_unique<TPlainPrmEdit>();
+        return *edit;
+    }
+    void AddOtherComponent(const QString& name) { m_others[name] = true; }
+    TPlainPrmEdit* Edit(const QString& name)
+    {
+        const auto it = m_edits.find(name);
+        return it == m_edits.end() ? nullptr : it->second.get();
+    }
+    std::optional<IPrmEdit*> FindComponent(const QString& name) override
+    {
+        if (auto* edit = Edit(name))
+            return edit;
+        if (m_others.count(name) != 0)
+            return nullptr;
+        return std::nullopt;
+    }
+
+private:
+    std::map<QString, std::unique_ptr<TPlainPrmEdit>> m_edits;
+    std::map<QString, bool> m_others;
 };
 
 // The two forms with every edit the set-up binds.

@@ -26,10 +26,10 @@ bool Shoot(const QString& project, const QString& pdf, const QString& logo)
     TNoFileDialogs files;
     TNoAppSelect appSelect;
     TProgramModel model(QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, files, appSelect});
-    model.Session().FirstDisplay({});
-    if (!model.Session().OpenProjectFile(project, false))
+    model.Session().LifeCycle().FirstDisplay({});
+    if (!model.Session().LifeCycle().OpenProjectFile(project, false))
         return false;
-    model.Session().PrepareCalculation();
+    model.Session().Calculation().PrepareCalculation();
     model.Setup().CompanyInfo.Text = QStringLiteral("Northfield Drives Engineering\n1200 Commerce Way\nSpringdale, OH 45246");
     model.Setup().PrBy.Text = QStringLiteral("Alex Moreno, Application Engineer\nalex.moreno@example.com");
     model.Globals().Options.LogoFileName = logo;

@@ -48,14 +48,14 @@ protected:
         model = std::make_unique<TProgramModel>(QLocale::c(), store, Inv_Array{},
                                                 TProgramServices{dialogs, files, appSelect});
         model->Globals().ProgramFolder = dir.path();
-        model->Session().FirstDisplay({});
+        model->Session().LifeCycle().FirstDisplay({});
     }
 
     void Open(const QString& file)
     {
-        ASSERT_TRUE(model->Session().OpenProjectFile(file, false));
+        ASSERT_TRUE(model->Session().LifeCycle().OpenProjectFile(file, false));
         // A step change makes the prepared-for lines, as the user's way to Step 5 does.
-        model->Session().PrepareCalculation();
+        model->Session().Calculation().PrepareCalculation();
     }
     QString PlantOf(int n)
     {
@@ -63,7 +63,7 @@ protected:
         EXPECT_FALSE(path.isEmpty());
         return path;
     }
-    TReportLayout& Layout() { return model->Session().ReportLayout(); }
+    TReportLayout& Layout() { return model->Session().Steps().ReportLayout(); }
     void ChooseCharts(std::initializer_list<int> charts)
     {
         for (int n = 1; n <= 6; ++n)
@@ -283,7 +283,7 @@ TEST_F(EnergyReportTest, TheReportLeavesTheEditorAndTheSystemsAsTheyWere)
     };
     const auto systems = [this] {
         QStringList inputs;
-        for (int i = 1; i <= model->Session().SystemCount(); ++i)
+        for (int i = 1; i <= model->Session().ProjectStatus().SystemCount(); ++i)
             inputs << QString::fromStdString(Slot(i).GetUtility_Name() + Slot(i).GetApplication_Description()) +
                           QString::number(Slot(i).GetUtility_Rate()) + QString::number(Slot(i).GetFlow_Control());
         return inputs;
@@ -318,7 +318,7 @@ TEST_F(EnergyReportTest, HoursOfOperation)
                              c.switch28Off ? TFeatureQuery([](int n) { return n == 28 || FeatureDisabled(n); })
                                            : TFeatureQuery{}});
         model->Globals().ProgramFolder = dir.path();
-        model->Session().FirstDisplay({});
+        model->Session().LifeCycle().FirstDisplay({});
         Open(Examples + "single-fan.DRLX5KProj");
         Slot(1).SetHours_PerDay(c.hoursPerDay);
         Slot(1).SetDays_PerWeek(c.daysPerWeek);
@@ -394,14 +394,14 @@ TEST_F(EnergyReportTest, CustomerBlockSetupTextsAndRtfFrame)
             const TReportPage& first = document.Pages.at(0);
             EXPECT_EQ(Visible(first, "TO_Field"), customerBlock);
             EXPECT_EQ(Text(first, "Customer_Info_Field"),
-                      customerBlock ? model->Session().PreparedFor().join('\n') : QString());
+                      customerBlock ? model->Session().Calculation().PreparedFor().join('\n') : QString());
             EXPECT_EQ(Text(first, "Company_Info_Field"), "Torque & Sons\nService dept.");
             EXPECT_EQ(Text(first, "PrepBy_Info_Field"), "J. Smith");
             // Every run starts from the stored template: FRAME1 comes back.
             EXPECT_EQ(Visible(document.Pages.at(1), "FRAME1"), !rtf);
         }
     }
-    EXPECT_TRUE(model->Session().PreparedFor().contains("Dana Whitfield"));
+    EXPECT_TRUE(model->Session().Calculation().PreparedFor().contains("Dana Whitfield"));
 }
 
 TEST_F(EnergyReportTest, ALogoShowsOnlyWhenItsFileLoads)
@@ -479,7 +479,7 @@ TEST_F(EnergyReportTest, ProgressCanCancelAndNothingWithoutAProject)
         return done < 2;
     };
     EXPECT_FALSE(model->Report().PrepareReport(false, cancelAtTwo));
-    const int systems = model->Session().SystemCount();
+    const int systems = model->Session().ProjectStatus().SystemCount();
     EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, systems}, {2, systems}}));
 }
 
@@ -552,8 +552,8 @@ TEST_F(EnergyReportTest, LongNamesStayOnThePage)
     Open(PlantOf(1));
     const QString longText = QStringLiteral("Mill ").repeated(60);
     Slot(1).SetApplication_Description(longText.toStdString());
-    model->Session().Step1Edited(TStep1Field::City, longText);
-    model->Session().PrepareCalculation();
+    model->Session().Step1Form().Step1Edited(TStep1Field::City, longText);
+    model->Session().Calculation().PrepareCalculation();
     const TReportDocument document = Prepare();
     const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
     const TReportWriteResult written = WriteReport(document, TReportFormat::Pdf, pdf, QLocale::c());
@@ -653,7 +653,7 @@ TEST_F(EnergyReportTest, TheWidestTextsStayOnThePageAndApart)
     const QString longText = QStringLiteral("Mill ").repeated(60);
     TWexEnergySystemAnalysis& system = Slot(1);
     system.SetApplication_Description(longText.toStdString());
-    model->Session().Step1Edited(TStep1Field::City, longText);
+    model->Session().Step1Form().Step1Edited(TStep1Field::City, longText);
     system.SetMotor_Power(99999);
     system.SetUtility_Rate(9.999F);
     system.SetDemand_Charge(999.99F);
@@ -661,7 +661,7 @@ TEST_F(EnergyReportTest, TheWidestTextsStayOnThePageAndApart)
     system.SetInstallation_Cost(99999999);
     system.SetUtility_MotorPowerRebate(9999);
     model->Globals().CurrencySymbol = QStringLiteral("CHF");
-    model->Session().PrepareCalculation();
+    model->Session().Calculation().PrepareCalculation();
 
     const QString pdf = dir.filePath(QStringLiteral("wide.pdf"));
     const TReportWriteResult written = WriteReport(Prepare(), TReportFormat::Pdf, pdf, QLocale::c());

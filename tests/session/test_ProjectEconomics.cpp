@@ -237,10 +237,10 @@ struct TProgramWithProject {
         model = std::make_unique<TProgramModel>(QLocale::c(), store, ShippedCatalog(),
                                                 TProgramServices{dialogs, files, appSelect});
         model->Globals().ProgramFolder = folder.path();
-        model->Session().FirstDisplay({});
-        if (!model->Session().OpenProjectFile(file, false))
+        model->Session().LifeCycle().FirstDisplay({});
+        if (!model->Session().LifeCycle().OpenProjectFile(file, false))
             return file.toStdString() + " did not open";
-        model->Session().PrepareCalculation();
+        model->Session().Calculation().PrepareCalculation();
         return dialogs.Shown == 0 ? std::string() : file.toStdString() + " showed a message";
     }
     TWexEnergyProjectAnalysis& Project() { return model->Globals().ProjectAnalysis; }

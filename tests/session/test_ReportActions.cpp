@@ -123,7 +123,7 @@ protected:
         model = std::make_unique<TProgramModel>(QLocale::c(), store, Inv_Array{},
                                                 TProgramServices{dialogs, files, appSelect});
         model->Globals().ProgramFolder = dir.path();
-        model->Session().FirstDisplay({});
+        model->Session().LifeCycle().FirstDisplay({});
         actions = std::make_unique<TReportActions>(Parts(MailHandOverWait));
         dialogs.Shown.clear();
     }
@@ -151,8 +151,8 @@ protected:
     {
         const QString to = dir.filePath(name);
         ASSERT_TRUE(QFile::copy(Examples + example, to));
-        ASSERT_TRUE(model->Session().OpenProjectFile(to, false));
-        model->Session().SelectPage(Step5);
+        ASSERT_TRUE(model->Session().LifeCycle().OpenProjectFile(to, false));
+        model->Session().Steps().SelectPage(Step5);
         dialogs.Shown.clear();
     }
     void Export(int format, const QString& answer)
@@ -209,8 +209,8 @@ TEST_F(ReportActionsTest, ActionsNeedAnActiveProjectWithSystems)
         m.MultiSystemPictureClick();
         m.Start2Click();
     };
-    ASSERT_TRUE(model->Session().NewProject());
-    ASSERT_EQ(model->Session().SystemCount(), 0);
+    ASSERT_TRUE(model->Session().LifeCycle().NewProject());
+    ASSERT_EQ(model->Session().ProjectStatus().SystemCount(), 0);
     dialogs.Shown.clear();
     for (TReportAction action : {TReportAction::EMail, TReportAction::Export, TReportAction::Print, TReportAction::Preview}) {
         actions->RunReportAction(action);
@@ -288,10 +288,10 @@ TEST_F(ReportActionsTest, AnUnsavedProjectExportsAsEnervisorProject)
         m.TypePictureClick(0);
         m.StartClick();
     };
-    ASSERT_TRUE(model->Session().NewProject());
-    model->Session().StartProject();
-    ASSERT_TRUE(model->Session().SelectPage(Step5));
-    ASSERT_GT(model->Session().SystemCount(), 0);
+    ASSERT_TRUE(model->Session().LifeCycle().NewProject());
+    model->Session().Steps().StartProject();
+    ASSERT_TRUE(model->Session().Steps().SelectPage(Step5));
+    ASSERT_GT(model->Session().ProjectStatus().SystemCount(), 0);
     dialogs.Shown.clear();
     Export(0, dir.filePath("new.pdf"));
     ASSERT_EQ(files.Requests.size(), 1u);
@@ -464,7 +464,7 @@ TEST_F(ReportMailTest, TheReportPdfGoesToTheCustomersAddress)
         SCOPED_TRACE(c.email.toStdString());
         QFile::remove(bin + "/args");
         QFile::remove(bin + "/attached");
-        model->Session().Step1Edited(TStep1Field::Email, c.email);
+        model->Session().Step1Form().Step1Edited(TStep1Field::Email, c.email);
         window.Events.clear();
         actions->RunReportAction(TReportAction::EMail);
         EXPECT_EQ(WaitForMail(), MailSuccess);
@@ -525,18 +525,22 @@ TEST_F(ReportMailTest, AMailProgramThatKeepsRunningCountsAsHandedOver)
 {
     OpenExampleAs("single-fan.DRLX5KProj", "single-fan.DRLX5KProj");
     actions = std::make_unique<TReportActions>(Parts(std::chrono::milliseconds(200)));
-    qputenv("STANDIN_SLEEP", "2");
+    // The mail program outlasts the hand-over's wait (200 ms) by far.
+    qputenv("STANDIN_SLEEP", "1");
     qputenv("STANDIN_EXIT", "4");
+    const std::size_t othersRunning = MailHandOversRunning();
     actions->RunReportAction(TReportAction::EMail);
     // The action has returned with the mail program still running: nothing
     // was told yet, as a hand-over waited for would have been.
     EXPECT_FALSE(mailed.has_value());
     EXPECT_EQ(WaitForMail(), MailSuccess);
-    // The mail program's late failure is no longer told.
+    ASSERT_EQ(MailHandOversRunning(), othersRunning + 1);
+    // The mail program's late failure, once its end was seen, is no longer told.
     QElapsedTimer ends;
     ends.start();
-    while (ends.elapsed() < 3000)
+    while (MailHandOversRunning() > othersRunning && ends.elapsed() < 15000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(MailHandOversRunning(), othersRunning);
     EXPECT_TRUE(dialogs.Shown.empty());
     EXPECT_FALSE(mailed.has_value());
     EXPECT_EQ(Args().mid(0, 3), QStringList({"--utf8", "--subject", "Enervisor Report"}));
@@ -547,10 +551,14 @@ TEST_F(ReportMailTest, AMailProgramThatKeepsRunningCountsAsHandedOver)
 TEST_F(ReportMailTest, AMailProgramStillOpenOutlivesTheProgram)
 {
     const QString done = dir.filePath("composed");
+    const QString sent = dir.filePath("sent");
     const QString composer = dir.filePath("composer");
     QFile script(composer);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nsleep 2\n: > '" + QFile::encodeName(done) + "'\n");
+    // The stand-in stays open until the test has seen the planner end and
+    // tells it to send (for 30 s at most, so that none is left behind).
+    script.write("#!/bin/sh\ni=0\nwhile [ ! -e '" + QFile::encodeName(sent) + "' ] && [ $i -lt 600 ]; do\n"
+                 "  sleep 0.05\n  i=$((i + 1))\ndone\n: > '" + QFile::encodeName(done) + "'\n");
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
@@ -562,6 +570,9 @@ TEST_F(ReportMailTest, AMailProgramStillOpenOutlivesTheProgram)
     // while the mail program was still open.
     EXPECT_EQ(probe.readAllStandardOutput(), "0 0\n");
     EXPECT_FALSE(QFileInfo::exists(done));
+    QFile send(sent);
+    ASSERT_TRUE(send.open(QIODevice::WriteOnly));
+    send.close();
     QElapsedTimer waited;
     waited.start();
     while (!QFileInfo::exists(done) && waited.elapsed() < 15000)

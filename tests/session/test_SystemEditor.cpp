@@ -1,94 +1,11 @@
-// The system editor without a screen, on the real parameter table, setup
-// options, project analysis, result summary and shipped drive catalog: the
-// duty-cycle checks and their messages, range clamping with beeps, the motor
-// defaults and full-load current, a system's way into the engine and back
-// with its rounding, the drive look-up, the key filters and the report texts.
-#include "DriveInformation.h"
+// The system editor without a screen: the duty-cycle checks and their
+// messages, range clamping with beeps, a system's way into the engine and
+// back with its rounding, the key filters and the report texts.
+#include "EditorFixture.h"
+
 #include "KeyFilters.h"
-#include "ScriptedDialogs.h"
-#include "SnapshotOptionsStore.h"
-#include "SystemEditor.h"
-#include "WexEnergyFeatures.h"
-
-#include <gtest/gtest.h>
-
-#include <array>
-#include <filesystem>
-#include <map>
-#include <memory>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
-
-const std::filesystem::path ShippedCatalog = std::filesystem::path(DORLIX_DATA_DIR) / "TQ5000.DRLDX5KZ";
-
-class EditorTest : public ::testing::Test {
-protected:
-    TWexScopedNumberFormat english{TWexNumberFormat{}};
-    std::unique_ptr<TVarG5Globals> g = std::make_unique<TVarG5Globals>(QLocale::c());
-    TSnapshotOptionsStore store{false};
-    TEditorFields fields;
-    std::map<int, bool> features; // overrides of the build's switches
-    TFeatureQuery featureDisabled = [this](int n) {
-        const auto it = features.find(n);
-        return it != features.end() ? it->second : FeatureDisabled(n);
-    };
-    std::unique_ptr<TMultipModel> setup;
-    Inv_Array catalog;
-    TScriptedDialogs dialogs;
-    std::unique_ptr<TResultSummary> results;
-    std::unique_ptr<TSystemEditor> editor;
-
-    void SetUp() override { ASSERT_TRUE(g->Created()); }
-
-    // The main window as the program creates it: the setup dialog, the
-    // parameter table bound to the fields, the options of a first start.
-    TSystemEditor& Editor()
-    {
-        setup = std::make_unique<TMultipModel>(*g, store, &fields, featureDisabled, [] {});
-        g->Prm.SetOwner(poMainWindow, &fields);
-        EXPECT_EQ(g->Prm.Setup(), std::nullopt);
-        setup->Load_Opt2();
-        results = std::make_unique<TResultSummary>(featureDisabled);
-        editor = std::make_unique<TSystemEditor>(*g, fields, *setup, catalog, dialogs, *results, featureDisabled);
-        editor->Set_Fields(TFieldsMode::Show);
-        return *editor;
-    }
-    // A new program with the features as they are now.
-    void Restart()
-    {
-        editor.reset();
-        results.reset();
-        setup.reset();
-        fields = TEditorFields{};
-        g = std::make_unique<TVarG5Globals>(QLocale::c());
-        Editor();
-    }
-    void LoadShippedCatalog()
-    {
-        const TDriveCatalogReadResult r = ReadDriveCatalogFile(ShippedCatalog, TDriveCatalogReadMode::Load, catalog);
-        ASSERT_TRUE(r.Success) << r.Message << " " << r.Reason;
-        ASSERT_FALSE(catalog.Drives.empty());
-    }
-    QString Text(int n) const { return fields.ParameterEdit(n)->Text(); }
-    void Type(int n, const QString& text) { fields.ParameterEdit(n)->SetText(text); }
-    void TypeDutyCycle(const std::array<int, 10>& flow, const std::array<int, 10>& time, unsigned peakMask = 0)
-    {
-        for (int i = 1; i <= 10; ++i) {
-            Type(25 + i, QString::number(flow[static_cast<std::size_t>(i - 1)]));
-            Type(15 + i, QString::number(time[static_cast<std::size_t>(i - 1)]));
-            fields.PeakSelect[i].Checked = (peakMask >> (i - 1)) & 1U;
-        }
-    }
-    TWexEnergySystemAnalysis& Slot(int i) { return *g->ProjectAnalysis.Items(i); }
-};
-
-const std::array<int, 10> FanFlow{100, 90, 80, 70, 60, 50, 40, 30, 20, 10};
-const std::array<int, 10> FanTime{0, 3, 9, 21, 23, 23, 16, 5, 0, 0};
 
 // ---------------------------------------------------------------------------
 // Duty cycle
@@ -272,11 +189,11 @@ TEST_F(EditorTest, CheckRangeBoundsFollowTheRebateUnitAndThePowerUnit)
     editor->RebateUnitChanged(1);
     EXPECT_EQ(Text(92), "300");
     EXPECT_EQ(dialogs.Beeps, 1);
-    EXPECT_FALSE(editor->AutoSearchChanged());
+    EXPECT_FALSE(editor->LookUp().AutoSearchChanged());
     editor->RebateUnitChanged(0);
     EXPECT_EQ(Text(92), "250");
     EXPECT_EQ(dialogs.Beeps, 2);
-    EXPECT_TRUE(editor->AutoSearchChanged());
+    EXPECT_TRUE(editor->LookUp().AutoSearchChanged());
 
     Type(8, "9000");
     editor->CheckRange(8);
@@ -285,86 +202,6 @@ TEST_F(EditorTest, CheckRangeBoundsFollowTheRebateUnitAndThePowerUnit)
     editor->CheckRange(8);
     EXPECT_EQ(Text(8), "7,460") << "kilowatts: 10000 hp in kW";
     EXPECT_EQ(dialogs.Beeps, 3);
-}
-
-// ---------------------------------------------------------------------------
-// Motor defaults and full-load current
-
-TEST(MotorFlaEstimate, AgainstHandCalculation)
-{
-    const TFeatureQuery shipped = [](int n) { return FeatureDisabled(n); };
-    struct Case {
-        double hp;
-        int32_t volts;
-        double fla;
-    } const cases[] = {
-        {12, 4160, 17.4 * 208 / 4160 * 2.2},        // row 10 (15 hp), back along 15..20 hp: 1.914
-        {15, 2400, 21.0 * 208 / 2400 * 2.2},        // 4.004
-        {100, 460, 124},                            // a table row at 460 V
-        {100, 208, 124 * 2.19},                     // the 208 V factor
-        {0.6, 575, (1.1 + 0.1 * 0.5 / 0.25) * 0.8}, // between rows 1 and 2: 1.3 A at 460 V
-        {10500, 4160, 12100.0 * 208 / 4160 * 2.2},  // the last row
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.hp);
-        const auto fla = EstimatedMotorFla(c.hp, c.volts, bcmTorveld, shipped);
-        ASSERT_TRUE(fla);
-        EXPECT_NEAR(*fla, c.fla, 1e-9);
-    }
-    EXPECT_NEAR(*EstimatedMotorFla(12, 4160, bcmTorveld, shipped), 1.914, 1e-9);
-    EXPECT_NEAR(*EstimatedMotorFla(15, 2400, bcmTorveld, shipped), 4.004, 1e-9);
-    // Above the table: from the power, the voltage and the default efficiency.
-    EXPECT_NEAR(*EstimatedMotorFla(12000, 4160, bcmTorveld, shipped), 12000 * 0.746 * 1000 / (4160 * 0.958 * 1.73),
-                1e-9);
-    EXPECT_FALSE(EstimatedMotorFla(12, 0, bcmTorveld, shipped)) << "no voltage: the current stays";
-    EXPECT_FALSE(EstimatedMotorFla(12000, 4160, bcmTorveld, [](int n) { return n == 23; }))
-        << "no default efficiency above the table";
-}
-
-TEST_F(EditorTest, MotorDefaultsFillEfficiencyAndFlaFromThePowerInTheProjectsUnit)
-{
-    Editor();
-    ASSERT_EQ(fields.VoltageClass.SelectedText(), "");
-    Type(8, "12");
-    Type(9, "7.0");
-    editor->MotorDefaults(true);
-    EXPECT_EQ(Text(10), "91.5");
-    EXPECT_EQ(Text(9), "7.0") << "no voltage chosen: the current stays";
-
-    editor->VoltageClassChanged(1); // 4160 V
-    EXPECT_EQ(Text(9), "1.9");
-
-    // 8.952 kW is 12 hp.
-    g->ProjectAnalysis.SetPower_Kw_Selected(true);
-    Type(8, "8.952");
-    Type(9, "0.0");
-    Type(10, "50.0");
-    editor->MotorDefaults(true);
-    EXPECT_EQ(Text(10), "91.5");
-    EXPECT_EQ(Text(9), "1.9");
-
-    // The bypass and drive-series changes estimate the current alone.
-    Type(10, "50.0");
-    editor->VoltageClassChanged(0);
-    Type(9, "0.0");
-    Type(10, "50.0");
-    editor->BypassClick(true);
-    EXPECT_EQ(Text(9), "3.3"); // 12 hp at 2400 V: 17.4 * 208 / 2400 * 2.2 = 3.317
-    EXPECT_EQ(Text(10), "50.0");
-}
-
-TEST_F(EditorTest, MotorDefaultsAreSkippedWhileSwitchedOff)
-{
-    features[23] = true;
-    Editor();
-    editor->VoltageClassChanged(1);
-    Type(8, "12");
-    Type(9, "7.0");
-    Type(10, "50.0");
-    editor->MotorDefaults(true);
-    editor->EstimateMotorFla();
-    EXPECT_EQ(Text(9), "7.0");
-    EXPECT_EQ(Text(10), "50.0");
 }
 
 // ---------------------------------------------------------------------------
@@ -432,7 +269,7 @@ TEST_F(EditorTest, ASystemTravelsIntoTheFieldsAndBackUnchanged)
     EXPECT_EQ(fields.SystemIndentification.Text, "Boiler fan 3");
     EXPECT_EQ(fields.CatNumber.Text, "TQ5000-41-00900");
     EXPECT_FALSE(fields.AutoSearch.Checked);
-    EXPECT_TRUE(editor->AutoSearchChanged());
+    EXPECT_TRUE(editor->LookUp().AutoSearchChanged());
     EXPECT_EQ(fields.VoltageClass.SelectedText(), "4160");
     EXPECT_EQ(fields.KvaKw.SelectedText(), "kVA");
     EXPECT_EQ(fields.RebateUnit.SelectedId(-1), 0);
@@ -670,199 +507,6 @@ TEST_F(EditorTest, DemandChargesStartPerKw)
     Slot(1).SetKw_Kva(1);
     ASSERT_TRUE(editor->Update_Record_System(1));
     EXPECT_EQ(Slot(1).GetKw_Kva(), 0);
-}
-
-TEST_F(EditorTest, UtilityPageRestore)
-{
-    Editor();
-    g->ProjectModified = false;
-    editor->UtilityNameChanged(QString(50, u'x'));
-    EXPECT_TRUE(g->ProjectModified);
-    EXPECT_EQ(fields.UtilityName.Text.size(), 45);
-
-    fields.Incentive01.Checked = false;
-    fields.Incentive02.Checked = true;
-    fields.KvaKw.SetItemIndex(1);
-    fields.UtilityName.Text = "North Grid";
-    for (int n : {4, 5, 6, 7, 13})
-        Type(n, "9");
-    editor->RestoreUtility();
-    EXPECT_TRUE(fields.Incentive01.Checked);
-    EXPECT_FALSE(fields.Incentive02.Checked);
-    EXPECT_EQ(fields.KvaKw.SelectedText(), "kW");
-    EXPECT_EQ(fields.UtilityName.Text, "");
-    EXPECT_EQ(Text(4), "0.100");
-    EXPECT_EQ(Text(5), "0.100");
-    EXPECT_EQ(Text(6), "0.10");
-    EXPECT_EQ(Text(13), "0.10");
-    EXPECT_EQ(Text(7), "0.0");
-}
-
-// ---------------------------------------------------------------------------
-// Drive look-up on the shipped catalog
-
-TEST_F(EditorTest, AutoSearchDriveFindsTheFirstFittingDriveAndCopiesItsValues)
-{
-    LoadShippedCatalog();
-    Editor();
-    ASSERT_TRUE(fields.AutoSearch.Visible);
-    ASSERT_FALSE(fields.Not_Found2.Visible);
-    fields.VoltageClass.SetItemIndex(1);
-    Type(8, "900");
-    Type(9, "100.0");
-    Type(12, "0");
-    editor->AutoSearchDrive();
-    EXPECT_EQ(fields.CatNumber.Text, "TQ5000-41-00900");
-    EXPECT_EQ(fields.DriveIdentification, "TQ5000-41-00900");
-    ASSERT_GE(g->SelectedDriveIndex, 0);
-    EXPECT_EQ(catalog.Drives[static_cast<std::size_t>(g->SelectedDriveIndex)].CatalogNumber, "TQ5000-41-00900");
-    EXPECT_EQ(Text(93), "96.9");
-    EXPECT_EQ(Text(12), "119,700");
-    EXPECT_EQ(Text(9), "100.0") << "the catalog does not populate the current";
-    EXPECT_TRUE(fields.DriveDimInfoVisible);
-    EXPECT_FALSE(fields.Not_Found.Visible);
-    EXPECT_FALSE(fields.CatNumber.Enabled);
-    EXPECT_TRUE(editor->DriveDimInfoClick()) << "the drive information window opens";
-
-    // 10 A is less than half of every 4160 V drive's current.
-    Type(9, "10.0");
-    Type(12, "5");
-    editor->AutoSearchDrive();
-    EXPECT_EQ(fields.CatNumber.Text, "");
-    EXPECT_EQ(g->SelectedDriveIndex, -1);
-    EXPECT_EQ(Text(12), "5");
-    EXPECT_TRUE(fields.Not_Found.Visible);
-    EXPECT_EQ(fields.Not_Found.Text, "Unable to find a drive that matches entered data.");
-    EXPECT_FALSE(fields.DriveDimInfoVisible);
-    EXPECT_FALSE(editor->DriveDimInfoClick());
-    EXPECT_EQ(dialogs.Shown, (std::vector<TShownMessage>{
-                                 {"Unable to find catalog number.", TSessionMessageKind::Information, {TSessionButton::Ok}}}));
-}
-
-TEST_F(EditorTest, LeavingAMotorFieldWithANewValueRunsDefaultsAndTheLookUp)
-{
-    LoadShippedCatalog();
-    Editor();
-    fields.VoltageClass.SetItemIndex(1);
-    editor->SetAutoSearchChanged(true);
-    Type(8, "200");
-    editor->EnterField(8);
-    Type(8, "900");
-    editor->LeaveField(8);
-    EXPECT_FALSE(editor->AutoSearchChanged());
-    EXPECT_EQ(Text(10), "95.8");
-    EXPECT_EQ(Text(9), "110.0"); // 1000 A at 460 V, at 4160 V: 1000 * 208 / 4160 * 2.2
-    EXPECT_EQ(fields.CatNumber.Text, "TQ5000-41-00900");
-
-    // The same value again changes nothing: no defaults, no look-up.
-    Type(10, "60.0");
-    editor->EnterField(8);
-    editor->LeaveField(8);
-    EXPECT_EQ(Text(10), "60.0");
-
-    // Overriding a value the look-up fills is remembered.
-    editor->EnterField(12);
-    Type(12, "100000");
-    editor->LeaveField(12);
-    EXPECT_TRUE(editor->AutoSearchChanged());
-    // A new current clears it again and searches without defaults.
-    editor->EnterField(9);
-    Type(9, "10.0");
-    editor->LeaveField(9);
-    EXPECT_FALSE(editor->AutoSearchChanged());
-    EXPECT_EQ(fields.CatNumber.Text, "");
-    EXPECT_EQ(Text(10), "60.0");
-    editor->EnterField(10);
-    Type(10, "96.0");
-    editor->LeaveField(10);
-    EXPECT_TRUE(editor->AutoSearchChanged());
-}
-
-TEST_F(EditorTest, SwitchingTheAutomaticReferenceOnAndOff)
-{
-    LoadShippedCatalog();
-    Editor();
-    fields.VoltageClass.SetItemIndex(1);
-    Type(8, "900");
-    Type(9, "100.0");
-    Type(10, "60.0");
-    editor->AutoSearchClick(false);
-    EXPECT_TRUE(fields.CatNumber.Enabled);
-    EXPECT_FALSE(fields.Not_Found.Visible);
-    EXPECT_FALSE(fields.DriveDimInfoVisible);
-
-    // After the user's override the defaults stay; the look-up runs.
-    editor->SetAutoSearchChanged(true);
-    editor->AutoSearchClick(true);
-    EXPECT_EQ(Text(10), "60.0");
-    EXPECT_EQ(fields.CatNumber.Text, "TQ5000-41-00900");
-    EXPECT_FALSE(fields.CatNumber.Enabled);
-
-    editor->AutoSearchClick(false);
-    editor->SetAutoSearchChanged(false);
-    editor->AutoSearchClick(true);
-    EXPECT_EQ(Text(10), "95.8");
-}
-
-TEST_F(EditorTest, FindDriveByCatalogNumberIgnoresCaseAndUnchecksWhenNotFound)
-{
-    LoadShippedCatalog();
-    Editor();
-    fields.CatNumber.Text = "  tq5000-41-00900 ";
-    editor->FindDriveByCatalogNumber();
-    ASSERT_GE(g->SelectedDriveIndex, 0);
-    EXPECT_EQ(catalog.Drives[static_cast<std::size_t>(g->SelectedDriveIndex)].CatalogNumber, "TQ5000-41-00900");
-    EXPECT_TRUE(fields.AutoSearch.Checked);
-    EXPECT_TRUE(fields.DriveDimInfoVisible);
-    EXPECT_EQ(Text(12), "0") << "the reverse look-up copies nothing";
-
-    fields.CatNumber.Text = "XQ-1";
-    editor->FindDriveByCatalogNumber();
-    EXPECT_EQ(g->SelectedDriveIndex, -1);
-    EXPECT_FALSE(fields.AutoSearch.Checked);
-    EXPECT_FALSE(fields.Not_Found.Visible);
-    EXPECT_TRUE(fields.CatNumber.Enabled);
-    EXPECT_EQ(fields.CatNumber.Text, "XQ-1");
-}
-
-TEST_F(EditorTest, WithoutACatalogTheLookUpIsHiddenAndTheNumberTyped)
-{
-    Editor();
-    EXPECT_FALSE(fields.AutoSearch.Visible);
-    EXPECT_TRUE(fields.Not_Found2.Visible);
-    EXPECT_EQ(fields.Not_Found2.Text, "Lookup database file could not be found.");
-    EXPECT_TRUE(fields.CatNumber.Enabled);
-    fields.CatNumber.Text = "TQ5000-41-00900";
-    Type(12, "5");
-    editor->AutoSearchClick(true);
-    editor->FindDriveByCatalogNumber();
-    EXPECT_EQ(fields.CatNumber.Text, "TQ5000-41-00900");
-    EXPECT_EQ(Text(12), "5");
-    EXPECT_FALSE(fields.Not_Found.Visible);
-    EXPECT_TRUE(fields.CatNumber.Enabled);
-}
-
-TEST_F(EditorTest, DriveInformationBoxWhileTheDutyCycleSwitchIsOff)
-{
-    LoadShippedCatalog();
-    features[11] = true;
-    Editor();
-    fields.VoltageClass.SetItemIndex(1);
-    Type(8, "900");
-    Type(9, "100.0");
-    editor->AutoSearchDrive();
-    EXPECT_TRUE(fields.DriveInformationBoxVisible);
-    EXPECT_EQ(fields.DriveInformation,
-              "Efficiency: 96.9% / Rated Current: 125.0 A / Power: 900.0 HP / Voltage: 4,160 V / NEMA Frame: 5812");
-
-    // In a kW project the catalog's horsepower is converted and rounded.
-    const auto copy = BuildUnits(catalog, g->SelectedDriveIndex, true, {true, bcmTorveld});
-    ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->Drive.Motor_Power, 671.0f); // 900 * 0.746 = 671.4
-    EXPECT_EQ(copy->Drive.Height1, 2794.0f);    // 110 in
-    EXPECT_EQ(copy->Drive.Weight, 7235.0f);     // 15950 lb = 7234.6 kg
-    EXPECT_EQ(BuildNotes(*copy, catalog.Notes).count(QChar(u'\r')), 3);
-    EXPECT_FALSE(BuildUnits(catalog, -1, true, {}));
 }
 
 TEST(DriveInformation, ConvertsIntoTheProgramsUnitsAndSummarises)

@@ -2,11 +2,13 @@
 // notification and proxy settings in the store, the start-up check, the
 // check page, the status codes, against a real HTTPS update site.
 #include "AutoUpdate.h"
+#include "RegOptionsStore.h"
 #include "SessionProxyPassword.h"
 #include "SnapshotOptionsStore.h"
 #include "UpdateTestServer.h"
 
 #include "QtPrinters.h"
+#include "../files/StoreTestSupport.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -18,6 +20,10 @@
 #include <deque>
 
 namespace {
+
+// The sections of the update settings, as the store files of every release hold them.
+const QString UpdateNotificationSection = u"AutomaticUpdate\\UpdateNotification"_qs;
+const QString ProxySettingsSection = u"AutomaticUpdate\\ProxySettings"_qs;
 
 struct TMessage {
     QString Kind;
@@ -279,6 +285,48 @@ TEST_F(AutoUpdateTest, ProxyPageKeepsItsValuesAndThePasswordOutOfTheStore)
     update->AcceptProxy();
     EXPECT_EQ(closed.size(), 1);
     EXPECT_EQ(update->ClientSettings().Proxy.Port, 21);
+}
+
+// The update's settings in the store file itself: the sections and names
+// every release has written, and the clear password of an older one emptied.
+TEST_F(AutoUpdateTest, TheFileKeepsTheUpdateSettingsSectionsAndNames)
+{
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    {
+        TRegOptionsStore file{std::chrono::milliseconds(200)};
+        file.WriteString(ProxySettingsSection, u"PW"_qs, u"old-plain"_qs);
+        TAutoUpdate update(file, passwords, messages);
+        ASSERT_TRUE(update.initializeAU(Config()));
+        ASSERT_TRUE(update.FirstStart());
+        update.ShowProxySettingDialog();
+        update.ProxyUse = true;
+        update.ProxyAddress = u"proxy.plant.example"_qs;
+        update.ProxyPort = u"3128"_qs;
+        update.ProxyUser = u"ops"_qs;
+        update.AcceptProxy();
+        update.FirstStartChoice(false);
+        update.CloseFirstStart();
+    }
+    const auto content = StoreTest::FileContent(config.filePath(u"DORLIX5KZ/registry.ini"_qs));
+    if (savedXdg.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", savedXdg);
+    const QString key = u"SOFTWARE\\TORVELD\\DORLIX5K\\SETUP\\"_qs;
+    using TValues = std::map<QString, QString>;
+    EXPECT_EQ(content, (std::map<QString, TValues>{
+                           {key + ProxySettingsSection,
+                            TValues{{u"USE"_qs, u"\"1\""_qs},
+                                    {u"ADDR"_qs, u"\"proxy.plant.example\""_qs},
+                                    {u"PORT"_qs, u"\"3128\""_qs},
+                                    {u"UN"_qs, u"\"ops\""_qs},
+                                    {u"PW"_qs, u"\"\""_qs}}},
+                           {key + UpdateNotificationSection,
+                            TValues{{u"UpdateNotification"_qs, u"\"0\""_qs},
+                                    {u"FirstTimeStartID"_qs, u"\"DORLIX5KZ_01\""_qs}}}}));
 }
 
 TEST_F(AutoUpdateTest, APlainStoredPasswordIsUsedThenMovedOut)

@@ -28,8 +28,8 @@ void TBackstageModel::Close()
     if (!m_visible)
         return;
     m_visible = false;
-    if (!m_documentationGuard.isActive() && m_session.DocumentationVisible()) {
-        m_session.CloseDocumentation();
+    if (!m_documentationGuard.isActive() && m_session.Views().DocumentationVisible()) {
+        m_session.Views().CloseDocumentation();
         emit SessionChanged();
     }
     emit Changed();
@@ -49,7 +49,7 @@ void TBackstageModel::SelectTab(TBackstageTab tab)
     // shows behind them and after a save that did not happen.
     m_tab = TBackstageTab::SaveAs;
     emit Changed();
-    Finish(m_session.SaveProject());
+    Finish(m_session.LifeCycle().SaveProject());
 }
 
 void TBackstageModel::CheckLocation(TBackstageLocation location)
@@ -64,42 +64,42 @@ void TBackstageModel::CheckLocation(TBackstageLocation location)
 
 bool TBackstageModel::ChooseRecentDocument(const QString& fileName)
 {
-    return Finish(m_session.OpenProjectFile(fileName, false));
+    return Finish(m_session.LifeCycle().OpenProjectFile(fileName, false));
 }
 
 bool TBackstageModel::ChooseFolder(const QString& folder)
 {
     if (m_tab == TBackstageTab::SaveAs)
-        return Finish(m_session.SaveProjectAsIn(folder));
-    return Finish(m_session.OpenProjectIn(folder));
+        return Finish(m_session.LifeCycle().SaveProjectAsIn(folder));
+    return Finish(m_session.LifeCycle().OpenProjectIn(folder));
 }
 
 bool TBackstageModel::Browse()
 {
     if (m_tab == TBackstageTab::SaveAs)
-        return Finish(m_session.SaveProject(true));
-    return Finish(m_session.OpenProject());
+        return Finish(m_session.LifeCycle().SaveProject(true));
+    return Finish(m_session.LifeCycle().OpenProject());
 }
 
 bool TBackstageModel::NewProject()
 {
-    return CloseThen(&TProjectSession::NewProject);
+    return CloseThen([this] { return m_session.LifeCycle().NewProject(); });
 }
 
 bool TBackstageModel::CloseProject()
 {
-    return CloseThen(&TProjectSession::CloseProject);
+    return CloseThen([this] { return m_session.LifeCycle().CloseProject(); });
 }
 
 bool TBackstageModel::Setup()
 {
-    return CloseThen(&TProjectSession::ProgramSetup);
+    return CloseThen([this] { return m_session.SetupCommands().ProgramSetup(); });
 }
 
-bool TBackstageModel::CloseThen(bool (TProjectSession::*command)())
+bool TBackstageModel::CloseThen(const std::function<bool()>& command)
 {
     Close();
-    const bool done = (m_session.*command)();
+    const bool done = command();
     emit SessionChanged();
     return done;
 }
@@ -113,7 +113,7 @@ void TBackstageModel::Exit()
 void TBackstageModel::Documentation()
 {
     m_documentationGuard.start();
-    m_session.ShowDocumentation();
+    m_session.Views().ShowDocumentation();
     emit SessionChanged();
     Close();
 }

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 enum class TBackstageTab { Open, Save, SaveAs, Help, About };
 
 // The entries of the location pane.
@@ -79,7 +81,7 @@ private:
     // Closes the view when the command succeeded; tells the project's views either way.
     bool Finish(bool succeeded);
     // Closes the view, then runs the command on the project.
-    bool CloseThen(bool (TProjectSession::*command)());
+    bool CloseThen(const std::function<bool()>& command);
 
     TProjectSession& m_session;
     bool m_visible = false;

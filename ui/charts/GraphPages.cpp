@@ -146,12 +146,12 @@ void TGraphPages::Refresh()
 {
     const TProjectSession& session = m_model.Session();
     int shown = NoPage;
-    if (session.GraphView() == TGraphView::Project) {
+    if (session.Views().GraphView() == TGraphView::Project) {
         shown = static_cast<int>(m_pages.size());
-    } else if (session.GraphView() == TGraphView::System) {
+    } else if (session.Views().GraphView() == TGraphView::System) {
         // The system pages come first, in the order of the Step 4 buttons.
         for (std::size_t i = 0; i + 1 < m_pages.size(); ++i)
-            if ((Charts().*m_pages[i].Data).Page == session.GraphPage())
+            if ((Charts().*m_pages[i].Data).Page == session.Views().GraphPage())
                 shown = static_cast<int>(i) + 1;
     }
     // Only the page shown is drawn: the others are drawn when they are shown.

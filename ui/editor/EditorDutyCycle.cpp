@@ -126,6 +126,11 @@ TEditorDutyCycle::TEditorDutyCycle(TProgramModel& model, TParameterEdits& edits,
     layout->addWidget(m_chart, 1);
 
     auto* buttons = new QHBoxLayout;
+    // Made first: the focus reaches it before "Restore" and "Graph".
+    m_import = new QPushButton(QStringLiteral("&Import…"), this);
+    m_import->setObjectName(QStringLiteral("btnStp3_EditSyst_DutyCyclImport"));
+    m_import->setToolTip(QStringLiteral("Fill the duty cycle from a log of measured flow, speed or power"));
+    connect(m_import, &QPushButton::clicked, this, &TEditorDutyCycle::ImportRequested);
     auto* restore = new QPushButton(QStringLiteral("Restore"), this);
     restore->setObjectName(QStringLiteral("btnStp3_EditSyst_DutyCyclRestore"));
     restore->setToolTip(QStringLiteral("Restore default values for Duty Cycle percentages"));
@@ -138,10 +143,11 @@ TEditorDutyCycle::TEditorDutyCycle(TProgramModel& model, TParameterEdits& edits,
     m_graph->setObjectName(QStringLiteral("btnStp3_EditSyst_DutyCyclGraph"));
     m_graph->setToolTip(QStringLiteral("Enlarge duty cycle graph"));
     connect(m_graph, &QPushButton::clicked, this, [this] {
-        m_model.Session().DutyCycleGraphClick();
+        m_model.Session().Steps().DutyCycleGraphClick();
         emit Changed();
     });
     buttons->addStretch();
+    buttons->addWidget(m_import);
     buttons->addWidget(restore);
     buttons->addWidget(m_graph);
     layout->addLayout(buttons);
@@ -178,7 +184,9 @@ void TEditorDutyCycle::Refresh()
     red.setColor(QPalette::WindowText, Qt::red);
     m_duplicate->setPalette(red);
 
-    m_graph->setVisible(m_model.Session().DutyCycleGraphButtonVisible());
+    m_graph->setVisible(m_model.Session().Steps().DutyCycleGraphButtonVisible());
+    // Times that cannot be typed cannot be imported either.
+    m_import->setVisible(!fields.TimeEditsReadOnly);
     m_chart->Show(m_model.Results().Charts.DutyChart, m_model.Globals().Locale);
     m_refreshing = false;
 }

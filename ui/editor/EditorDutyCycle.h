@@ -30,6 +30,8 @@ public:
 
 signals:
     void Changed();
+    // "Import..." of a measured duty cycle.
+    void ImportRequested();
 
 private:
     struct TPoint {
@@ -50,4 +52,5 @@ private:
     QLabel* m_duplicate = nullptr;
     TChartPreview* m_chart = nullptr;
     QPushButton* m_graph = nullptr;
+    QPushButton* m_import = nullptr;
 };

@@ -107,6 +107,7 @@ TSystemEditorPage::TSystemEditorPage(TProgramModel& model, QWidget* container) :
     column({BuildDriveSelection(), BuildDriveData(), BuildMotorData()});
     m_dutyCycle = new TEditorDutyCycle(m_model, *m_edits, content);
     connect(m_dutyCycle, &TEditorDutyCycle::Changed, this, &TSystemEditorPage::Changed);
+    connect(m_dutyCycle, &TEditorDutyCycle::ImportRequested, this, &TSystemEditorPage::DutyCycleImportRequested);
     // The duty cycle's chart wants the room for the labels of its flow axis.
     columns->addWidget(m_dutyCycle, 4);
     layout->addLayout(columns, 1);
@@ -195,7 +196,7 @@ QGroupBox* TSystemEditorPage::BuildSystemData()
     connect(m_appType, &QComboBox::activated, this, [this](int index) {
         Act([&] {
             if (const auto id = m_model.Fields().AppType.ItemId(index))
-                m_model.Session().AppTypeChanged(*id, true);
+                m_model.Session().Systems().AppTypeChanged(*id, true);
         });
     });
     m_appTypeRow = AddRow(grid, QStringLiteral("Type:"), m_appType);
@@ -296,7 +297,7 @@ QGroupBox* TSystemEditorPage::BuildDriveSelection()
     m_autoSearch = new QCheckBox(QStringLiteral("Automatic catalog reference"));
     m_autoSearch->setObjectName(QStringLiteral("AutoSearch"));
     connect(m_autoSearch, &QCheckBox::clicked, this,
-            [this, &editor](bool checked) { Act([&] { editor.AutoSearchClick(checked); }); });
+            [this, &editor](bool checked) { Act([&] { editor.LookUp().AutoSearchClick(checked); }); });
     grid->addWidget(m_autoSearch, grid->rowCount(), cCaption, 1, 4);
 
     m_catNumber = new QLineEdit;
@@ -309,7 +310,7 @@ QGroupBox* TSystemEditorPage::BuildDriveSelection()
     m_driveDimInfo->setObjectName(QStringLiteral("DriveDimInfo"));
     connect(m_driveDimInfo, &QPushButton::clicked, this, [this, &editor] {
         bool show = false;
-        Act([&] { show = editor.DriveDimInfoClick(); });
+        Act([&] { show = editor.LookUp().DriveDimInfoClick(); });
         if (show)
             emit DriveInformationRequested();
     });

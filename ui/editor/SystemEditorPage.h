@@ -44,6 +44,8 @@ signals:
     void Changed();
     // "Information" found a drive to show in the drive information window.
     void DriveInformationRequested();
+    // The duty cycle's "Import...".
+    void DutyCycleImportRequested();
 
 private:
     // The widgets of one row of a group, shown or hidden together.

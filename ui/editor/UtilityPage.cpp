@@ -57,7 +57,7 @@ TUtilityPage::TUtilityPage(TProgramModel& model, QWidget* container) : QWidget(c
     connect(m_utilityName, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_refreshing)
             return;
-        m_model.Editor().UtilityNameChanged(text);
+        m_model.Editor().Utility().UtilityNameChanged(text);
         emit Changed();
     });
     layout->addWidget(Row(QStringLiteral("Utility:"), m_utilityName, nullptr, QStringLiteral("Name of the utility.")));
@@ -80,7 +80,7 @@ TUtilityPage::TUtilityPage(TProgramModel& model, QWidget* container) : QWidget(c
     connect(m_kvaKw, &QComboBox::activated, this, [this](int index) {
         if (m_refreshing)
             return;
-        m_model.Editor().KvaKwChanged(index);
+        m_model.Editor().Utility().KvaKwChanged(index);
         emit Changed();
     });
     m_kvaKwRow = Row(QStringLiteral("Demand Charges and Rebates are per:"), m_kvaKw, nullptr, {});
@@ -90,7 +90,7 @@ TUtilityPage::TUtilityPage(TProgramModel& model, QWidget* container) : QWidget(c
     m_restore->setObjectName(QStringLiteral("btnStp2_Util_Restore"));
     m_restore->setToolTip(QStringLiteral("Restore default values for utility information"));
     connect(m_restore, &QPushButton::clicked, this, [this] {
-        m_model.Editor().RestoreUtility();
+        m_model.Editor().Utility().RestoreUtility();
         Refresh();
         emit Changed();
     });
@@ -163,7 +163,7 @@ QWidget* TUtilityPage::BuildRebateInterval()
     const auto choose = [this](bool oneTime) {
         if (m_refreshing)
             return;
-        m_model.Editor().IncentiveIntervalChanged(oneTime);
+        m_model.Editor().Utility().IncentiveIntervalChanged(oneTime);
         emit Changed();
     };
     connect(m_oneTime, &QRadioButton::clicked, this, [choose] { choose(true); });

@@ -4,8 +4,10 @@
 #include "AppSelectDialog.h"
 #include "Backstage.h"
 #include "Calcu.h"
+#include "ComputationTracePanel.h"
 #include "DocumentationPanel.h"
 #include "DriveInfo.h"
+#include "DutyCycleImportDialog.h"
 #include "EconomicsView.h"
 #include "FinalReportPage.h"
 #include "GraphPages.h"
@@ -56,8 +58,6 @@ void KeepFocusChainTogether(QWidget& view, const QWidget* last = nullptr)
         QWidget::setTabOrder(first[i - 1], first[i]);
 }
 
-const QString ProgramSection = QStringLiteral("PROGRAM");
-
 } // namespace
 
 TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
@@ -106,7 +106,8 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
 
     m_projectInfo = new TProjectInfo(this);
     m_calculator = new TCalculatorForm(this);
-    m_driveInformation = new TDriveInformation(*m_model, m_parts.Dialogs, m_reportPage->Printer(), this);
+    m_driveInformation = new TDriveInformation(
+        *m_model, m_parts.Dialogs, [this]() -> QPrinter& { return m_reportPage->Printer(); }, this);
     m_status = new TStatusBarView(central);
     layout->addWidget(m_status);
     if (!m_parts.ProxyPasswords)
@@ -172,20 +173,20 @@ template <typename Command> void TFanForm::Run(Command&& command)
 void TFanForm::ConnectCommands()
 {
     TProjectSession& s = Session();
-    connect(m_ribbon, &TRibbon::NewProjectClicked, this, [this, &s] { Run([&] { s.NewProject(); }); });
-    connect(m_ribbon, &TRibbon::OpenProjectClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
-    connect(m_ribbon, &TRibbon::ActiveProjectClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
+    connect(m_ribbon, &TRibbon::NewProjectClicked, this, [this, &s] { Run([&] { s.LifeCycle().NewProject(); }); });
+    connect(m_ribbon, &TRibbon::OpenProjectClicked, this, [this, &s] { Run([&] { s.LifeCycle().OpenProject(); }); });
+    connect(m_ribbon, &TRibbon::ActiveProjectClicked, this, [this, &s] { Run([&] { s.LifeCycle().ActiveProject(); }); });
     connect(m_ribbon, &TRibbon::ProjectInformationClicked, this, &TFanForm::ShowProjectInformation);
-    connect(m_ribbon, &TRibbon::QuickOpenClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
-    connect(m_ribbon, &TRibbon::QuickSaveClicked, this, [this, &s] { Run([&] { s.SaveProject(); }); });
+    connect(m_ribbon, &TRibbon::QuickOpenClicked, this, [this, &s] { Run([&] { s.LifeCycle().OpenProject(); }); });
+    connect(m_ribbon, &TRibbon::QuickSaveClicked, this, [this, &s] { Run([&] { s.LifeCycle().SaveProject(); }); });
     // The keys a Linux desktop user expects, on every view of the window
     // (the ribbon's buttons are hidden over the step pages).
     const auto shortcut = [this](QKeySequence::StandardKey key, auto command) {
         connect(new QShortcut(key, this), &QShortcut::activated, this, [this, command] { Run(command); });
     };
-    shortcut(QKeySequence::New, [&s] { s.NewProject(); });
-    shortcut(QKeySequence::Open, [&s] { s.OpenProject(); });
-    shortcut(QKeySequence::Save, [&s] { s.SaveProject(); });
+    shortcut(QKeySequence::New, [&s] { s.LifeCycle().NewProject(); });
+    shortcut(QKeySequence::Open, [&s] { s.LifeCycle().OpenProject(); });
+    shortcut(QKeySequence::Save, [&s] { s.LifeCycle().SaveProject(); });
     connect(m_ribbon, &TRibbon::FileClicked, this, [this] {
         if (BackstageVisible())
             m_backstage->CloseBackstage();
@@ -208,17 +209,17 @@ void TFanForm::ConnectCommands()
     connect(m_backstage, &TBackstage::LinkClicked, this, [&links](const QString& url) { links.OpenAddress(url); });
     connect(m_backstage, &TBackstage::FeedbackClicked, this, [&links] { links.SubmitFeedback(); });
     connect(m_mainMenu, &TMainMenuView::FeedbackClicked, this, [&links] { links.SubmitFeedback(); });
-    connect(m_mainMenu, &TMainMenuView::DocumentationClicked, this, [this, &s] { Run([&] { s.ShowDocumentation(); }); });
-    connect(m_ribbon, &TRibbon::ProductLiteratureClicked, this, [this, &s] { Run([&] { s.ShowDocumentation(); }); });
-    connect(m_documentation, &TDocumentationPanel::CloseClicked, this, [this, &s] { Run([&] { s.CloseDocumentation(); }); });
+    connect(m_mainMenu, &TMainMenuView::DocumentationClicked, this, [this, &s] { Run([&] { s.Views().ShowDocumentation(); }); });
+    connect(m_ribbon, &TRibbon::ProductLiteratureClicked, this, [this, &s] { Run([&] { s.Views().ShowDocumentation(); }); });
+    connect(m_documentation, &TDocumentationPanel::CloseClicked, this, [this, &s] { Run([&] { s.Views().CloseDocumentation(); }); });
     connect(m_documentation, &TDocumentationPanel::DocumentClicked, this, [&links](int i) { links.OpenDocument(i); });
 
-    connect(m_mainMenu, &TMainMenuView::NewProjectClicked, this, [this, &s] { Run([&] { s.NewProject(); }); });
-    connect(m_mainMenu, &TMainMenuView::OpenProjectClicked, this, [this, &s] { Run([&] { s.OpenProject(); }); });
-    connect(m_mainMenu, &TMainMenuView::ActiveProjectClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
+    connect(m_mainMenu, &TMainMenuView::NewProjectClicked, this, [this, &s] { Run([&] { s.LifeCycle().NewProject(); }); });
+    connect(m_mainMenu, &TMainMenuView::OpenProjectClicked, this, [this, &s] { Run([&] { s.LifeCycle().OpenProject(); }); });
+    connect(m_mainMenu, &TMainMenuView::ActiveProjectClicked, this, [this, &s] { Run([&] { s.LifeCycle().ActiveProject(); }); });
 
-    connect(m_introduction, &TIntroductionView::StartProjectClicked, this, [this, &s] { Run([&] { s.StartProject(); }); });
-    connect(m_introduction, &TIntroductionView::MainMenuClicked, this, [this, &s] { Run([&] { s.ShowMainMenu(); }); });
+    connect(m_introduction, &TIntroductionView::StartProjectClicked, this, [this, &s] { Run([&] { s.Steps().StartProject(); }); });
+    connect(m_introduction, &TIntroductionView::MainMenuClicked, this, [this, &s] { Run([&] { s.Views().ShowMainMenu(); }); });
     connect(m_introduction, &TIntroductionView::ShowIntroductionToggled, this,
             [this](bool show) { m_model->Globals().Options.ShowIntroScreen = show; });
 
@@ -230,8 +231,16 @@ void TFanForm::ConnectCommands()
     // Nothing shows without a drive selected; the editor has said why.
     connect(m_systemEditor, &TSystemEditorPage::DriveInformationRequested, this,
             [this] { m_driveInformation->ShowDriveInfo(); });
+    connect(m_systemEditor, &TSystemEditorPage::DutyCycleImportRequested, this, [this] {
+        if (RunDutyCycleImport(*m_model, m_parts.FileDialogs, m_parts.Dialogs, this))
+            RefreshFromSession();
+    });
+    for (TResultLabelsView* view : std::initializer_list<TResultLabelsView*>{m_step4Results, m_systemCalculation})
+        connect(view, &TResultLabelsView::FigureTraceRequested, this, [this, view](int cell) {
+            ShowComputationTrace(*m_model, m_parts.Dialogs, m_parts.FileDialogs, view->TracedCells(), cell, this);
+        });
 
-    connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.ActiveProject(); }); });
+    connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.LifeCycle().ActiveProject(); }); });
 
     connect(m_ribbon, &TRibbon::CheckForUpdateClicked, this, &TFanForm::CheckForUpdateClicked);
     connect(m_backstage, &TBackstage::CheckForUpdateClicked, this, &TFanForm::CheckForUpdateClicked);
@@ -255,7 +264,7 @@ void TFanForm::CheckForUpdateClicked()
     m_updateNotice->Stop();
     if (BackstageVisible())
         m_backstage->CloseBackstage();
-    Run([this] { Session().CloseDocumentation(); });
+    Run([this] { Session().Views().CloseDocumentation(); });
     m_autoUpdate->ShowUpdateDialog();
     RefreshFromSession();
 }
@@ -280,7 +289,7 @@ void TFanForm::ConnectHelp()
     connect(m_backstage, &TBackstage::ProgramHelpClicked, this, topic(HelpTopics::HelpContents));
     connect(m_introduction, &TIntroductionView::HelpClicked, this, topic(HelpTopics::NewProject));
     connect(m_stepPages, &TStepPages::HelpRequested, this,
-            [this] { GetHelp(HelpTopics::ForStepPage(Session().Page())); });
+            [this] { GetHelp(HelpTopics::ForStepPage(Session().Steps().Page())); });
     connect(m_projectInfo, &TProjectInfo::HelpRequested, this, &TFanForm::GetHelp);
     // The program's own application-select dialog has a "&Help" of its own.
     if (auto* appSelect = dynamic_cast<TAppSel2*>(&m_parts.AppSelectDialog))
@@ -288,7 +297,7 @@ void TFanForm::ConnectHelp()
     // F1: the topic of the view in front (a dialog in front answers F1 itself).
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] {
         GetHelp(BackstageVisible() ? HelpTopics::HelpContents
-                                   : HelpTopics::ForView(Session().MainView(), Session().Page()));
+                                   : HelpTopics::ForView(Session().Views().MainView(), Session().Steps().Page()));
     });
 }
 
@@ -301,7 +310,8 @@ void TFanForm::ShowProjectInformation()
 {
     // Without a project the session says so instead.
     const TResultCells& cells = m_model->Results().Cells;
-    if (const std::optional<TProjectInformation> info = Session().ProjectInformationDialog(cells, cells.Text(TResultCellId::WeightUnits)))
+    if (const std::optional<TProjectInformation> info =
+            Session().ProjectStatus().ProjectInformationDialog(cells, cells.Text(TResultCellId::WeightUnits)))
         m_projectInfo->Execute(*info);
     RefreshFromSession();
 }
@@ -313,7 +323,7 @@ void TFanForm::CalculatorClicked()
     if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) {
         TWexDebugLog log;
         if (log.Create({.Append = true, .FileName = ValueLogFileName()}))
-            Session().PrepareCalculation(&log);
+            Session().Calculation().PrepareCalculation(&log);
         RefreshFromSession();
         return;
     }
@@ -326,7 +336,6 @@ void TFanForm::FirstDisplay(const QString& commandLineFile)
         return;
     m_firstDisplayDone = true;
     m_ribbon->SetActiveTab(0);
-    IOptionsStore& store = m_model->Store();
     TBackstageInfo about;
     m_model->Recent().SetLinks(about, m_model->Links().Addresses());
     m_mainMenu->SetWebAddress(about.Links[0].Url);
@@ -334,10 +343,9 @@ void TFanForm::FirstDisplay(const QString& commandLineFile)
     for (std::size_t i = 0; i < texts.size(); ++i)
         texts[i] = LiteratureDocuments()[i].LinkText;
     m_documentation->SetDocumentTexts(texts);
-    store.WriteString(ProgramSection, QStringLiteral("PROGRAMPATH"), m_model->Globals().ProgramFolder);
-    store.WriteString(ProgramSection, QStringLiteral("PROGRAMVERSION"), about.Version);
+    m_model->WriteProgramValues();
     StartUpdateCheck(about);
-    Session().FirstDisplay(commandLineFile);
+    Session().LifeCycle().FirstDisplay(commandLineFile);
     RefreshFromSession();
 }
 
@@ -358,25 +366,25 @@ void TFanForm::StartUpdateCheck(const TBackstageInfo& about)
 void TFanForm::RefreshFromSession()
 {
     TProjectSession& s = Session();
-    setWindowTitle(s.Caption());
+    setWindowTitle(s.ProjectStatus().Caption());
     // The backstage view covers the ribbon's groups and the status bar too.
-    const bool mainMenu = s.MainView() == TMainView::MainMenu && !BackstageVisible();
+    const bool mainMenu = s.Views().MainView() == TMainView::MainMenu && !BackstageVisible();
     m_ribbon->SetGroupsVisible(mainMenu);
     m_status->setVisible(mainMenu);
-    m_status->Show(s.Status());
+    m_status->Show(s.ProjectStatus().Status());
     // The documentation panel lies over whichever view is shown.
     QWidget* view = m_mainMenu;
-    if (s.DocumentationVisible())
+    if (s.Views().DocumentationVisible())
         view = m_documentation;
-    else if (s.MainView() == TMainView::Introduction)
+    else if (s.Views().MainView() == TMainView::Introduction)
         view = m_introduction;
-    else if (s.MainView() == TMainView::StepPages)
+    else if (s.Views().MainView() == TMainView::StepPages)
         view = m_stepPages;
     m_views->setCurrentWidget(view);
     std::array<QString, 5> titles;
     for (int page = Step1; page <= Step5; ++page) {
         // "  Step 3. Define System  " shows as "Define System".
-        const QString caption = s.TabCaption(static_cast<TabSection>(page)).trimmed();
+        const QString caption = s.Steps().TabCaption(static_cast<TabSection>(page)).trimmed();
         titles[static_cast<std::size_t>(page)] = caption.mid(caption.indexOf(u'.') + 1).trimmed();
     }
     m_introduction->SetStepTitles(titles);
@@ -390,7 +398,7 @@ void TFanForm::RefreshFromSession()
     m_systemCalculation->Refresh();
     m_graphPages->Refresh();
     m_reportPage->Refresh();
-    const TProjectSession::TFocusRequest& focus = s.FocusRequest();
+    const TSessionViews::TFocusRequest& focus = s.Views().FocusRequest();
     if (focus.Serial != m_focusSerial) {
         m_focusSerial = focus.Serial;
         if (auto* field = findChild<QWidget*>(focus.Field); field && field->isVisible())
@@ -414,7 +422,7 @@ void TFanForm::ShowBackstage(bool show)
 void TFanForm::closeEvent(QCloseEvent* event)
 {
     ShowBackstage(false);
-    const TCloseAnswer answer = Session().CloseQuery();
+    const TCloseAnswer answer = Session().LifeCycle().CloseQuery();
     RefreshFromSession();
     if (answer != TCloseAnswer::Close) {
         event->ignore();
@@ -426,7 +434,7 @@ void TFanForm::closeEvent(QCloseEvent* event)
 
 void TFanForm::OnClose()
 {
-    Session().WindowClosed();
+    Session().Steps().WindowClosed();
     m_calculator->close();
     RefreshFromSession();
 }

@@ -41,11 +41,17 @@ QString IconPath(const QString& name)
 
 } // namespace
 
+QPrinter& TFinalReportPage::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
 TFinalReportPage::TFinalReportPage(TProgramModel& model, ISessionDialogs& dialogs, IFileDialogs& fileDialogs,
                                    QWidget* container, const QLocale& locale)
     : QWidget(container), m_model(model), m_dialogs(dialogs), m_locale(locale),
       m_actions(TReportActionParts{model.Session(), model.Report(), dialogs, fileDialogs, *this, *this, locale}),
-      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       m_openFile([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); })
 {
     setObjectName(QStringLiteral("FinalReportPage"));
@@ -193,7 +199,7 @@ QWidget* TFinalReportPage::BuildLayoutPanel()
     auto* box = new QGroupBox(QStringLiteral("Report Layout"), this);
     box->setObjectName(QStringLiteral("ReportLayoutPanel"));
     auto* layout = new QVBoxLayout(box);
-    TReportLayout& options = m_model.Session().ReportLayout();
+    TReportLayout& options = m_model.Session().Steps().ReportLayout();
 
     m_summary = new QRadioButton(QStringLiteral("Enervisor Summary Page"), box);
     m_summary->setObjectName(QStringLiteral("Page_R1"));
@@ -259,7 +265,7 @@ QWidget* TFinalReportPage::BuildLayoutPanel()
     edit->setObjectName(QStringLiteral("EditReportButton"));
     edit->setToolTip(QStringLiteral("The report's texts and logo in the program setup"));
     connect(edit, &QPushButton::clicked, this, [this] {
-        m_model.Session().EditContactInformation();
+        m_model.Session().SetupCommands().EditContactInformation();
         Refresh();
         emit Changed();
     });
@@ -281,7 +287,7 @@ void TFinalReportPage::Refresh()
 {
     // Setting a control's state sends no "clicked": only the user's clicks
     // reach the session.
-    const TReportLayout& layout = m_model.Session().ReportLayout();
+    const TReportLayout& layout = m_model.Session().Steps().ReportLayout();
     const TReportLayoutOptions& o = layout.Options();
     m_summary->setChecked(o.SummaryPage);
     m_full->setChecked(o.FullReport);
@@ -316,7 +322,7 @@ void TFinalReportPage::Run(TReportAction action)
 
 bool TFinalReportPage::Preview(const TReportDocument& report)
 {
-    QPrintPreviewDialog dialog(m_printer.get(), window());
+    QPrintPreviewDialog dialog(&Printer(), window());
     dialog.setWindowTitle(QStringLiteral("Enervisor Report"));
     bool printed = true;
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
@@ -332,11 +338,11 @@ bool TFinalReportPage::Preview(const TReportDocument& report)
 
 TPrintOutcome TFinalReportPage::Print(const TReportDocument& report)
 {
-    QPrintDialog dialog(m_printer.get(), window());
+    QPrintDialog dialog(&Printer(), window());
     dialog.setWindowTitle(QStringLiteral("Print Enervisor Report"));
     if (dialog.exec() != QDialog::Accepted)
         return TPrintOutcome::Cancelled;
-    return ::PrintReport(report, *m_printer, m_locale) ? TPrintOutcome::Printed : TPrintOutcome::Failed;
+    return ::PrintReport(report, Printer(), m_locale) ? TPrintOutcome::Printed : TPrintOutcome::Failed;
 }
 
 void TFinalReportPage::OpenFile(const QString& path)

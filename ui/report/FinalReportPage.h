@@ -37,7 +37,9 @@ public:
 
     TReportActions& Actions() { return m_actions; }
     // The printer the print dialog starts from (the default printer).
-    QPrinter& Printer() { return *m_printer; }
+    // Made on first use: a printer asks the print system for its printers,
+    // which a start of the program need not wait for.
+    QPrinter& Printer();
     // How a written file is opened (the desktop's program for it); tests
     // put their own here.
     void SetFileOpener(std::function<void(const QString&)> opener) { m_openFile = std::move(opener); }

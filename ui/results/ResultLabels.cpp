@@ -1,6 +1,7 @@
 // The result labels bound to the session's cells (see ResultLabels.h).
 #include "ResultLabels.h"
 
+#include "ComputationTrace.h"
 #include "ProgramModel.h"
 
 #include <QAction>
@@ -10,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,7 +56,39 @@ QLabel* TResultLabelsView::CellLabel(int cell, int which)
     // would swallow as a tag.
     label->setTextFormat(Qt::PlainText);
     m_labels.push_back({cell, label});
+    const std::vector<int>& figures = TComputationTrace::Figures();
+    if (std::find(figures.begin(), figures.end(), cell) != figures.end()) {
+        m_tracedCells.push_back(cell);
+        label->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(label, &QLabel::customContextMenuRequested, this, [this, label, cell](const QPoint& at) {
+            QMenu menu(label);
+            menu.setObjectName(QStringLiteral("mnuFigureTrace"));
+            connect(menu.addAction(QStringLiteral("How is this computed?")), &QAction::triggered, this,
+                    [this, cell] { emit FigureTraceRequested(cell); });
+            // The figure's own menu hides its box's: the box's actions
+            // ("Copy Table", ...) come along.
+            for (QWidget* w = label->parentWidget(); w; w = w->parentWidget())
+                if (w->contextMenuPolicy() == Qt::ActionsContextMenu && !w->actions().isEmpty()) {
+                    menu.addSeparator();
+                    menu.addActions(w->actions());
+                    break;
+                }
+            menu.exec(label->mapToGlobal(at));
+        });
+    }
     return label;
+}
+
+QWidget* TResultLabelsView::TraceButton()
+{
+    auto* button = new QPushButton(QStringLiteral("How &is this computed?"));
+    button->setObjectName(objectName() + QStringLiteral("_Trace"));
+    button->setToolTip(QStringLiteral("The formula and the inputs of a figure (also on a figure's context menu)"));
+    connect(button, &QPushButton::clicked, this, [this] {
+        if (!m_tracedCells.empty())
+            emit FigureTraceRequested(m_tracedCells.front());
+    });
+    return button;
 }
 
 void TResultLabelsView::Refresh()

@@ -15,6 +15,16 @@ class TProgramModel;
 
 class TResultLabelsView : public QWidget {
     Q_OBJECT
+public:
+    // The cells of the view whose figures can be explained, in the order
+    // they were placed.
+    const std::vector<int>& TracedCells() const { return m_tracedCells; }
+
+signals:
+    // "How is this computed?" on a figure's label (its cell), or the view's
+    // button (its first figure).
+    void FigureTraceRequested(int cell);
+
 public slots:
     // Shows the cells as the session holds them now; nothing here changes them.
     void Refresh();
@@ -40,6 +50,9 @@ protected:
     // Column widths that hold the longest caption and the widest of the
     // value texts and headings.
     TColumns Columns(const QString& longestCaption, const QStringList& values) const;
+
+    // The view's "How is this computed?" button (Alt+I: H is the help's).
+    QWidget* TraceButton();
 
     // The panels the session's state shows or hides.
     virtual void RefreshPanels() {}
@@ -67,6 +80,7 @@ private:
     };
     TProgramModel& m_model;
     std::vector<TBoundLabel> m_labels;
+    std::vector<int> m_tracedCells;
     std::vector<QWidget*> m_rows; // table rows in the order they were made
 };
 

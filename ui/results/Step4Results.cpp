@@ -24,6 +24,7 @@ TStep4Results::TStep4Results(TProgramModel& model, QWidget* container) : TResult
     grid->addWidget(BuildSavings(), 1, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
+    grid->addWidget(TraceButton(), 2, 1, Qt::AlignRight | Qt::AlignTop);
     grid->setRowStretch(2, 1);
     AddCopyActions();
     Refresh();

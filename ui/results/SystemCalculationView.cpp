@@ -65,6 +65,7 @@ QWidget* TSystemCalculationView::BuildIdentification()
     flowLayout->addWidget(CellLabel(36, 0));
     layout->addWidget(flowControl);
     layout->addStretch();
+    layout->addWidget(TraceButton());
     return panel;
 }
 

@@ -161,7 +161,7 @@ TStepPages::TStepPages(TProgramModel& model, QWidget* parent) : QWidget(parent),
 
     connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_refreshing)
-            Act([&] { m_model.Session().SelectPage(static_cast<TabSection>(index)); });
+            Act([&] { m_model.Session().Steps().SelectPage(static_cast<TabSection>(index)); });
     });
     Refresh();
 }
@@ -200,24 +200,24 @@ QWidget* TStepPages::BuildLeftPanel()
 QWidget* TStepPages::BuildButtonBars()
 {
     TProjectSession& s = m_model.Session();
-    m_forward = Button(QStringLiteral("&Continue"), QStringLiteral("btnContinue"), [&s] { s.StepBarForward(); });
-    m_mainMenu = Button(QStringLiteral("Main &Menu"), QStringLiteral("btnMainMenu"), [&s] { s.ShowMainMenu(); });
+    m_forward = Button(QStringLiteral("&Continue"), QStringLiteral("btnContinue"), [&s] { s.Steps().StepBarForward(); });
+    m_mainMenu = Button(QStringLiteral("Main &Menu"), QStringLiteral("btnMainMenu"), [&s] { s.Views().ShowMainMenu(); });
     m_stepBar = Bar(QStringLiteral("pnlStepBar"),
-                    {Button(QStringLiteral("&Go Back"), QStringLiteral("btnGoBack"), [&s] { s.StepBack(); }),
+                    {Button(QStringLiteral("&Go Back"), QStringLiteral("btnGoBack"), [&s] { s.Steps().StepBack(); }),
                      m_forward, m_mainMenu});
     m_addBar = Bar(QStringLiteral("pnlStp3_EditSyst_AddBar"),
                    {Button(QStringLiteral("&Add System"), QStringLiteral("btnStp3_EditSyst_AddSyst"),
-                           [&s] { s.AddSystem(); }),
+                           [&s] { s.Systems().AddSystem(); }),
                     Button(QStringLiteral("&Go Back"), QStringLiteral("btnStp3_EditSyst_AddGoBack"),
-                           [&s] { s.EditorGoBack(); })});
+                           [&s] { s.Systems().EditorGoBack(); })});
     m_updateBar = Bar(QStringLiteral("pnlStp3_EditSyst_UpdtBar"),
                       {Button(QStringLiteral("&Update System"), QStringLiteral("btnStp3_EditSyst_UpdtSyst"),
-                              [&s] { s.UpdateSelectedSystem(); }),
+                              [&s] { s.Systems().UpdateSelectedSystem(); }),
                        Button(QStringLiteral("&Go Back"), QStringLiteral("btnStp3_EditSyst_UpdtGoBack"),
-                              [&s] { s.EditorGoBack(); })});
+                              [&s] { s.Systems().EditorGoBack(); })});
     m_overviewBar = Bar(QStringLiteral("pnlStp3_ProjMgmt_Bar"),
                         {Button(QStringLiteral("&Go Back"), QStringLiteral("btnStp3_ProjMgmt_GoBack"),
-                                [&s] { s.OverviewGoBack(); })});
+                                [&s] { s.Systems().OverviewGoBack(); })});
     m_bars = new QStackedWidget;
     m_bars->setObjectName(QStringLiteral("pnlButtonBars"));
     for (QWidget* bar : {m_stepBar, m_addBar, m_updateBar, m_overviewBar})
@@ -231,11 +231,11 @@ QLineEdit* TStepPages::AddStep1Field(TStep1Field field, const QString& objectNam
     auto* edit = new QLineEdit;
     edit->setObjectName(objectName);
     TKeyFilter::Install(edit, [this, field](QChar key) {
-        const TProjectSession::TKeyRule rule = m_model.Session().Step1KeyFilter(field);
+        const TStep1Form::TKeyRule rule = m_model.Session().Step1Form().Step1KeyFilter(field);
         return !rule || rule(key);
     });
     connect(edit, &QLineEdit::textEdited, this,
-            [this, field](const QString& text) { Act([&] { m_model.Session().Step1Edited(field, text); }); });
+            [this, field](const QString& text) { Act([&] { m_model.Session().Step1Form().Step1Edited(field, text); }); });
     m_step1Fields[field] = edit;
     return edit;
 }
@@ -286,9 +286,9 @@ QWidget* TStepPages::BuildStep1()
     form->addRow(QStringLiteral("E-mail:"), AddStep1Field(TStep1Field::Email, QStringLiteral("EmailFor")));
     auto* customerButtons = new QHBoxLayout;
     customerButtons->addWidget(
-        Button(QStringLiteral("Clear"), QStringLiteral("btnStp1_Clear"), [&s] { s.ClearStep1(); }));
+        Button(QStringLiteral("Clear"), QStringLiteral("btnStp1_Clear"), [&s] { s.Step1Form().ClearStep1(); }));
     customerButtons->addWidget(Button(QStringLiteral("Edit contact information"),
-                                      QStringLiteral("btnStp1_EditContInfo"), [&s] { s.EditContactInformation(); }));
+                                      QStringLiteral("btnStp1_EditContInfo"), [&s] { s.SetupCommands().EditContactInformation(); }));
     customerButtons->addStretch();
     form->addRow(customerButtons);
     layout->addWidget(customer);
@@ -319,12 +319,12 @@ QWidget* TStepPages::BuildStep3()
         {QStringLiteral("&System Calculation"), QStringLiteral("btnStp3_ProjMgmt_SystCalc")},
         {QStringLiteral("Print"), QStringLiteral("btnStp3_ProjMgmt_Prnt")}};
     const std::function<void()> actions[] = {
-        [&s] { s.AddSystemClick(); },
-        [&s] { s.EditSelectedSystem(false); },
-        [&s] { s.RemoveSelectedSystem(); },
-        [&s] { s.SystemCalculation(); },
+        [&s] { s.Systems().AddSystemClick(); },
+        [&s] { s.Systems().EditSelectedSystem(false); },
+        [&s] { s.Systems().RemoveSelectedSystem(); },
+        [&s] { s.Systems().SystemCalculation(); },
         [this, &s] {
-            if (s.SelectPage(Step5))
+            if (s.Steps().SelectPage(Step5))
                 emit PrintReportRequested();
         }};
     for (int i = 0; i < 5; ++i)
@@ -356,7 +356,7 @@ QWidget* TStepPages::BuildOverviewTabs()
     navigationLayout->addWidget(help);
     navigationLayout->addWidget(
         Button(QStringLiteral("Customer Information"), QStringLiteral("btnStp3_ProjMgmt_CustInfo"),
-               [&s] { s.SelectPage(Step1); }),
+               [&s] { s.Steps().SelectPage(Step1); }),
         0, Qt::AlignLeft);
     navigationLayout->addStretch();
     m_overviewTabs->addTab(navigation, QStringLiteral("Navigation"));
@@ -462,23 +462,23 @@ QWidget* TStepPages::BuildStep4()
     // As wide as a system's name needs, not as wide as a large screen.
     definedLayout->addWidget(m_definedSystems);
     definedLayout->addWidget(Button(QStringLiteral("&Edit/View System"), QStringLiteral("btnStp4_Over_EditSyst"),
-                                    [&s] { s.EditSelectedSystem(false, true); }));
+                                    [&s] { s.Systems().EditSelectedSystem(false, true); }));
     definedLayout->addWidget(Button(QStringLiteral("&System Calculation"), QStringLiteral("btnStp4_Over_SystCalc"),
-                                    [&s] { s.Step4SystemCalculation(); }));
+                                    [&s] { s.Systems().Step4SystemCalculation(); }));
     // Without the chooser (a single-system project) the buttons keep their size.
     definedLayout->addStretch();
     layout->addWidget(defined);
 
     auto* charts = new QHBoxLayout;
     m_projectPayback = Button(QStringLiteral("&Payback Graph Total Project"), QStringLiteral("btnStp4_Over_ProjPayb"),
-                              [&s] { s.ShowProjectPaybackGraph(); });
+                              [&s] { s.Systems().ShowProjectPaybackGraph(); });
     charts->addWidget(m_projectPayback);
     const QString names[] = {QStringLiteral("btnStp4_Over_DutyCycl"), QStringLiteral("btnStp4_Over_Payb"),
                              QStringLiteral("btnStp4_Over_PowrReqd"), QStringLiteral("btnStp4_Over_EnrgUsag"),
                              QStringLiteral("btnStp4_Over_EnrgSavn"), QStringLiteral("btnStp4_Over_Co2Emsn")};
     for (int i = 0; i < 6; ++i) {
         const QString page = WithoutMnemonic(ChartCaptions[i]);
-        m_chartButtons.push_back(Button(ChartCaptions[i], names[i], [&s, page] { s.ShowSystemGraph(page); }));
+        m_chartButtons.push_back(Button(ChartCaptions[i], names[i], [&s, page] { s.Views().ShowSystemGraph(page); }));
         charts->addWidget(m_chartButtons.back());
     }
     m_dutyCycleChart = m_chartButtons.front();
@@ -505,7 +505,7 @@ QWidget* TStepPages::BuildGraphView()
     TProjectSession& s = m_model.Session();
     layout->addWidget(Bar(QStringLiteral("pnlGraph_Bar"),
                           {Button(QStringLiteral("&Go Back"), QStringLiteral("btnGraph_GoBack"),
-                                  [&s] { s.GraphGoBack(); })}));
+                                  [&s] { s.Views().GraphGoBack(); })}));
     return m_graphView;
 }
 
@@ -522,12 +522,12 @@ void TStepPages::Refresh()
     const TProjectSession& s = m_model.Session();
     m_refreshing = true;
     for (int page = Step1; page <= Step5; ++page)
-        m_pages->setTabText(page, s.TabCaption(static_cast<TabSection>(page)));
-    m_pages->setCurrentIndex(s.Page());
-    m_top->setCurrentIndex(s.GraphView() == TGraphView::None ? 0 : 1);
-    m_graphTitle->setText(s.GraphPage());
+        m_pages->setTabText(page, s.Steps().TabCaption(static_cast<TabSection>(page)));
+    m_pages->setCurrentIndex(s.Steps().Page());
+    m_top->setCurrentIndex(s.Views().GraphView() == TGraphView::None ? 0 : 1);
+    m_graphTitle->setText(s.Views().GraphPage());
 
-    switch (s.ButtonBar()) {
+    switch (s.Steps().ButtonBar()) {
     case TButtonBar::Step:
         m_bars->setCurrentWidget(m_stepBar);
         break;
@@ -538,8 +538,8 @@ void TStepPages::Refresh()
         m_bars->setCurrentWidget(m_updateBar);
         break;
     }
-    m_forward->setText(s.ForwardCaption());
-    m_mainMenu->setVisible(s.MainMenuButtonVisible());
+    m_forward->setText(s.Steps().ForwardCaption());
+    m_mainMenu->setVisible(s.Steps().MainMenuButtonVisible());
 
     RefreshStep1();
     RefreshStep3();
@@ -550,21 +550,21 @@ void TStepPages::Refresh()
 void TStepPages::RefreshStep1()
 {
     const TProjectSession& s = m_model.Session();
-    m_step1Title->setText(s.Step1Title());
+    m_step1Title->setText(s.Steps().Step1Title());
     for (const auto& [field, edit] : m_step1Fields)
-        SetTextIfChanged(edit, s.Step1Text(field));
-    const bool cityState = s.Step1CityStateVisible();
+        SetTextIfChanged(edit, s.Step1Form().Step1Text(field));
+    const bool cityState = s.Step1Form().Step1CityStateVisible();
     m_step1Fields[TStep1Field::City]->setVisible(cityState);
     m_step1Fields[TStep1Field::State]->setVisible(cityState);
     m_cityStateSeparator->setVisible(cityState);
-    m_cityCaption->setText(s.Step1CityCaption());
+    m_cityCaption->setText(s.Step1Form().Step1CityCaption());
 }
 
 void TStepPages::RefreshStep3()
 {
     const TProjectSession& s = m_model.Session();
     const TSystemsTree& tree = m_model.Tree();
-    m_step3->setCurrentWidget(s.Step3View() == TStep3View::Overview ? m_overview : m_systemEditor);
+    m_step3->setCurrentWidget(s.Steps().Step3View() == TStep3View::Overview ? m_overview : m_systemEditor);
     m_systemCounter->setText(tree.SystemCounterText());
 
     const TSystemsOverview& overview = tree.Overview();
@@ -596,8 +596,8 @@ void TStepPages::RefreshStep3()
 void TStepPages::RefreshStep4()
 {
     const TProjectSession& s = m_model.Session();
-    m_step4->setCurrentWidget(s.Step4View() == TStep4View::Overview ? m_step4Overview : m_systemCalculation);
-    m_step4ProjectLabel->setText(s.Step4ProjectLabel());
+    m_step4->setCurrentWidget(s.Steps().Step4View() == TStep4View::Overview ? m_step4Overview : m_systemCalculation);
+    m_step4ProjectLabel->setText(s.Steps().Step4ProjectLabel());
 
     const TDefinedSystems& defined = m_model.Tree().DefinedSystems();
     m_definedSystems->clear();
@@ -606,8 +606,8 @@ void TStepPages::RefreshStep4()
     m_definedSystems->setCurrentIndex(defined.ItemIndex);
     m_definedSystems->setVisible(defined.Visible);
 
-    m_projectPayback->setVisible(s.ProjectPaybackButtonVisible());
+    m_projectPayback->setVisible(s.Steps().ProjectPaybackButtonVisible());
     for (QPushButton* button : m_chartButtons)
-        button->setVisible(s.ChartButtonsVisible());
-    m_dutyCycleChart->setVisible(s.DutyCycleChartButtonVisible());
+        button->setVisible(s.Steps().ChartButtonsVisible());
+    m_dutyCycleChart->setVisible(s.Steps().DutyCycleChartButtonVisible());
 }

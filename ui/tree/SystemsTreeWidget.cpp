@@ -1,5 +1,5 @@
 // The systems tree on screen: shows TSystemsTree's tree and hands the user's
-// clicks, keys and drags back to it and to the session.
+// clicks, keys and drags back to it and to the systems controller.
 #include "SystemsTreeWidget.h"
 
 #include <QApplication>
@@ -51,10 +51,10 @@ QStringList SystemsTreePictures()
             QStringLiteral("tree-cooling-tower"), QStringLiteral("tree-system")};
 }
 
-TSystemsTreeWidget::TSystemsTreeWidget(TSystemsTree& systems, TProjectSession& session, QWidget* parent)
+TSystemsTreeWidget::TSystemsTreeWidget(TSystemsTree& systems, TSystemsController& controller, QWidget* parent)
     : QTreeView(parent)
     , m_systems(systems)
-    , m_session(session)
+    , m_controller(controller)
     , m_model(new TWexTreeItemModel(systems.Tree(), SystemsTreePictures(), this))
     , m_menu(new QMenu(this))
 {
@@ -77,11 +77,11 @@ TSystemsTreeWidget::TSystemsTreeWidget(TSystemsTree& systems, TProjectSession& s
     connect(this, &QTreeView::collapsed, this, &TSystemsTreeWidget::UserCollapsed);
 
     m_menu->setObjectName(QStringLiteral("pmnSystems"));
-    AddCommand(QStringLiteral("Add System"), [this] { m_session.AddSystemClick(); });
-    AddCommand(QStringLiteral("Edit System"), [this] { m_session.EditSelectedSystem(false); });
-    AddCommand(QStringLiteral("System Calculation"), [this] { m_session.SystemCalculation(); });
+    AddCommand(QStringLiteral("Add System"), [this] { m_controller.AddSystemClick(); });
+    AddCommand(QStringLiteral("Edit System"), [this] { m_controller.EditSelectedSystem(false); });
+    AddCommand(QStringLiteral("System Calculation"), [this] { m_controller.SystemCalculation(); });
     m_menu->addSeparator();
-    AddCommand(QStringLiteral("Remove System"), [this] { m_session.RemoveSelectedSystem(); });
+    AddCommand(QStringLiteral("Remove System"), [this] { m_controller.RemoveSelectedSystem(); });
 
     FollowTree();
 }
@@ -200,7 +200,7 @@ void TSystemsTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     m_dragNode = NoNode;
-    m_session.EditSelectedSystem(true);
+    m_controller.EditSelectedSystem(true);
     emit Changed();
 }
 

@@ -24,11 +24,11 @@ QStringList SystemsTreePictures();
 class TSystemsTreeWidget : public QTreeView {
     Q_OBJECT
 public:
-    // The tree and the session outlive the widget.
-    TSystemsTreeWidget(TSystemsTree& systems, TProjectSession& session, QWidget* parent = nullptr);
-    // The program's tree and session.
+    // The tree and the systems controller its commands run outlive the widget.
+    TSystemsTreeWidget(TSystemsTree& systems, TSystemsController& controller, QWidget* parent = nullptr);
+    // The program's tree and systems controller.
     explicit TSystemsTreeWidget(TProgramModel& model, QWidget* parent = nullptr)
-        : TSystemsTreeWidget(model.Tree(), model.Session(), parent)
+        : TSystemsTreeWidget(model.Tree(), model.Session().Systems(), parent)
     {
     }
 
@@ -69,7 +69,7 @@ private:
     void AddCommand(const QString& caption, Command command);
 
     TSystemsTree& m_systems;
-    TProjectSession& m_session;
+    TSystemsController& m_controller;
     TWexTreeItemModel* m_model; // owned by this widget (Qt parent)
     QMenu* m_menu;              // owned by this widget (Qt parent)
     // Set while the widget takes over the tree's state, so that what Qt

@@ -147,7 +147,11 @@ struct TRun {
 
 TRun RunTool(const QString& program, const QStringList& arguments, const QByteArray& input = {})
 {
+    // unrtf writes an RTF's pictures into its current folder: a folder of
+    // the run's own keeps them out of wherever the test was started.
+    QTemporaryDir scratch;
     QProcess process;
+    process.setWorkingDirectory(scratch.path());
     process.start(program, arguments);
     if (!process.waitForStarted())
         return {};
@@ -593,6 +597,62 @@ TEST_F(ReportOutputTest, AnImageExportThatFailsPartWayKeepsEveryPageOfThePreviou
     for (int page = 0; page < 4; ++page)
         expected[QFileInfo(files[page]).fileName().toStdString()] = TestDisk::FileBytes(referenceFiles[page].toStdString());
     EXPECT_EQ(TestDisk::FolderChanges(expected, TestDisk::FolderFiles(disk->Path())), "");
+}
+
+// Pages are made on several workers at once: every format still writes them
+// in page order and tells its progress page by page. Each page of the
+// report names its number and carries a frame whose top is set by it.
+TEST_F(ReportOutputTest, ManyPagesKeepTheirOrderInEveryFormat)
+{
+    constexpr int Pages = 30;
+    TReportDocument many;
+    for (int n = 1; n <= Pages; ++n) {
+        TReportPage page = TextPage(QStringLiteral("Numbered page %1 end").arg(n));
+        TReportObject frame;
+        frame.Kind = TReportObjectKind::Frame;
+        frame.Rect = {400, 100.0 + 20 * n, 100, 10};
+        frame.LineWidth = 2;
+        page.Objects.push_back(frame);
+        many.Pages.push_back(page);
+    }
+    QStringList inOrder;
+    for (int n = 1; n <= Pages; ++n)
+        inOrder << QStringLiteral("Numbered page %1 end").arg(n);
+
+    for (int f = 0; f <= static_cast<int>(TReportFormat::Tiff); ++f) {
+        const auto format = static_cast<TReportFormat>(f);
+        const std::string what = ReportFormatSuffix(format).toStdString();
+        const QString path = Path("Many" + ReportFormatSuffix(format));
+        std::vector<int> told, expected;
+        for (int n = 1; n <= Pages; ++n)
+            expected.push_back(n);
+        const TReportWriteResult result = WriteReport(many, format, path, QLocale::c(), [&](int done, int count) {
+            EXPECT_EQ(count, Pages) << what;
+            told.push_back(done);
+            return true;
+        });
+        ASSERT_TRUE(result.Ok()) << what << result.Error.toStdString();
+        EXPECT_EQ(told, expected) << what;
+        switch (format) {
+        case TReportFormat::Pdf: ExpectInOrder(RunTool("pdftotext", {path, "-"}).Out, inOrder); break;
+        case TReportFormat::Html: ExpectInOrder(QString::fromUtf8(FileContent(path)), inOrder); break;
+        case TReportFormat::Rtf: ExpectInOrder(RunTool("unrtf", {"--text", path}).Out, inOrder); break;
+        default:
+            // The n-th file shows the frame of page n: its top edge at
+            // 100 + 20 n report units.
+            ASSERT_EQ(result.Files.size(), Pages) << what;
+            for (int n = 1; n <= Pages; ++n) {
+                const QImage page(result.Files[n - 1]);
+                ASSERT_FALSE(page.isNull()) << what << n;
+                const double s = page.width() / 816.0; // pixels per report unit
+                int top = -1;
+                for (int y = 0; y < page.height() && top < 0; ++y)
+                    if (Near(page.pixelColor(static_cast<int>(450 * s), y), Qt::black, 100))
+                        top = y;
+                EXPECT_NEAR(top / s, 100.0 + 20 * n, 3) << what << " page " << n;
+            }
+        }
+    }
 }
 
 // An export of fewer pages replaces the pages it has and leaves the earlier

@@ -30,7 +30,7 @@ struct TBackstageProgram {
     TNewFanProject appSelect;
     TProgramModel program{QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, files, appSelect}};
 
-    TBackstageProgram() { program.Session().FirstDisplay({}); }
+    TBackstageProgram() { program.Session().LifeCycle().FirstDisplay({}); }
 
     TProjectSession& Session() { return program.Session(); }
 

@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     for (const auto& [folder, file] : projects)
         p.program.Recent().Add(p.Example(QString::fromLatin1(file), QString::fromLatin1(folder)));
     p.program.RecentDocuments().SetPinned(2, true);
-    p.Session().OpenProjectFile(p.program.RecentDocuments().Items().at(0).Hint, false);
+    p.Session().LifeCycle().OpenProjectFile(p.program.RecentDocuments().Items().at(0).Hint, false);
 
     TBackstage view(p.program);
     view.resize(argc > 3 ? std::atoi(argv[2]) : 1180, argc > 3 ? std::atoi(argv[3]) : 720);

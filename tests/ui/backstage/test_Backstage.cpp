@@ -68,9 +68,9 @@ private slots:
         QVERIFY(recent && recent->isVisible());
         QCOMPARE(recent->model()->rowCount(), 2);
         ClickRow(*recent, 1);
-        QVERIFY(p.Session().ProjectActive());
-        QCOMPARE(p.Session().ProjectFileName(), fan);
-        QCOMPARE(p.Session().Caption(), QStringLiteral("Torveld Enervisor - Medium Voltage: single-fan.DRLX5KProj"));
+        QVERIFY(p.Session().ProjectStatus().ProjectActive());
+        QCOMPARE(p.Session().ProjectStatus().ProjectFileName(), fan);
+        QCOMPARE(p.Session().ProjectStatus().Caption(), QStringLiteral("Torveld Enervisor - Medium Voltage: single-fan.DRLX5KProj"));
         QCOMPARE(TBackstageProgram::Paths(p.program.RecentDocuments()), (QStringList{plant, fan}));
         QCOMPARE(closed.count(), 1);
         QVERIFY(!view.Model().Visible());
@@ -85,7 +85,7 @@ private slots:
     {
         TBackstageProgram p;
         const QString fan = p.Example("single-fan.DRLX5KProj");
-        QVERIFY(p.Session().OpenProjectFile(fan, false));
+        QVERIFY(p.Session().LifeCycle().OpenProjectFile(fan, false));
         const QString archive = p.Folder("archive");
         p.program.Recent().Add(p.Example("plant.DRLX5KProj", "archive"));
         p.program.Recent().Add(fan);
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(folders && folders->isVisible());
         QCOMPARE(folders->model()->index(1, 0).data(TBackstageGalleryModel::HintRole).toString(), archive);
 
-        const QString saveFolder = p.Session().SaveFolder();
+        const QString saveFolder = p.Session().LifeCycle().SaveFolder();
         QCOMPARE(saveFolder, p.dir.path()); // where the project came from
         p.files.QueueAnswer(archive + "/copy");
         p.dialogs.QueueAnswers({TSessionButton::Ok});
@@ -108,10 +108,10 @@ private slots:
         QCOMPARE(p.files.Requests().back().InitialFolder, archive);
         QCOMPARE(p.files.Requests().back().FileName, QStringLiteral("single-fan"));
         QVERIFY(QFileInfo::exists(copy));
-        QCOMPARE(p.Session().ProjectFileName(), copy);
+        QCOMPARE(p.Session().ProjectStatus().ProjectFileName(), copy);
         QCOMPARE(p.dialogs.Shown().back().Text, ProjectSavedText);
         QCOMPARE(TBackstageProgram::Paths(p.program.RecentDocuments()).value(0), copy);
-        QCOMPARE(p.Session().SaveFolder(), saveFolder);
+        QCOMPARE(p.Session().LifeCycle().SaveFolder(), saveFolder);
         QVERIFY(!view.Model().Visible());
     }
 
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(view.Model().Visible());
 
         // "Browse" on "Save As" is the save dialog in its own folder.
-        QVERIFY(p.Session().OpenProjectFile(p.Example("single-fan.DRLX5KProj"), false));
+        QVERIFY(p.Session().LifeCycle().OpenProjectFile(p.Example("single-fan.DRLX5KProj"), false));
         p.files.QueueAnswer(std::nullopt);
         Click(view, "btnBrowse");
         QCOMPARE(p.files.Requests().back().Title, QStringLiteral("Save Enervisor File"));
@@ -175,7 +175,7 @@ private slots:
         const QPoint pin(row.right() - 20, row.center().y());
         ClickRow(*recent, 0, pin);
         QVERIFY(p.program.RecentDocuments().Items().at(0).Pinned);
-        QVERIFY(!p.Session().ProjectActive());
+        QVERIFY(!p.Session().ProjectStatus().ProjectActive());
         QVERIFY(view.Model().Visible());
         ClickRow(*recent, 0, pin);
         QVERIFY(!p.program.RecentDocuments().Items().at(0).Pinned);
@@ -183,7 +183,7 @@ private slots:
         // Return on the current row chooses it.
         recent->setCurrentIndex(recent->model()->index(0, 0));
         QTest::keyClick(recent, Qt::Key_Return);
-        QVERIFY(p.Session().ProjectActive());
+        QVERIFY(p.Session().ProjectStatus().ProjectActive());
         QVERIFY(!view.Model().Visible());
     }
 
@@ -195,13 +195,13 @@ private slots:
         Show(view);
         QSignalSpy exit(&view, &TBackstage::ExitRequested);
         Click(view, "btnNewProject");
-        QVERIFY(p.Session().ProjectActive());
+        QVERIFY(p.Session().ProjectStatus().ProjectActive());
         QVERIFY(!view.Model().Visible());
 
         view.ShowBackstage();
         Click(view, "btnCloseProject");
-        QVERIFY(!p.Session().ProjectActive());
-        QCOMPARE(p.Session().MainView(), TMainView::MainMenu);
+        QVERIFY(!p.Session().ProjectStatus().ProjectActive());
+        QCOMPARE(p.Session().Views().MainView(), TMainView::MainMenu);
         QVERIFY(!view.Model().Visible());
 
         view.ShowBackstage();
@@ -251,11 +251,11 @@ private slots:
                  QStringLiteral("Check if an update of this software is available. (Requires internet connection)."));
 
         Click(view, "btnDocumentation");
-        QVERIFY(p.Session().DocumentationVisible());
+        QVERIFY(p.Session().Views().DocumentationVisible());
         QVERIFY(!view.Model().Visible());
         view.ShowBackstage();
         view.CloseBackstage(); // the shell's own close right behind it
-        QVERIFY(p.Session().DocumentationVisible());
+        QVERIFY(p.Session().Views().DocumentationVisible());
 
         view.ShowBackstage();
         Click(view, "tabAbout");

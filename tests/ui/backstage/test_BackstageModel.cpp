@@ -71,7 +71,7 @@ private slots:
     {
         TBackstageProgram p;
         TBackstageModel backstage(p.Session());
-        QVERIFY(p.Session().NewProject());
+        QVERIFY(p.Session().LifeCycle().NewProject());
         backstage.Show();
         p.files.QueueAnswer(std::nullopt);
         backstage.SelectTab(TBackstageTab::Save);
@@ -80,14 +80,14 @@ private slots:
         QCOMPARE(p.files.Requests().back().FileName, QStringLiteral("Enervisor Project"));
         QVERIFY(backstage.Visible());
         QCOMPARE(backstage.ActiveTab(), TBackstageTab::SaveAs);
-        QVERIFY(p.Session().ProjectFileName().isEmpty());
+        QVERIFY(p.Session().ProjectStatus().ProjectFileName().isEmpty());
 
         const QString target = p.dir.filePath("fan");
         p.files.QueueAnswer(target);
         p.dialogs.QueueAnswers({TSessionButton::Ok});
         QSignalSpy closed(&backstage, &TBackstageModel::Closed);
         backstage.SelectTab(TBackstageTab::Save);
-        QCOMPARE(p.Session().ProjectFileName(), target + ".DRLX5KProj");
+        QCOMPARE(p.Session().ProjectStatus().ProjectFileName(), target + ".DRLX5KProj");
         QVERIFY(QFileInfo::exists(target + ".DRLX5KProj"));
         QCOMPARE(p.dialogs.Shown().back().Text, ProjectSavedText);
         QVERIFY(!backstage.Visible());
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(backstage.ActiveTab(), TBackstageTab::SaveAs);
 
         const QString file = p.Example("single-fan.DRLX5KProj");
-        QVERIFY(p.Session().OpenProjectFile(file, false));
+        QVERIFY(p.Session().LifeCycle().OpenProjectFile(file, false));
         QFile(file).resize(0); // the save writes it anew
         backstage.SelectTab(TBackstageTab::Open);
         p.dialogs.QueueAnswers({TSessionButton::Ok});
@@ -136,17 +136,17 @@ private slots:
         QVERIFY(backstage.Visible());
 
         const QString plant = p.Example("plant.DRLX5KProj", "projects");
-        const QString startFolder = p.Session().OpenFolder();
+        const QString startFolder = p.Session().LifeCycle().OpenFolder();
         p.files.QueueAnswer(std::nullopt);
         QVERIFY(!backstage.ChooseFolder(p.Folder("projects")));
         QCOMPARE(p.files.Requests().back().InitialFolder, p.Folder("projects"));
-        QCOMPARE(p.Session().OpenFolder(), startFolder);
+        QCOMPARE(p.Session().LifeCycle().OpenFolder(), startFolder);
         QVERIFY(backstage.Visible());
 
         p.files.QueueAnswer(plant);
         QVERIFY(backstage.ChooseFolder(p.Folder("projects")));
         QCOMPARE(p.files.Requests().back().Title, QStringLiteral("Open Torveld Enervisor - Medium Voltage File"));
-        QCOMPARE(p.Session().ProjectFileName(), plant);
+        QCOMPARE(p.Session().ProjectStatus().ProjectFileName(), plant);
         QCOMPARE(TBackstageProgram::Paths(p.program.RecentDocuments()), QStringList{plant});
         QVERIFY(!backstage.Visible());
     }
@@ -158,24 +158,24 @@ private slots:
         TBackstageProgram p;
         TBackstageModel backstage(p.Session());
         backstage.Show();
-        p.Session().ShowDocumentation();
+        p.Session().Views().ShowDocumentation();
         backstage.Close();
-        QVERIFY(!p.Session().DocumentationVisible());
+        QVERIFY(!p.Session().Views().DocumentationVisible());
 
         backstage.Show();
         backstage.Documentation();
         QVERIFY(!backstage.Visible());
-        QVERIFY(p.Session().DocumentationVisible());
+        QVERIFY(p.Session().Views().DocumentationVisible());
         QVERIFY(backstage.DocumentationGuardActive());
         backstage.Show();
         backstage.Close(); // within the guard
-        QVERIFY(p.Session().DocumentationVisible());
+        QVERIFY(p.Session().Views().DocumentationVisible());
 
         // The guard ends by itself at its first tick.
         QTRY_VERIFY_WITH_TIMEOUT(!backstage.DocumentationGuardActive(), 5000);
         backstage.Show();
         backstage.Close();
-        QVERIFY(!p.Session().DocumentationVisible());
+        QVERIFY(!p.Session().Views().DocumentationVisible());
     }
 };
 

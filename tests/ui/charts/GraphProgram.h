@@ -19,8 +19,8 @@ struct TGraphProgram : TTestProgram {
     explicit TGraphProgram(const QString& example)
     {
         Start(appSelect);
-        Opened = model->Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/") + example, false);
-        model->Session().PrepareCalculation();
+        Opened = model->Session().LifeCycle().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/") + example, false);
+        model->Session().Calculation().PrepareCalculation();
         container = std::make_unique<QWidget>();
         container->setObjectName(QStringLiteral("pnlGraph_Charts"));
         new QVBoxLayout(container.get());
@@ -33,9 +33,9 @@ struct TGraphProgram : TTestProgram {
     void ShowPage(const QString& page)
     {
         if (page.isEmpty())
-            Session().ShowProjectPaybackGraph();
+            Session().Systems().ShowProjectPaybackGraph();
         else
-            Session().ShowSystemGraph(page);
+            Session().Views().ShowSystemGraph(page);
         pages->Refresh();
     }
     TResultCharts& Charts() { return model->Results().Charts; }

@@ -218,7 +218,7 @@ void TestGraphPages::NoGraphShowsNoPage()
     QCOMPARE(p.pages->ShownChart(), QString());
     p.ShowPage(QStringLiteral("Energy Savings"));
     QCOMPARE(p.pages->ShownChart(), QStringLiteral("SaveChart"));
-    p.Session().GraphGoBack();
+    p.Session().Views().GraphGoBack();
     p.pages->Refresh();
     QCOMPARE(p.pages->ShownChart(), QString());
 }

@@ -47,6 +47,6 @@ struct TTestProgram {
             QLocale::c(), store, std::move(catalog),
             TProgramServices{dialogs, files, appSelect, nullptr, std::move(featureDisabled)});
         model->Globals().ProgramFolder = dir.path();
-        model->Session().FirstDisplay({});
+        model->Session().LifeCycle().FirstDisplay({});
     }
 };

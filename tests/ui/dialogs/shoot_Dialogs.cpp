@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     TAppSel2 appSelect;
     TSnapshotOptionsStore store{false};
     TProgramModel model(QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, files, appSelect});
-    model.Session().FirstDisplay({});
+    model.Session().LifeCycle().FirstDisplay({});
 
     WhenShown([](QWidget& d) {
         Save(d, "appsel-start");
@@ -80,11 +80,11 @@ int main(int argc, char** argv)
         Save(d, "appsel-multi");
         Click(d, "btnCancel");
     });
-    model.Session().NewProject();
+    model.Session().LifeCycle().NewProject();
 
-    model.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false);
-    model.Session().PrepareCalculation();
-    if (const auto info = model.Session().ProjectInformationDialog(model.Results().Cells, QStringLiteral("lbs"))) {
+    model.Session().LifeCycle().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false);
+    model.Session().Calculation().PrepareCalculation();
+    if (const auto info = model.Session().ProjectStatus().ProjectInformationDialog(model.Results().Cells, QStringLiteral("lbs"))) {
         TProjectInfo information;
         WhenShown([&information](QWidget& d) {
             Save(d, "projinfo");

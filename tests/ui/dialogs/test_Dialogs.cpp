@@ -49,7 +49,7 @@ struct TProgram {
         : model(QLocale::c(), store, Inv_Array{},
                 TProgramServices{dialogs, files, appSelect, nullptr, std::move(featureDisabled)})
     {
-        model.Session().FirstDisplay({});
+        model.Session().LifeCycle().FirstDisplay({});
     }
     TProjectSession& Session() { return model.Session(); }
 };
@@ -107,11 +107,11 @@ private slots:
             frameShown = Child(d, "shpSele").isVisible();
             Click(d, "BitBtn1");
         });
-        QVERIFY(program.Session().NewProject());
+        QVERIFY(program.Session().LifeCycle().NewProject());
         QCOMPARE(list, (QStringList{"Fan", "Pump", "Cooling Tower"}));
         QVERIFY(!frameShown);
-        QVERIFY(program.Session().ProjectActive());
-        QCOMPARE(program.Session().ProjectType(), 0);
+        QVERIFY(program.Session().ProjectStatus().ProjectActive());
+        QCOMPARE(program.Session().ProjectStatus().ProjectType(), 0);
         QCOMPARE(program.Session().State().SelectedApplicationType, 0);
         QCOMPARE(program.model.Fields().AppType.SelectedId(-1), 0);
     }
@@ -126,8 +126,8 @@ private slots:
             QVERIFY(FrameHugs(d, "imgMultiSystem"));
             QTest::keyClick(&d, Qt::Key_Escape);
         });
-        QVERIFY(!program.Session().NewProject());
-        QVERIFY(!program.Session().ProjectActive());
+        QVERIFY(!program.Session().LifeCycle().NewProject());
+        QVERIFY(!program.Session().ProjectStatus().ProjectActive());
 
         bool disabledOnReopen = false, framedOnReopen = false;
         WhenModal([&](QDialog& d) {
@@ -141,10 +141,10 @@ private slots:
             QCOMPARE(Child<QComboBox>(d, "SystemSelect").currentText(), QStringLiteral("Pump"));
             Click(d, "BitBtn1");
         });
-        QVERIFY(program.Session().NewProject());
+        QVERIFY(program.Session().LifeCycle().NewProject());
         QVERIFY(disabledOnReopen);
         QVERIFY(framedOnReopen);
-        QCOMPARE(program.Session().ProjectType(), 0);
+        QCOMPARE(program.Session().ProjectStatus().ProjectType(), 0);
         QCOMPARE(program.Session().State().SelectedApplicationType, 1);
     }
 
@@ -176,9 +176,9 @@ private slots:
                                           QRect(focus->mapTo(&d, QPoint(0, 0)), focus->size()));
                 }
             });
-            QVERIFY(program.Session().NewProject());
+            QVERIFY(program.Session().LifeCycle().NewProject());
             QVERIFY(focusShown);
-            QCOMPARE(program.Session().ProjectType(), c.projectType);
+            QCOMPARE(program.Session().ProjectStatus().ProjectType(), c.projectType);
             if (c.applicationType >= 0)
                 QCOMPARE(program.Session().State().SelectedApplicationType, c.applicationType);
         }
@@ -195,9 +195,9 @@ private slots:
             stayedOpen = d.isVisible();
             Click(d, "BitBtn2");
         });
-        QVERIFY(program.Session().NewProject());
+        QVERIFY(program.Session().LifeCycle().NewProject());
         QVERIFY(stayedOpen);
-        QCOMPARE(program.Session().ProjectType(), 1);
+        QCOMPARE(program.Session().ProjectStatus().ProjectType(), 1);
         QCOMPARE(program.Session().State().SelectedApplicationType, -1);
     }
 
@@ -215,9 +215,9 @@ private slots:
     void ProjectInformationShowsTheSessionsTextsAndPrintsOnePage()
     {
         TProgram program;
-        QVERIFY(program.Session().OpenProjectFile(Examples + "plant.DRLX5KProj", false));
-        program.Session().PrepareCalculation();
-        const auto info = program.Session().ProjectInformationDialog(program.model.Results().Cells, "lbs");
+        QVERIFY(program.Session().LifeCycle().OpenProjectFile(Examples + "plant.DRLX5KProj", false));
+        program.Session().Calculation().PrepareCalculation();
+        const auto info = program.Session().ProjectStatus().ProjectInformationDialog(program.model.Results().Cells, "lbs");
         QVERIFY(info);
         QVERIFY(!info->PresentUsage.isEmpty() && info->PresentUsage != "<NA>");
         QVERIFY(!info->Payback.isEmpty() && info->Payback != "<NA>");
@@ -258,8 +258,8 @@ private slots:
     {
         TProgram program;
         WhenModal([](QDialog& d) { Click(d, "BitBtn2"); });
-        QVERIFY(program.Session().NewProject());
-        const auto info = program.Session().ProjectInformationDialog(program.model.Results().Cells, "lbs");
+        QVERIFY(program.Session().LifeCycle().NewProject());
+        const auto info = program.Session().ProjectStatus().ProjectInformationDialog(program.model.Results().Cells, "lbs");
         QVERIFY(info);
         TProjectInfo dialog;
         dialog.SetInformation(*info);

@@ -57,7 +57,7 @@ struct TDriveInfoProgram : TTestProgram {
         Start(appSelect, {}, std::move(catalog));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("information.pdf")));
-        window = std::make_unique<TDriveInformation>(*model, dialogs, printer);
+        window = std::make_unique<TDriveInformation>(*model, dialogs, [this]() -> QPrinter& { return printer; });
     }
     void Select(int index) { model->Globals().SelectedDriveIndex = index; }
     template <class T = QWidget> T* Find(const char* name) const
@@ -347,8 +347,8 @@ void TestDriveInfo::theEditorsInformationButtonOpensTheWindow()
     TFanForm w(QLocale::c(), form);
     w.show();
     w.FirstDisplay({});
-    QVERIFY(w.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/single-fan.DRLX5KProj"), false));
-    w.Session().SelectPage(Step3);
+    QVERIFY(w.Session().LifeCycle().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/single-fan.DRLX5KProj"), false));
+    w.Session().Steps().SelectPage(Step3);
     TSystemEditor& editor = w.Model().Editor();
     editor.EnterField(8);
     w.Model().Fields().ParameterEdit(8)->SetText(QStringLiteral("1000"));

@@ -49,7 +49,7 @@ struct TEditorProgram : TTestProgram {
 
     bool Open(const QString& file)
     {
-        const bool opened = model->Session().OpenProjectFile(file, false);
+        const bool opened = model->Session().LifeCycle().OpenProjectFile(file, false);
         RefreshAll();
         return opened;
     }

@@ -52,8 +52,8 @@ int main(int argc, char** argv)
     };
     const QString examples = QStringLiteral(DORLIX_DATA_DIR "/examples/");
 
-    session.OpenProjectFile(examples + QStringLiteral("single-fan.DRLX5KProj"), false);
-    session.SelectPage(Step3);
+    session.LifeCycle().OpenProjectFile(examples + QStringLiteral("single-fan.DRLX5KProj"), false);
+    session.Steps().SelectPage(Step3);
     shoot(QStringLiteral("single-editor"));
     // A new motor power as the user leaves it: the drive found, then none.
     TSystemEditor& editor = form.Model().Editor();
@@ -72,23 +72,23 @@ int main(int argc, char** argv)
     shoot(QStringLiteral("single-editor-duty-cycle-faults"));
 
     dialogs.QueueAnswers({TSessionButton::No});
-    session.OpenProjectFile(examples + QStringLiteral("plant.DRLX5KProj"), false);
-    session.SelectPage(Step3);
+    session.LifeCycle().OpenProjectFile(examples + QStringLiteral("plant.DRLX5KProj"), false);
+    session.Steps().SelectPage(Step3);
     for (const auto& [index, name] : {std::pair{1, "plant-editor-fan"}, std::pair{3, "plant-editor-pump"},
                                       std::pair{5, "plant-editor-cooling-tower"}}) {
         form.Model().Tree().SelectSystemNode(index);
-        session.ShowSelectedSystem();
-        session.EditSelectedSystem(false);
+        session.Systems().ShowSelectedSystem();
+        session.Systems().EditSelectedSystem(false);
         shoot(QLatin1String(name));
-        session.EditorGoBack();
+        session.Systems().EditorGoBack();
     }
     form.Model().Tree().SelectSystemNode(3);
-    session.ShowSelectedSystem();
+    session.Systems().ShowSelectedSystem();
     shoot(QStringLiteral("plant-overview-main-system-data"));
     form.Model().Tree().OverviewTabChanged(stDutyCycleData);
     shoot(QStringLiteral("plant-overview-duty-cycle-data"));
     form.Model().Tree().SelectSystemNode(5);
-    session.ShowSelectedSystem();
+    session.Systems().ShowSelectedSystem();
     form.Model().Tree().OverviewTabChanged(stMainSystemData);
     shoot(QStringLiteral("plant-overview-cooling-tower"));
 

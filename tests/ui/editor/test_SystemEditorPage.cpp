@@ -54,7 +54,7 @@ struct TProgram : TEditorProgram {
     bool Open(const QString& example) { return TEditorProgram::Open(Examples + example); }
     void SelectStep(TabSection page)
     {
-        model->Session().SelectPage(page);
+        model->Session().Steps().SelectPage(page);
         RefreshAll();
     }
     QString Step3View() const
@@ -187,7 +187,7 @@ void TestSystemEditorPage::dutyCycleFaultsBlockContinueWithTheirMessages()
     p->Click(QStringLiteral("btnContinue"));
     QCOMPARE(p->dialogs.Shown().size(), std::size_t{1});
     QCOMPARE(p->dialogs.Shown().back().Text, DuplicateFlowMessage);
-    QCOMPARE(p->model->Session().Page(), Step3);
+    QCOMPARE(p->model->Session().Steps().Page(), Step3);
     QCOMPARE(p->Step3View(), QStringLiteral("pnlStp3_EditSyst"));
 
     // Point 2 at the alternate rate: the same flow twice is allowed.
@@ -204,13 +204,13 @@ void TestSystemEditorPage::dutyCycleFaultsBlockContinueWithTheirMessages()
     p->Click(QStringLiteral("btnContinue"));
     QCOMPARE(p->dialogs.Shown().size(), std::size_t{2});
     QCOMPARE(p->dialogs.Shown().back().Text, TotalDutyCycleMessage + QStringLiteral("101%"));
-    QCOMPARE(p->model->Session().Page(), Step3);
+    QCOMPARE(p->model->Session().Steps().Page(), Step3);
 
     // Put right, the step goes on.
     p->TypeAndLeave(QStringLiteral("A125"), QStringLiteral("0"));
     QCOMPARE(total->palette().color(QPalette::WindowText), p->editor->palette().color(QPalette::WindowText));
     p->Click(QStringLiteral("btnContinue"));
-    QCOMPARE(p->model->Session().Page(), Step4);
+    QCOMPARE(p->model->Session().Steps().Page(), Step4);
     QCOMPARE(p->dialogs.Shown().size(), std::size_t{2});
 }
 
@@ -315,7 +315,7 @@ void TestSystemEditorPage::singleSystemIsShownAndContinueStoresTheEdits()
     p->TypeAndLeave(QStringLiteral("A137"), QStringLiteral("6000"));
     p->Click(QStringLiteral("btnContinue"));
 
-    QCOMPARE(p->model->Session().Page(), Step4);
+    QCOMPARE(p->model->Session().Steps().Page(), Step4);
     const TWexEnergySystemAnalysis& system = p->System(1);
     QCOMPARE(QString::fromStdString(system.GetApplication_Description()), QStringLiteral("Boiler ID fan B"));
     QCOMPARE(system.GetSystems(), 2);
@@ -333,7 +333,7 @@ void TestSystemEditorPage::labelBoxesAreStoredWhereTheyAreShown()
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("Start-up"));
     p->Click(QStringLiteral("btnContinue"));
-    QCOMPARE(p->model->Session().Page(), Step4);
+    QCOMPARE(p->model->Session().Steps().Page(), Step4);
     QCOMPARE(QString::fromStdString(p->System(1).GetFlow_PercentLabel(2)), QStringLiteral("Start-up"));
     QCOMPARE(QString::fromStdString(p->System(1).GetFlow_PercentLabel(1)), QString());
 }
@@ -349,7 +349,7 @@ void TestSystemEditorPage::plantSystemIsShownAndUpdateStoresTheEdits()
     for (const auto& [index, name, type] : {std::tuple{3, "Feed-water pump", "Pump"},
                                             std::tuple{5, "Cooling tower fan", "Cooling Tower"}}) {
         QVERIFY(p.model->Tree().SelectSystemNode(index));
-        p.model->Session().ShowSelectedSystem();
+        p.model->Session().Systems().ShowSelectedSystem();
         p.RefreshAll();
         p.Click(QStringLiteral("btnStp3_ProjMgmt_EditSyst"));
         QCOMPARE(p.Step3View(), QStringLiteral("pnlStp3_EditSyst"));
@@ -367,7 +367,7 @@ void TestSystemEditorPage::plantSystemIsShownAndUpdateStoresTheEdits()
         QCOMPARE(p.Step3View(), QStringLiteral("pnlStp3_ProjMgmt"));
         QCOMPARE(p.System(index).GetSystems(), 3);
         QVERIFY(p.System(index).GetPeak_Select(3));
-        QVERIFY(p.model->Session().ProjectModified());
+        QVERIFY(p.model->Session().ProjectStatus().ProjectModified());
     }
     QCOMPARE(p.dialogs.Beeps(), 0);
     QVERIFY(p.dialogs.Shown().empty());
@@ -382,7 +382,7 @@ void TestSystemEditorPage::overviewShowsTheSelectedSystem()
     // The pump has eight flow points with time, the fan seven.
     for (const auto& [index, shownPoints] : {std::pair{3, 8}, std::pair{1, 7}}) {
         QVERIFY(p.model->Tree().SelectSystemNode(index));
-        p.model->Session().ShowSelectedSystem();
+        p.model->Session().Systems().ShowSelectedSystem();
         p.RefreshAll();
         // Every value label of the tab shows its cell's text.
         int labels = 0;

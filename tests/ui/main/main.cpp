@@ -6,6 +6,7 @@ int RunFanFormTests(int argc, char** argv);
 int RunWorkflowTests(int argc, char** argv);
 int RunWhatIsTypedTests(int argc, char** argv);
 int RunHelpTests(int argc, char** argv);
+int RunTraceTests(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -16,5 +17,6 @@ int main(int argc, char** argv)
     failed += RunWorkflowTests(argc, argv);
     failed += RunWhatIsTypedTests(argc, argv);
     failed += RunHelpTests(argc, argv);
+    failed += RunTraceTests(argc, argv);
     return failed == 0 ? 0 : 1;
 }

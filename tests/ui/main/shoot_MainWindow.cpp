@@ -64,28 +64,28 @@ int main(int argc, char** argv)
         form.grab().save(out.filePath(name + QStringLiteral(".png")));
     };
     shoot(QStringLiteral("main-menu"));
-    form.Session().ShowDocumentation();
+    form.Session().Views().ShowDocumentation();
     shoot(QStringLiteral("documentation"));
-    form.Session().CloseDocumentation();
+    form.Session().Views().CloseDocumentation();
     form.Ribbon().SetActiveTab(1);
     shoot(QStringLiteral("ribbon-help"));
     form.Ribbon().SetActiveTab(0);
-    form.Session().NewProject();
+    form.Session().LifeCycle().NewProject();
     shoot(QStringLiteral("introduction"));
-    form.Session().StartProject();
+    form.Session().Steps().StartProject();
     for (int page = Step1; page <= Step5; ++page) {
-        form.Session().SelectPage(static_cast<TabSection>(page));
+        form.Session().Steps().SelectPage(static_cast<TabSection>(page));
         shoot(QStringLiteral("single-step%1").arg(page + 1));
     }
     const QString plant = temp.filePath(QStringLiteral("plant.DRLX5KProj"));
     QFile::copy(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), plant);
     dialogs.QueueAnswers({TSessionButton::No});
-    form.Session().OpenProjectFile(plant, true);
+    form.Session().LifeCycle().OpenProjectFile(plant, true);
     for (int page = Step1; page <= Step5; ++page) {
-        form.Session().SelectPage(static_cast<TabSection>(page));
+        form.Session().Steps().SelectPage(static_cast<TabSection>(page));
         shoot(QStringLiteral("multi-step%1").arg(page + 1));
     }
-    form.Session().ShowMainMenu();
+    form.Session().Views().ShowMainMenu();
     form.Backstage().ShowBackstage();
     for (const auto& [tab, name] : {std::pair{TBackstageTab::Open, "backstage-open"},
                                     std::pair{TBackstageTab::SaveAs, "backstage-save-as"},

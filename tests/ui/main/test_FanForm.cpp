@@ -120,7 +120,7 @@ private slots:
             m.StartClick();
         });
         QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton);
-        QVERIFY(w.form->Session().ProjectActive());
+        QVERIFY(w.form->Session().ProjectStatus().ProjectActive());
         QVERIFY(w.Shows("ProjectPanel"));
         QVERIFY(!w.Shows("pnlStatus"));
         QVERIFY(!w.Shows("RibbonGroups"));
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(w.Text("lblIntroStep3"), QStringLiteral("Define System"));
         QTest::mouseClick(w.Find<QPushButton>("btnStartProject"), Qt::LeftButton);
         QVERIFY(w.Shows("MainPage"));
-        QCOMPARE(w.form->Session().Page(), Step1);
+        QCOMPARE(w.form->Session().Steps().Page(), Step1);
         QCOMPARE(w.form->Session().State().SelectedApplicationType, 1);
         // The user types the project's name at once.
         QVERIFY(w.form->focusWidget());
@@ -144,8 +144,8 @@ private slots:
         w.appSelect.Scripts.push_back([](TAppSelectModel& m) { m.StartClick(); });
         QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton);
         QTest::mouseClick(w.Find<QPushButton>("btnStartProject"), Qt::LeftButton);
-        w.form->Session().Step1Edited(TStep1Field::Project, QStringLiteral("Cooling plant"));
-        QVERIFY(w.form->Session().ProjectModified());
+        w.form->Session().Step1Form().Step1Edited(TStep1Field::Project, QStringLiteral("Cooling plant"));
+        QVERIFY(w.form->Session().ProjectStatus().ProjectModified());
 
         QVERIFY(!w.RequestClose());
         QVERIFY(w.Shows("pnlMain"));
@@ -159,8 +159,8 @@ private slots:
 
         w.dialogs.QueueAnswers({TSessionButton::No});
         QVERIFY(w.RequestClose());
-        QCOMPARE(w.store.ReadString("PROGRAM", "PROJECTPATH", "unset"), w.form->Session().OpenFolder());
-        QVERIFY(w.form->Session().OpenFolder() != w.temp.path()); // not the program's folder
+        QCOMPARE(w.store.ReadString("PROGRAM", "PROJECTPATH", "unset"), w.form->Session().LifeCycle().OpenFolder());
+        QVERIFY(w.form->Session().LifeCycle().OpenFolder() != w.temp.path()); // not the program's folder
     }
 
     // Closing from the main menu while the editor's duty cycle does not total
@@ -174,14 +174,14 @@ private slots:
         const int first = fields.ParameterEdit(16)->Text().toInt();
         fields.ParameterEdit(16)->SetText(QString::number(first + 7));
         QVERIFY(w.Shows("pnlMain") || w.Shows("ProjectPanel"));
-        w.form->Session().ShowMainMenu();
+        w.form->Session().Views().ShowMainMenu();
         w.form->RefreshFromSession();
 
         w.dialogs.QueueAnswers({TSessionButton::Ok});
         QVERIFY(!w.RequestClose());
         QCOMPARE(w.dialogs.Shown().size(), std::size_t{1});
         QCOMPARE(w.dialogs.Shown().front().Text, TotalDutyCycleMessage + QStringLiteral("107%"));
-        QCOMPARE(w.form->Session().Page(), Step3);
+        QCOMPARE(w.form->Session().Steps().Page(), Step3);
         QVERIFY(w.form->isVisible());
     }
 
@@ -194,7 +194,7 @@ private slots:
         TWindow w;
         w.appSelect.Scripts.push_back([](TAppSelectModel& m) { m.StartClick(); });
         QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton);
-        w.form->Session().StartProject();
+        w.form->Session().Steps().StartProject();
         w.form->RefreshFromSession();
         auto* calculator = w.Find<QPushButton>("btnCalculator");
         QVERIFY(calculator && calculator->isVisible());
@@ -217,8 +217,8 @@ private slots:
         TWindow w;
         w.appSelect.Scripts.push_back([](TAppSelectModel& m) { m.StartClick(); });
         QTest::mouseClick(w.Find<QToolButton>("rbnNewProject"), Qt::LeftButton);
-        w.form->Session().ProjectNameChanged(QStringLiteral("A project name of 33 characters!!"));
-        w.form->Session().ShowMainMenu();
+        w.form->Session().Step1Form().ProjectNameChanged(QStringLiteral("A project name of 33 characters!!"));
+        w.form->Session().Views().ShowMainMenu();
         w.form->RefreshFromSession();
         QCOMPARE(w.Text("StatusPanel3"), QStringLiteral("Active"));
         QCOMPARE(w.Text("StatusPanel1"), QStringLiteral(" Project Name: A project name of 33 characters!..."));
@@ -301,7 +301,7 @@ private slots:
         };
         for (const auto& [name, command] : commands) {
             w.form->Ribbon().SetActiveTab(0);
-            w.form->Session().ShowDocumentation();
+            w.form->Session().Views().ShowDocumentation();
             QVERIFY2(shown(), name);
             command();
             QVERIFY2(!w.Shows("pnlDocumentation"), name);
@@ -331,7 +331,7 @@ private slots:
     {
         TStandInOpener opener;
         TWindow w;
-        w.form->Session().ShowDocumentation();
+        w.form->Session().Views().ShowDocumentation();
         w.form->RefreshFromSession();
         QFile catalog(w.temp.filePath("BL.TQ5000.01.pdf"));
         QVERIFY(catalog.open(QIODevice::WriteOnly));
@@ -430,8 +430,8 @@ private slots:
         form.show();
         form.FirstDisplay(file);
         QCOMPARE(form.windowTitle(), QStringLiteral("Torveld Enervisor - Medium Voltage: my plant.DRLX5KProj"));
-        QCOMPARE(form.Session().MainView(), TMainView::StepPages);
-        QCOMPARE(form.Session().Page(), Step1);
+        QCOMPARE(form.Session().Views().MainView(), TMainView::StepPages);
+        QCOMPARE(form.Session().Steps().Page(), Step1);
         QVERIFY(form.Model().RecentDocuments().Items().empty());
         QVERIFY(dialogs.Shown().empty());
         QVERIFY(form.focusWidget());

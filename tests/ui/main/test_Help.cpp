@@ -111,7 +111,7 @@ private slots:
         for (int step = 0; step < 5; ++step) {
             if (step > 0)
                 w.Click("btnContinue");
-            QCOMPARE(w.Session().Page(), static_cast<TabSection>(step));
+            QCOMPARE(w.Session().Steps().Page(), static_cast<TabSection>(step));
             const QString topic = QStringLiteral("Step_%1.htm").arg(step + 1);
             CloseHelp(w);
             PressF1(*w.form);

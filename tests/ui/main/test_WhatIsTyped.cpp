@@ -114,7 +114,7 @@ QList<TTypedField> SystemFields()
 // The result texts of the calculation a step change runs.
 QStringList Figures(TProgramWindow& w)
 {
-    w.Session().PrepareCalculation();
+    w.Session().Calculation().PrepareCalculation();
     QStringList texts;
     for (int cell = 0; cell <= ResultCellHigh; ++cell)
         texts << w.form->Model().Results().Cells.Text(cell);
@@ -134,7 +134,7 @@ void ShowPage(TProgramWindow& w, int page)
 // with its new category, so its place in the file moves).
 int SystemNamed(TProgramWindow& w, const std::string& name)
 {
-    for (int i = 1; i <= w.Session().SystemCount(); ++i)
+    for (int i = 1; i <= w.Session().ProjectStatus().SystemCount(); ++i)
         if (w.form->Model().Globals().ProjectAnalysis.Items(i)->GetApplication_Description() == name)
             return i;
     return 0;
@@ -213,7 +213,7 @@ void TypeSaveAndReopen(const TTypedField& field, bool multiSystem)
     const QString file = w.temp.filePath(QStringLiteral("typed.DRLX5KProj"));
     if (multiSystem) {
         QVERIFY(QFile::copy(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), file));
-        QVERIFY(w.Session().OpenProjectFile(file, false));
+        QVERIFY(w.Session().LifeCycle().OpenProjectFile(file, false));
     } else {
         NewProject(w, field.Pump ? "imgPump" : "imgFan", "BitBtn1");
     }
@@ -253,7 +253,7 @@ void TypeSaveAndReopen(const TTypedField& field, bool multiSystem)
     // Closing the window asks (from the main menu, where a close request of
     // the step pages leads); "Cancel" keeps it open.
     w.form->RefreshFromSession();
-    w.Session().ShowMainMenu();
+    w.Session().Views().ShowMainMenu();
     w.form->RefreshFromSession();
     w.dialogs.ClearShown();
     w.dialogs.QueueAnswers({TSessionButton::Cancel});
@@ -266,7 +266,7 @@ void TypeSaveAndReopen(const TTypedField& field, bool multiSystem)
     if (!multiSystem)
         w.files.QueueAnswer(file);
     w.dialogs.QueueAnswers({TSessionButton::Ok});
-    QVERIFY(w.Session().SaveProject());
+    QVERIFY(w.Session().LifeCycle().SaveProject());
     QCOMPARE(w.dialogs.Shown().back().Text, QStringLiteral("Project Saved."));
     const QStringList saved = Figures(w);
     if (field.CalculationInput)
@@ -277,18 +277,18 @@ void TypeSaveAndReopen(const TTypedField& field, bool multiSystem)
     QVERIFY2(text.contains(field.FileText), qPrintable(field.FileText));
 
     // Close and reopen: the field, the figures.
-    QVERIFY(w.Session().CloseProject());
+    QVERIFY(w.Session().LifeCycle().CloseProject());
     QVERIFY(!w.dialogs.AnswersLeft());
     // A file the program refuses is told in a box: answered here, so the
     // test fails with its text instead of waiting for a user.
     w.dialogs.QueueAnswers({TSessionButton::Ok});
     const std::size_t boxes = w.dialogs.Shown().size();
-    const bool opened = w.Session().OpenProjectFile(file, false);
+    const bool opened = w.Session().LifeCycle().OpenProjectFile(file, false);
     w.dialogs.ClearAnswers();
     QVERIFY2(w.dialogs.Shown().size() == boxes, qPrintable(w.dialogs.Shown().back().Text));
     QVERIFY(opened);
     w.form->RefreshFromSession();
-    QVERIFY(!w.Session().ProjectModified());
+    QVERIFY(!w.Session().ProjectStatus().ProjectModified());
     if (field.Page == SetupPage) {
         QString again;
         InSetup(w, [&](QDialog& d) { again = Shown(*d.findChild<QWidget*>(QLatin1String(field.Name))); }, false);
@@ -366,8 +366,8 @@ private slots:
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(written.readAll().contains("\r\nDMR=999.00\r\n"));
-        QVERIFY(w.Session().CloseProject());
-        QVERIFY(w.Session().OpenProjectFile(file, false));
+        QVERIFY(w.Session().LifeCycle().CloseProject());
+        QVERIFY(w.Session().LifeCycle().OpenProjectFile(file, false));
         QCOMPARE(w.form->Model().Globals().ProjectAnalysis.Items(1)->GetDemand_Rebate(), 999.0f);
     }
 
@@ -397,14 +397,14 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
         out.close();
 
-        QVERIFY(w.Session().OpenProjectFile(file, false));
+        QVERIFY(w.Session().LifeCycle().OpenProjectFile(file, false));
         w.form->RefreshFromSession();
         std::ostringstream logText;
         TWexDebugLog log(logText);
-        w.Session().PrepareCalculation(&log);
+        w.Session().Calculation().PrepareCalculation(&log);
         QByteArray windowCells;
         TResultCells& cells = w.form->Model().Results().Cells;
-        for (int system = 1; system <= w.Session().SystemCount(); ++system) {
+        for (int system = 1; system <= w.Session().ProjectStatus().SystemCount(); ++system) {
             std::vector<int> written;
             cells.OnCellChanged = [&written](int cell) { written.push_back(cell); };
             QVERIFY(w.form->Model().Tree().SelectSystemNode(system));

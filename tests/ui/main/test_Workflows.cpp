@@ -47,7 +47,8 @@ QStringList Titles(const TSystemsTreeWidget& tree)
 
 // Shows every view of the window in turn (the main menu, the application
 // select, the introduction, each step of a new single-system project and of
-// the example plant, the plant's system editor and a chart, each page of the
+// the example plant, the plant's system editor with its duty-cycle import,
+// the trace panel of Step 4, a chart, each page of the
 // setup) and hands each to visit with the window or dialog that holds it.
 void VisitEveryView(TProgramWindow& w, const std::function<void(QWidget&, const QString&)>& visit)
 {
@@ -57,7 +58,7 @@ void VisitEveryView(TProgramWindow& w, const std::function<void(QWidget&, const 
     };
     const auto everyStep = [&](const QString& kind) {
         for (int page = Step1; page <= Step5; ++page) {
-            w.Session().SelectPage(static_cast<TabSection>(page));
+            w.Session().Steps().SelectPage(static_cast<TabSection>(page));
             here(QStringLiteral("%1, step %2").arg(kind).arg(page + 1));
         }
     };
@@ -71,18 +72,29 @@ void VisitEveryView(TProgramWindow& w, const std::function<void(QWidget&, const 
     here(QStringLiteral("introduction"));
     w.Click("btnStartProject");
     everyStep(QStringLiteral("single system"));
-    QVERIFY(w.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
+    QVERIFY(w.Session().LifeCycle().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false));
     everyStep(QStringLiteral("plant"));
-    w.Session().SelectPage(Step3);
+    w.Session().Steps().SelectPage(Step3);
     w.form->RefreshFromSession();
     w.Click("btnStp3_ProjMgmt_EditSyst");
     here(QStringLiteral("plant, system editor"));
-    w.Session().SelectPage(Step4);
+    // The duty cycle's "Import..." preview over a small log.
+    QFile log(w.temp.filePath(QStringLiteral("walk.csv")));
+    QVERIFY(log.open(QIODevice::WriteOnly));
+    log.write("time,flow\n2026-01-05 00:00,70\n2026-01-05 00:15,40\n2026-01-05 00:30,40\n");
+    log.close();
+    w.files.QueueAnswer(log.fileName());
+    WhenModal([&](QDialog& d) { visit(d, QStringLiteral("plant, duty-cycle import")); });
+    w.Click("btnStp3_EditSyst_DutyCyclImport");
+    w.Session().Steps().SelectPage(Step4);
     w.form->RefreshFromSession();
+    // "How is this computed?" of the overview's results.
+    WhenModal([&](QDialog& d) { visit(d, QStringLiteral("plant, how is this computed")); });
+    w.Click("pnlStp4_Over_ResultsView_Trace");
     w.Click("btnStp4_Over_DutyCycl");
     here(QStringLiteral("plant, chart"));
     w.Click("btnGraph_GoBack");
-    w.Session().ShowMainMenu();
+    w.Session().Views().ShowMainMenu();
     w.form->RefreshFromSession();
     WhenModal([&](QDialog& d) {
         auto* pages = d.findChild<QTabWidget*>();
@@ -119,7 +131,7 @@ private slots:
     {
         TProgramWindow w;
         NewProject(w, "imgCoolingTower", "BitBtn1");
-        QCOMPARE(w.Session().ProjectType(), 0);
+        QCOMPARE(w.Session().ProjectStatus().ProjectType(), 0);
         QCOMPARE(w.Session().State().SelectedApplicationType, 2);
         auto& pages = w.Get<QTabWidget>("PageControl1");
         QCOMPARE(pages.currentIndex(), 0);
@@ -128,14 +140,14 @@ private slots:
             QCOMPARE(w.Caption("btnContinue"), QStringLiteral("&Continue"));
             w.Click("btnContinue");
             QCOMPARE(pages.currentIndex(), step);
-            QCOMPARE(w.Session().Page(), static_cast<TabSection>(step));
+            QCOMPARE(w.Session().Steps().Page(), static_cast<TabSection>(step));
         }
         QCOMPARE(w.Caption("btnContinue"), QStringLiteral("&Close"));
         QVERIFY(!w.Shows("btnMainMenu"));
 
         // Step 4's figures on screen are the session's result cells, and its
         // "&Duty Cycle" shows that chart over the pages until "&Go Back".
-        w.Session().SelectPage(Step4);
+        w.Session().Steps().SelectPage(Step4);
         w.form->RefreshFromSession();
         int compared = 0;
         for (QLabel* label : w.form->findChildren<QLabel*>()) {
@@ -153,7 +165,7 @@ private slots:
         QCOMPARE(w.Get<TGraphPages>("GraphPages").ShownChart(), QStringLiteral("DutyChart3"));
         w.Click("btnGraph_GoBack");
         QVERIFY(!w.Shows("pnlGraph"));
-        w.Session().SelectPage(Step5);
+        w.Session().Steps().SelectPage(Step5);
         w.form->RefreshFromSession();
         // Step 5's "PDF" writes the report of this project where the save
         // dialog says, its summary figure the one Step 4 showed.
@@ -171,7 +183,7 @@ private slots:
         QVERIFY(!yearly.isEmpty() && yearly != QStringLiteral("N/A"));
         QVERIFY2(printed.contains(yearly), qPrintable(yearly));
         // Every step change calculated the project: system 1 holds the editor.
-        QCOMPARE(w.Session().SystemCount(), 1);
+        QCOMPARE(w.Session().ProjectStatus().SystemCount(), 1);
         QVERIFY(w.dialogs.Shown().empty());
         w.Click("btnContinue");
         QVERIFY(w.Shows("pnlMain"));
@@ -230,7 +242,7 @@ private slots:
     {
         TProgramWindow w;
         NewProject(w, "imgFan", "BitBtn1");
-        w.Session().SelectPage(Step3);
+        w.Session().Steps().SelectPage(Step3);
         w.form->RefreshFromSession();
         w.form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
@@ -268,11 +280,11 @@ private slots:
         start.setFocus(Qt::TabFocusReason);
         QTest::keyClick(&start, Qt::Key_Return);
         QVERIFY(w.Shows("MainPage"));
-        QCOMPARE(w.Session().Page(), Step1);
+        QCOMPARE(w.Session().Steps().Page(), Step1);
         auto& forward = w.Get<QPushButton>("btnContinue");
         forward.setFocus(Qt::TabFocusReason);
         QTest::keyClick(&forward, Qt::Key_Enter);
-        QCOMPARE(w.Session().Page(), Step2);
+        QCOMPARE(w.Session().Steps().Page(), Step2);
 
         const QString file = w.temp.filePath(QStringLiteral("keys.DRLX5KProj"));
         w.files.QueueAnswer(file);
@@ -283,7 +295,7 @@ private slots:
 
         w.files.QueueAnswer(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"));
         QTest::keyClick(w.form.get(), Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(w.Session().SystemCount(), 5);
+        QCOMPARE(w.Session().ProjectStatus().SystemCount(), 5);
         QCOMPARE(w.form->windowTitle(), QStringLiteral("Torveld Enervisor - Medium Voltage: plant.DRLX5KProj"));
     }
 
@@ -294,10 +306,10 @@ private slots:
     {
         TProgramWindow w;
         NewProject(w, "imgMultiSystem", "BitBtn2");
-        QCOMPARE(w.Session().ProjectType(), 1);
+        QCOMPARE(w.Session().ProjectStatus().ProjectType(), 1);
         w.Click("btnContinue");
         w.Click("btnContinue");
-        QCOMPARE(w.Session().Page(), Step3);
+        QCOMPARE(w.Session().Steps().Page(), Step3);
         QVERIFY(w.Shows("pnlStp3_ProjMgmt"));
         for (int i = 1; i <= 3; ++i) {
             w.Click("btnStp3_ProjMgmt_AddSyst");
@@ -307,8 +319,8 @@ private slots:
             w.Click("btnStp3_EditSyst_AddSyst");
             QVERIFY(w.Shows("pnlStp3_ProjMgmt"));
         }
-        QCOMPARE(w.Session().SystemCount(), 3);
-        QVERIFY(w.Session().ProjectModified());
+        QCOMPARE(w.Session().ProjectStatus().SystemCount(), 3);
+        QVERIFY(w.Session().ProjectStatus().ProjectModified());
         TSystemsTreeWidget& tree = w.form->SystemsTree();
         QVERIFY(Titles(tree).contains(QStringLiteral("Fan 2")));
 
@@ -316,7 +328,7 @@ private slots:
         w.dialogs.QueueAnswers({TSessionButton::Yes});
         w.Click("btnStp3_ProjMgmt_RemvSyst");
         QCOMPARE(w.dialogs.Shown().back().Text, QStringLiteral("Delete system?"));
-        QCOMPARE(w.Session().SystemCount(), 2);
+        QCOMPARE(w.Session().ProjectStatus().SystemCount(), 2);
         QVERIFY(!Titles(tree).contains(QStringLiteral("Fan 2")));
         // The next system is selected and the overview shows its values,
         // not the removed one's.
@@ -343,12 +355,12 @@ private slots:
         TProgramWindow w;
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         const QString examples = QStringLiteral(DORLIX_DATA_DIR "/examples/");
-        QVERIFY(w.Session().OpenProjectFile(examples + QStringLiteral("plant.DRLX5KProj"), false));
+        QVERIFY(w.Session().LifeCycle().OpenProjectFile(examples + QStringLiteral("plant.DRLX5KProj"), false));
         w.form->RefreshFromSession();
         w.Get<QTabWidget>("PageControl1").setCurrentIndex(Step3);
         QVERIFY(w.Shows("pnlStp3_ProjMgmt"));
         QVERIFY(w.form->Model().Tree().SelectSystemNode(2));
-        w.Session().ShowSelectedSystem();
+        w.Session().Systems().ShowSelectedSystem();
         w.form->RefreshFromSession();
         w.Click("btnStp3_ProjMgmt_EditSyst");
         QVERIFY(w.Shows("SystemEditorView"));
@@ -367,14 +379,14 @@ private slots:
         const TWexEnergySystemAnalysis& system = *w.form->Model().Globals().ProjectAnalysis.Items(2);
         QCOMPARE(QString::fromStdString(system.GetApplication_Description()), QStringLiteral("FD fan north"));
         QCOMPARE(system.GetMotor_Power(), 550.0f);
-        w.Session().ShowSelectedSystem();
+        w.Session().Systems().ShowSelectedSystem();
         w.form->RefreshFromSession();
         QCOMPARE(w.Get<QLabel>("lblStp3_ProjMgmt_SystIden_Valu").text(), QStringLiteral("FD fan north"));
         QCOMPARE(w.Get<QLabel>("lblStp3_ProjMgmt_MotrPowr_Valu").text(), QStringLiteral("550 HP"));
         QCOMPARE(w.dialogs.Beeps(), 0);
 
         w.dialogs.QueueAnswers({TSessionButton::No}); // the plant is not saved
-        QVERIFY(w.Session().OpenProjectFile(examples + QStringLiteral("single-fan.DRLX5KProj"), false));
+        QVERIFY(w.Session().LifeCycle().OpenProjectFile(examples + QStringLiteral("single-fan.DRLX5KProj"), false));
         w.form->RefreshFromSession();
         w.Get<QTabWidget>("PageControl1").setCurrentIndex(Step3);
         QVERIFY(w.Shows("SystemEditorView"));
@@ -388,7 +400,7 @@ private slots:
     {
         TProgramWindow w;
         NewProject(w, "imgFan", "BitBtn1");
-        w.Session().ProjectNameChanged(QStringLiteral("Boiler house"));
+        w.Session().Step1Form().ProjectNameChanged(QStringLiteral("Boiler house"));
         const QString file = w.temp.filePath("boiler.DRLX5KProj");
         w.files.QueueAnswer(w.temp.filePath("boiler"));
         w.dialogs.QueueAnswers({TSessionButton::Ok});
@@ -396,12 +408,12 @@ private slots:
         QCOMPARE(w.files.Requests().back().FileName, QStringLiteral("Enervisor Project"));
         QCOMPARE(w.dialogs.Shown().back().Text, QStringLiteral("Project Saved."));
         QVERIFY(QFileInfo(file).isFile());
-        QVERIFY(!w.Session().ProjectModified());
+        QVERIFY(!w.Session().ProjectStatus().ProjectModified());
 
         w.Click("ApplicationButton");
         QVERIFY(w.form->BackstageVisible());
         w.form->Backstage().findChild<QAbstractButton*>(QStringLiteral("btnCloseProject"))->click();
-        QVERIFY(!w.Session().ProjectActive());
+        QVERIFY(!w.Session().ProjectStatus().ProjectActive());
         QVERIFY(w.Shows("pnlMain"));
 
         w.Click("ApplicationButton");
@@ -410,11 +422,11 @@ private slots:
         QCOMPARE(recent->model()->rowCount(), 1);
         const QModelIndex first = recent->model()->index(0, 0);
         QTest::mouseClick(recent->viewport(), Qt::LeftButton, {}, recent->visualRect(first).center());
-        QVERIFY(w.Session().ProjectActive());
+        QVERIFY(w.Session().ProjectStatus().ProjectActive());
         QVERIFY(!w.form->BackstageVisible());
         QVERIFY(w.Shows("MainPage"));
         QCOMPARE(w.form->windowTitle(), QStringLiteral("Torveld Enervisor - Medium Voltage: boiler.DRLX5KProj"));
-        QCOMPARE(w.Session().Step1Text(TStep1Field::Project), QStringLiteral("Boiler house"));
+        QCOMPARE(w.Session().Step1Form().Step1Text(TStep1Field::Project), QStringLiteral("Boiler house"));
     }
 
     // "Setup" on the backstage: kW and the euro chosen in the real dialog;
@@ -442,7 +454,7 @@ private slots:
         // The plant example keeps its figures in HP.
         const QString plant = w.temp.filePath("plant.DRLX5KProj");
         QVERIFY(QFile::copy(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), plant));
-        QVERIFY(w.Session().OpenProjectFile(plant, false));
+        QVERIFY(w.Session().LifeCycle().OpenProjectFile(plant, false));
         w.form->RefreshFromSession();
         w.Click("btnContinue");
         w.Click("btnContinue");
@@ -452,7 +464,7 @@ private slots:
             return w.Get<QLabel>("lblApplTypeAggr_TotlPowr_Valu").text();
         };
         QVERIFY2(totalPower().endsWith(QStringLiteral(" HP")), qPrintable(totalPower()));
-        w.Session().ShowMainMenu();
+        w.Session().Views().ShowMainMenu();
         w.form->RefreshFromSession();
         setup();
         QCOMPARE(GetPowerUnits(w.form->Model().Globals()), QStringLiteral("kW"));

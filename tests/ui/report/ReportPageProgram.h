@@ -25,8 +25,8 @@ struct TReportPageProgram : TTestProgram {
         if (!example.isEmpty()) {
             const QString file = dir.filePath(name.isEmpty() ? example : name);
             QFile::copy(QStringLiteral(DORLIX_DATA_DIR "/examples/") + example, file);
-            model->Session().OpenProjectFile(file, false);
-            model->Session().SelectPage(Step5);
+            model->Session().LifeCycle().OpenProjectFile(file, false);
+            model->Session().Steps().SelectPage(Step5);
         }
         container = std::make_unique<QWidget>();
         container->setObjectName(QStringLiteral("pnlStp5_Report"));

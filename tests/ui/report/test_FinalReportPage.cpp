@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -52,7 +53,7 @@ private slots:
 void TestFinalReportPage::LayoutPanelFollowsItsRules()
 {
     TReportPageProgram p;
-    const TReportLayout& layout = p.model->Session().ReportLayout();
+    const TReportLayout& layout = p.model->Session().Steps().ReportLayout();
     auto* summary = p.Find<QRadioButton>("Page_R1");
     auto* full = p.Find<QRadioButton>("Page_R2");
     auto* systemData = p.Find<QCheckBox>("Page_R2b");
@@ -106,7 +107,7 @@ void TestFinalReportPage::LayoutPanelFollowsItsRules()
 void TestFinalReportPage::ExportWritesTheFileTheSaveDialogAnswered()
 {
     TReportPageProgram p("single-fan.DRLX5KProj", "Plant A.DRLX5KProj");
-    QVERIFY(p.model->Session().ProjectActive());
+    QVERIFY(p.model->Session().ProjectStatus().ProjectActive());
     p.container->show();
     auto* selection = p.Find<QComboBox>("ExportSelection");
     QVERIFY(selection);
@@ -215,8 +216,8 @@ void TestFinalReportPage::ALongExportCanBeCancelled()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(project);
     }
-    QVERIFY(p.model->Session().OpenProjectFile(file, false));
-    QCOMPARE(p.model->Session().SystemCount(), 120);
+    QVERIFY(p.model->Session().LifeCycle().OpenProjectFile(file, false));
+    QCOMPARE(p.model->Session().ProjectStatus().SystemCount(), 120);
     p.container->show();
 
     bool cancelled = false;
@@ -231,12 +232,14 @@ void TestFinalReportPage::ALongExportCanBeCancelled()
         }
     });
     poll.start(50);
-    const QString pdf = p.dir.filePath("large.pdf");
-    p.files.QueueAnswer(pdf);
-    QTest::mouseClick(p.Find<QPushButton>("btnExportPDF"), Qt::LeftButton);
+    // Page images of 120 systems take seconds even on every core (a PDF of
+    // them is written before the progress would show).
+    const QString gif = p.dir.filePath("large.gif");
+    p.files.QueueAnswer(gif);
+    QTest::mouseClick(p.Find<QPushButton>("btnExportGIF"), Qt::LeftButton);
     poll.stop();
     QVERIFY(cancelled);
-    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(QDir(p.dir.path()).entryList({QStringLiteral("*.gif")}, QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(p.dialogs.Shown().empty());
 }
 

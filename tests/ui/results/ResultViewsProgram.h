@@ -65,12 +65,12 @@ struct TResultViewsProgram : TTestProgram {
                 return false;
             bytes.replace(from, to);
         }
-        return Act([&](TProjectSession& s) { return s.OpenProjectFromBytes(ExamplesFolder + example, bytes, false); });
+        return Act([&](TProjectSession& s) { return s.LifeCycle().OpenProjectFromBytes(ExamplesFolder + example, bytes, false); });
     }
     // Step 4 as a click on its tab selects it, which recalculates the project.
     bool ToStep4()
     {
-        return Act([](TProjectSession& s) { return s.SelectPage(Step4); }) && Session().Page() == Step4;
+        return Act([](TProjectSession& s) { return s.Steps().SelectPage(Step4); }) && Session().Steps().Page() == Step4;
     }
     QString ShownStep4View() const
     {

@@ -20,7 +20,7 @@ bool Shoot(const QString& example, const QString& folder, const QString& prefix)
         return p.pages->grab().save(folder + QLatin1Char('/') + prefix + view);
     };
     const bool overview = grab(QStringLiteral("-overview.png"));
-    return p.Act([](TProjectSession& s) { return s.Step4SystemCalculation(); }) &&
+    return p.Act([](TProjectSession& s) { return s.Systems().Step4SystemCalculation(); }) &&
            grab(QStringLiteral("-calculation.png")) && overview;
 }
 

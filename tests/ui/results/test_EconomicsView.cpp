@@ -206,7 +206,7 @@ void TestEconomicsView::ThePaybackTableAndTheCalculationViewCopyAsColumns()
     TEconomicsProgram p;
     QVERIFY(p.OpenBytes(QStringLiteral("plant.DRLX5KProj"), {}));
     QVERIFY(p.Step4());
-    QVERIFY(p.Act([](TProjectSession& s) { return s.Step4SystemCalculation(); }));
+    QVERIFY(p.Act([](TProjectSession& s) { return s.Systems().Step4SystemCalculation(); }));
     auto* payback = p.calculation->findChild<QWidget*>(QStringLiteral("pnlStp4_SystCalc_PaybAnly"));
     QVERIFY(payback);
     QAction* copy = payback->findChild<QAction*>(QStringLiteral("actCopyTable"));

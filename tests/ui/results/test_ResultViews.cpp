@@ -142,7 +142,7 @@ void TestResultViews::TheCalculationViewFollowsTheChosenSystem()
         QVERIFY(ShowsTheCells(p));
         shown << name->text();
         // "&Go Back" from the calculation view: the overview again, recalculated.
-        QVERIFY(p.Act([](TProjectSession& s) { return s.StepBack(); }));
+        QVERIFY(p.Act([](TProjectSession& s) { return s.Steps().StepBack(); }));
         QCOMPARE(p.ShownStep4View(), QStringLiteral("pnlStp4_Over"));
         QVERIFY(ShowsTheCells(p));
     }
@@ -159,9 +159,9 @@ void TestResultViews::ANewProjectShowsNotAvailable()
     QVERIFY(payback && payback->text() != NotAvailableText);
 
     p.appSelect.Clicks = [](TAppSelectModel& m) { m.Start2Click(); };
-    if (p.Session().ProjectModified())
+    if (p.Session().ProjectStatus().ProjectModified())
         p.dialogs.QueueAnswers({TSessionButton::No}); // the plant is not saved
-    QVERIFY(p.Act([](TProjectSession& s) { return s.NewProject(); }));
+    QVERIFY(p.Act([](TProjectSession& s) { return s.LifeCycle().NewProject(); }));
     for (const QString& name : Step4LabelNames())
         QCOMPARE(p.pages->findChild<QLabel*>(name)->text(), NotAvailableText);
     QVERIFY(ShowsTheCells(p));

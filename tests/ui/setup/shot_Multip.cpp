@@ -39,7 +39,7 @@ int GrabPages(TProgramModel& program, TMultip& dialog, const QString& folder, co
         }
         dialog.reject();
     });
-    program.Session().ProgramSetup();
+    program.Session().SetupCommands().ProgramSetup();
     return failures;
 }
 
@@ -58,7 +58,7 @@ int main(int argc, char** argv)
         const TFeatureQuery everyPage = [](int n) { return n == 9; };
         TProgramModel program(QLocale::c(), store, Inv_Array{},
                               TProgramServices{dialogs, fileDialogs, appSelect, &dialog, everyPage});
-        program.Session().FirstDisplay({});
+        program.Session().LifeCycle().FirstDisplay({});
         failures += GrabPages(program, dialog, folder, {});
         program.Globals().ProjectSettingsMode = true;
         failures += GrabPages(program, dialog, folder, QStringLiteral("-project"));
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     // The pages as this build's feature switches leave them.
     TMultip dialog;
     TProgramModel program(QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, fileDialogs, appSelect, &dialog});
-    program.Session().FirstDisplay({});
+    program.Session().LifeCycle().FirstDisplay({});
     failures += GrabPages(program, dialog, folder, QStringLiteral("-build"));
     return failures;
 }

@@ -55,7 +55,7 @@ struct TProgram {
         : program(QLocale::c(), store, Inv_Array{},
                   TProgramServices{dialogs, fileDialogs, appSelect, &dialog, std::move(features)})
     {
-        program.Session().FirstDisplay({});
+        program.Session().LifeCycle().FirstDisplay({});
     }
 
     // Runs act once the dialog is up; a dialog act left open is cancelled so
@@ -149,7 +149,7 @@ private slots:
             QVERIFY(!Child<QRadioButton>(d, "Cur002")->isChecked());
             Click(d, button);
         });
-        QCOMPARE(p.program.Session().ProgramSetup(), button == "OK");
+        QCOMPARE(p.program.Session().SetupCommands().ProgramSetup(), button == "OK");
         QVERIFY(shownBefore);
         QCOMPARE(activeLabel, projectActive);
         QCOMPARE(g.CurrencySymbol, symbol);
@@ -164,7 +164,7 @@ private slots:
             kwShown = Child<QRadioButton>(d, "Kw")->isChecked();
             Click(d, "Cancel");
         });
-        QVERIFY(!p.program.Session().ProgramSetup());
+        QVERIFY(!p.program.Session().SetupCommands().ProgramSetup());
         QCOMPARE(euroShown, symbol != "$");
         QCOMPARE(kwShown, kw);
     }
@@ -210,7 +210,7 @@ private slots:
             modelText = p.program.Setup().PrmEdit(edit)->Text();
             Click(d, "Cancel");
         });
-        p.program.Session().ProgramSetup();
+        p.program.Session().SetupCommands().ProgramSetup();
         QCOMPARE(before, typed);
         QCOMPARE(after, shown);
         QCOMPARE(modelText, shown);
@@ -240,7 +240,7 @@ private slots:
                 afterReset[name] = Child<QLineEdit>(d, name)->text();
             Click(d, "OK");
         });
-        QVERIFY(p.program.Session().ProgramSetup());
+        QVERIFY(p.program.Session().SetupCommands().ProgramSetup());
         const QMap<QString, QString> defaults{{"DE100", "1.1100"},      {"IvE10", "0.4200"},  {"C1E50", "1.0000"},
                                               {"CustomTitle1", "Custom 1"}, {"CfpLbs1", "0.733"}, {"CfpLbs", "0.500"}};
         QCOMPARE(afterReset, defaults);
@@ -267,7 +267,7 @@ private slots:
             QTest::keyClicks(Child<QPlainTextEdit>(d, "PrBy"), "J. Doe");
             Click(d, "OK");
         });
-        QVERIFY(p.program.Session().EditContactInformation());
+        QVERIFY(p.program.Session().SetupCommands().EditContactInformation());
         QCOMPARE(page, QStringLiteral("ReportLayout"));
         QVERIFY(memoVisible);
         QCOMPARE(p.store.ReadString("USER", "CPINFO", {}), QStringLiteral("Torveld Plant\nMain Street 1"));
@@ -281,7 +281,7 @@ private slots:
             QTest::keyClicks(memo, QString(300, u'x'));
             kept = memo->toPlainText();
         });
-        p.program.Session().EditContactInformation();
+        p.program.Session().SetupCommands().EditContactInformation();
         QCOMPARE(kept.size(), p.program.Setup().PrBy.MaxLength);
         QVERIFY(kept.startsWith(QStringLiteral("J. Doex")));
     }
@@ -321,7 +321,7 @@ private slots:
                 Click(d, "GoBack");
             }
         });
-        p.program.Session().ProgramSetup();
+        p.program.Session().SetupCommands().ProgramSetup();
         forward.removeDuplicates();
         backward.removeDuplicates();
         QCOMPARE(tabs, visited);
@@ -355,7 +355,7 @@ private slots:
             Click(d, "LogoSelect");
             Click(d, "OK");
         });
-        QVERIFY(p.program.Session().ProgramSetup());
+        QVERIFY(p.program.Session().SetupCommands().ProgramSetup());
         QCOMPARE(offered, (QStringList{"/old.png", "/pictures/plant.png", ""}));
         QCOMPARE(chosen, QStringLiteral("/pictures/plant.png"));
         QCOMPARE(hint, chosen);
@@ -376,7 +376,7 @@ private slots:
             Type(Child<QLineEdit>(d, "CfpLbs3"), "0.9");
             Click(d, "Cancel");
         });
-        QVERIFY(!p.program.Session().ProgramSetup());
+        QVERIFY(!p.program.Session().SetupCommands().ProgramSetup());
         QCOMPARE(g.Prm.PrmValue(39), 2.0f); // left for the next edit: clamped
         QCOMPARE(g.Prm.PrmValue(41), 0.9f); // still focused when the dialog closed
         QCOMPARE(p.dialogs.Beeps(), 1);
@@ -396,7 +396,7 @@ private slots:
             Type(Child<QLineEdit>(d, "CurrCustom"), "CHFX"); // three characters at most
             Click(d, "OK");
         });
-        QVERIFY(p.program.Session().ProgramSetup());
+        QVERIFY(p.program.Session().SetupCommands().ProgramSetup());
         QVERIFY(!g.Options.ShowIntroScreen);
         QVERIFY(g.Options.AutoPowerUnit);
         QVERIFY(g.Options.MetricUnits);
@@ -405,7 +405,7 @@ private slots:
             GoTo(d, "CarbonFootprint");
             weight = Child<QLabel>(d, "WeightLabel")->text();
         });
-        p.program.Session().ProgramSetup();
+        p.program.Session().SetupCommands().ProgramSetup();
         QCOMPARE(weight, QStringLiteral("kg"));
     }
 };

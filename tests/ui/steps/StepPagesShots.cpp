@@ -25,10 +25,10 @@ void Shoot(const QString& example, const QString& kind, const QString& folder)
     TQtFileDialogs files;
     TNoAppSelect appSelect;
     TProgramModel model(QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, files, appSelect});
-    model.Session().FirstDisplay({});
-    model.Session().OpenProjectFile(example, false);
+    model.Session().LifeCycle().FirstDisplay({});
+    model.Session().LifeCycle().OpenProjectFile(example, false);
     TStepPages pages(model);
-    auto* tree = new TSystemsTreeWidget(model.Tree(), model.Session());
+    auto* tree = new TSystemsTreeWidget(model.Tree(), model.Session().Systems());
     pages.SetSystemsTree(tree);
     QObject::connect(&pages, &TStepPages::Changed, &pages, &TStepPages::Refresh);
     pages.resize(1180, 700);
@@ -40,25 +40,25 @@ void Shoot(const QString& example, const QString& kind, const QString& folder)
     };
     TProjectSession& s = model.Session();
     for (int page = Step1; page <= Step5; ++page) {
-        s.SelectPage(static_cast<TabSection>(page));
+        s.Steps().SelectPage(static_cast<TabSection>(page));
         grab(QStringLiteral("step%1").arg(page + 1));
     }
-    s.SelectPage(Step3);
-    if (s.ProjectType() == 1) {
+    s.Steps().SelectPage(Step3);
+    if (s.ProjectStatus().ProjectType() == 1) {
         // The project itself chosen: the "Navigation" tab.
         model.Tree().Tree().Select(model.Tree().Tree().First());
         model.Tree().TreeClick();
-        s.ShowSelectedSystem();
+        s.Systems().ShowSelectedSystem();
         grab(QStringLiteral("step3-root"));
     }
-    s.AddSystemClick();
+    s.Systems().AddSystemClick();
     grab(QStringLiteral("step3-add"));
-    s.EditorGoBack();
-    s.SelectPage(Step4);
-    if (s.ProjectPaybackButtonVisible())
-        s.ShowProjectPaybackGraph();
+    s.Systems().EditorGoBack();
+    s.Steps().SelectPage(Step4);
+    if (s.Steps().ProjectPaybackButtonVisible())
+        s.Systems().ShowProjectPaybackGraph();
     else
-        s.ShowSystemGraph(QStringLiteral("Energy Savings"));
+        s.Views().ShowSystemGraph(QStringLiteral("Energy Savings"));
     grab(QStringLiteral("graph"));
 }
 

@@ -57,7 +57,7 @@ struct TProgram {
         model = std::make_unique<TProgramModel>(QLocale::c(), store, Inv_Array{},
                                                 TProgramServices{dialogs, files, appSelect, &setup});
         model->Globals().ProgramFolder = dir.path();
-        model->Session().FirstDisplay({});
+        model->Session().LifeCycle().FirstDisplay({});
         pages = std::make_unique<TStepPages>(*model);
         QObject::connect(pages.get(), &TStepPages::Changed, pages.get(), &TStepPages::Refresh);
         pages->resize(1100, 720);
@@ -67,14 +67,14 @@ struct TProgram {
 
     bool Open(const QString& example)
     {
-        const bool opened = Session().OpenProjectFile(Examples + example, false);
+        const bool opened = Session().LifeCycle().OpenProjectFile(Examples + example, false);
         pages->Refresh();
         return opened;
     }
     bool NewProject(std::function<void(TAppSelectModel&)> clicks)
     {
         appSelect.Clicks = std::move(clicks);
-        const bool made = Session().NewProject();
+        const bool made = Session().LifeCycle().NewProject();
         pages->Refresh();
         return made;
     }
@@ -162,7 +162,7 @@ void TestStepPages::ContinueWalksTheStepsToClose()
         }));
     else
         QVERIFY(p.Open(example));
-    QCOMPARE(p.Session().MainView(), TMainView::StepPages);
+    QCOMPARE(p.Session().Views().MainView(), TMainView::StepPages);
 
     auto* tabs = p.Find<QTabWidget>(QStringLiteral("PageControl1"));
     QCOMPARE(tabs->tabText(Step1), step1Caption);
@@ -188,7 +188,7 @@ void TestStepPages::ContinueWalksTheStepsToClose()
 
     // "&Close" leaves for the main menu, which the main window shows.
     QVERIFY(p.Click(QStringLiteral("btnContinue")));
-    QCOMPARE(p.Session().MainView(), TMainView::MainMenu);
+    QCOMPARE(p.Session().Views().MainView(), TMainView::MainMenu);
 }
 
 void TestStepPages::GoBackFromStep1ShowsTheMainMenu()
@@ -198,12 +198,12 @@ void TestStepPages::GoBackFromStep1ShowsTheMainMenu()
     QVERIFY(p.Click(QStringLiteral("btnContinue")));
     QVERIFY(p.Click(QStringLiteral("btnGoBack")));
     QCOMPARE(p.ShownPage(), int(Step1));
-    QCOMPARE(p.Session().MainView(), TMainView::StepPages);
+    QCOMPARE(p.Session().Views().MainView(), TMainView::StepPages);
 
     QSignalSpy changed(p.pages.get(), &TStepPages::Changed);
     QVERIFY(p.Click(QStringLiteral("btnGoBack")));
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(p.Session().MainView(), TMainView::MainMenu);
+    QCOMPARE(p.Session().Views().MainView(), TMainView::MainMenu);
 }
 
 void TestStepPages::Step1FieldsFilterTyping_data()
@@ -226,7 +226,7 @@ void TestStepPages::Step1FieldsFilterTyping()
     QFETCH(QString, kept);
     TProgram p;
     QVERIFY(p.NewProject([](TAppSelectModel& m) { m.StartClick(); }));
-    QVERIFY(!p.Session().ProjectModified());
+    QVERIFY(!p.Session().ProjectStatus().ProjectModified());
     auto* edit = p.Find<QLineEdit>(field);
     QVERIFY(edit && edit->isVisible());
     edit->setFocus();
@@ -235,19 +235,19 @@ void TestStepPages::Step1FieldsFilterTyping()
     // Backspace passes every filter.
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text(), kept.chopped(1));
-    QVERIFY(p.Session().ProjectModified());
+    QVERIFY(p.Session().ProjectStatus().ProjectModified());
     const QString fields[] = {"ProjectFor", "ContactFor", "TitleFor", "CompanyFor", "AddressFor",
                               "CityFor", "StateFor", "ZipFor", "CountryFor", "AreaCodeFor",
                               "TelFor", "FaxFor", "EmailFor"};
     const int index = int(std::find(std::begin(fields), std::end(fields), field) - std::begin(fields));
-    QCOMPARE(p.Session().Step1Text(static_cast<TStep1Field>(index)), kept.chopped(1));
+    QCOMPARE(p.Session().Step1Form().Step1Text(static_cast<TStep1Field>(index)), kept.chopped(1));
 }
 
 void TestStepPages::ClearEmptiesTheCustomerFieldsButNotTheProjectName()
 {
     TProgram p;
     QVERIFY(p.Open(QStringLiteral("single-fan.DRLX5KProj")));
-    const QString name = p.Session().Step1Text(TStep1Field::Project);
+    const QString name = p.Session().Step1Form().Step1Text(TStep1Field::Project);
     QVERIFY(!name.isEmpty());
     QCOMPARE(p.Find<QLineEdit>(QStringLiteral("ProjectFor"))->text(), name);
     QCOMPARE(p.Find<QLineEdit>(QStringLiteral("ContactFor"))->text(), QStringLiteral("Dana Whitfield"));
@@ -259,7 +259,7 @@ void TestStepPages::ClearEmptiesTheCustomerFieldsButNotTheProjectName()
     for (const QLineEdit* edit : edits)
         QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
     QCOMPARE(p.Find<QLineEdit>(QStringLiteral("ProjectFor"))->text(), name);
-    QVERIFY(p.Session().ProjectModified());
+    QVERIFY(p.Session().ProjectStatus().ProjectModified());
 }
 
 void TestStepPages::EditContactInformationShowsTheSetupOnItsReportPage()
@@ -299,7 +299,7 @@ void TestStepPages::AddingASystemOnTheOverview()
 {
     TProgram p;
     QVERIFY(p.Open(QStringLiteral("plant.DRLX5KProj")));
-    const int systems = p.Session().SystemCount();
+    const int systems = p.Session().ProjectStatus().SystemCount();
     QVERIFY(systems > 1);
     p.ClickTab(Step3);
     QCOMPARE(p.ShownPage(), int(Step3));
@@ -316,12 +316,12 @@ void TestStepPages::AddingASystemOnTheOverview()
     QVERIFY(p.Click(QStringLiteral("btnStp3_EditSyst_AddGoBack")));
     QCOMPARE(p.ShownStep3View(), QStringLiteral("pnlStp3_ProjMgmt"));
     QCOMPARE(p.ShownBar(), QStringLiteral("pnlStepBar"));
-    QCOMPARE(p.Session().SystemCount(), systems);
+    QCOMPARE(p.Session().ProjectStatus().SystemCount(), systems);
 
     // The add bar's "&Add System" stores the editor as a new system.
     QVERIFY(p.Click(QStringLiteral("btnStp3_ProjMgmt_AddSyst")));
     QVERIFY(p.Click(QStringLiteral("btnStp3_EditSyst_AddSyst")));
-    QCOMPARE(p.Session().SystemCount(), systems + 1);
+    QCOMPARE(p.Session().ProjectStatus().SystemCount(), systems + 1);
     QCOMPARE(p.ShownStep3View(), QStringLiteral("pnlStp3_ProjMgmt"));
     QCOMPARE(p.Find<QLabel>(QStringLiteral("lblStp3_ProjMgmt_SystCntr"))->text(),
              QStringLiteral("Number of systems currently defined in this project: %1").arg(systems + 1));
@@ -344,7 +344,7 @@ void TestStepPages::TheOverviewButtonsWorkOnTheSelectedSystem()
     TProgram p;
     QVERIFY(p.Open(QStringLiteral("plant.DRLX5KProj")));
     p.ClickTab(Step3);
-    const int systems = p.Session().SystemCount();
+    const int systems = p.Session().ProjectStatus().SystemCount();
     QVERIFY(p.model->Tree().SelectSystemNode(1));
     const QString first = p.model->Tree().GetSystemTitle(1);
 
@@ -361,7 +361,7 @@ void TestStepPages::TheOverviewButtonsWorkOnTheSelectedSystem()
     p.dialogs.QueueAnswers({TSessionButton::Yes});
     QVERIFY(p.Click(QStringLiteral("btnStp3_ProjMgmt_RemvSyst")));
     QCOMPARE(p.dialogs.Shown().back().Text, DeleteSystemText);
-    QCOMPARE(p.Session().SystemCount(), systems - 1);
+    QCOMPARE(p.Session().ProjectStatus().SystemCount(), systems - 1);
 
     // "&System Calculation": Step 4's calculation view of the selected system.
     QVERIFY(p.model->Tree().SelectSystemNode(1));
@@ -407,7 +407,7 @@ void TestStepPages::ATabChangeWithAnInvalidDutyCycleStaysOnStep3()
     p.dialogs.QueueAnswers({TSessionButton::Ok});
     p.ClickTab(Step4);
     QCOMPARE(p.ShownPage(), int(Step3));
-    QCOMPARE(p.Session().Page(), Step3);
+    QCOMPARE(p.Session().Steps().Page(), Step3);
     QCOMPARE(p.dialogs.Shown().size(), std::size_t(1));
     QCOMPARE(p.dialogs.Shown()[0].Text, TotalDutyCycleMessage + QStringLiteral("107%"));
 
@@ -439,14 +439,14 @@ void TestStepPages::Step4OverviewFollowsTheProjectType()
     p.ClickTab(Step4);
     QCOMPARE(p.ShownPage(), int(Step4));
     QCOMPARE(p.Find<QLabel>(QStringLiteral("lblStp4_Over_ProjName"))->text(),
-             p.Session().Step1Text(TStep1Field::Project));
+             p.Session().Step1Form().Step1Text(TStep1Field::Project));
     QCOMPARE(p.Find(QStringLiteral("btnStp4_Over_ProjPayb"))->isVisible(), multi);
     for (const char* chart : {"btnStp4_Over_DutyCycl", "btnStp4_Over_Payb", "btnStp4_Over_PowrReqd",
                               "btnStp4_Over_EnrgUsag", "btnStp4_Over_EnrgSavn", "btnStp4_Over_Co2Emsn"})
         QCOMPARE(p.Find(QLatin1String(chart))->isVisible(), !multi);
     auto* defined = p.Find<QComboBox>(QStringLiteral("cboStp4_Over_DefdSyst"));
     QCOMPARE(defined->isVisible(), multi);
-    QCOMPARE(defined->count(), p.Session().SystemCount());
+    QCOMPARE(defined->count(), p.Session().ProjectStatus().SystemCount());
 
     // A chart shows the graph view over the pages; its "&Go Back" returns.
     QVERIFY(p.Click(multi ? QStringLiteral("btnStp4_Over_ProjPayb") : QStringLiteral("btnStp4_Over_EnrgSavn")));
@@ -466,7 +466,7 @@ void TestStepPages::Step4OverviewFollowsTheProjectType()
         defined->setFocus();
         QTest::keyClick(defined, Qt::Key_Home);
         QCOMPARE(defined->currentIndex(), 0);
-        QCOMPARE(p.Session().CurrentSystemIndex(), defined->currentData().toInt());
+        QCOMPARE(p.Session().ProjectStatus().CurrentSystemIndex(), defined->currentData().toInt());
         // The chosen system was calculated: its name is the result's.
         QCOMPARE(p.model->Results().Cells.Text(91), defined->currentText());
     }

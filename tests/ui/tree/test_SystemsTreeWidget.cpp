@@ -68,10 +68,10 @@ struct TProgram {
         });
         unansweredBoxes.start(50);
         model.Globals().ProgramFolder = dir.path();
-        model.Session().FirstDisplay({});
+        model.Session().LifeCycle().FirstDisplay({});
         tree.resize(320, 400);
         tree.show();
-        opened = model.Session().OpenProjectFile(Plant, false);
+        opened = model.Session().LifeCycle().OpenProjectFile(Plant, false);
     }
     TProjectSession& Session() { return model.Session(); }
     const TWexTreeModel& Plain() { return model.Tree().Tree(); }
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(selected, pictures);
 
         // A widget made after the project opened shows the same.
-        TSystemsTreeWidget late(p->model.Tree(), p->Session());
+        TSystemsTreeWidget late(p->model.Tree(), p->Session().Systems());
         late.resize(320, 400);
         late.show();
         QVERIFY(QTest::qWaitForWindowExposed(&late));
@@ -229,7 +229,7 @@ private slots:
         const QPersistentModelIndex fan(Row(p->tree, "Boiler ID fan"));
 
         // New texts change the rows in place.
-        p->Session().ProjectNameChanged(QStringLiteral("Boiler house"));
+        p->Session().Step1Form().ProjectNameChanged(QStringLiteral("Boiler house"));
         p->model.Globals().ProjectAnalysis.Items(2)->SetApplication_Description("FD fan 2");
         QVERIFY(p->model.Tree().UpdateSystemNode(2));
         QCOMPARE(Shown(p->tree).at(0), QStringLiteral("Boiler house"));
@@ -247,9 +247,9 @@ private slots:
         QCOMPARE(Mismatch(p->tree, p->Plain()), QString());
 
         // A system added by the session appears, selected.
-        p->Session().AddSystemClick();
-        QVERIFY(p->Session().AddSystem());
-        QCOMPARE(p->Session().SystemCount(), 6);
+        p->Session().Systems().AddSystemClick();
+        QVERIFY(p->Session().Systems().AddSystem());
+        QCOMPARE(p->Session().ProjectStatus().SystemCount(), 6);
         QCOMPARE(Shown(p->tree).size(), PlantShown.size() + 1);
         QCOMPARE(p->tree.currentIndex().data().toString(), p->model.Tree().GetSystemTitle(6));
         QCOMPARE(Mismatch(p->tree, p->Plain()), QString());
@@ -262,18 +262,18 @@ private slots:
     {
         QSignalSpy changed(&p->tree, &TSystemsTreeWidget::Changed);
         Click(p->tree, "Feed-water pump");
-        QCOMPARE(p->Session().CurrentSystemIndex(), 3);
+        QCOMPARE(p->Session().ProjectStatus().CurrentSystemIndex(), 3);
         QCOMPARE(p->model.Tree().Overview().VisibleTabs, (TWexVisibleTabs{stMainSystemData, stDutyCycleData}));
         QCOMPARE(changed.count(), 1);
 
         Click(p->tree, "Pump Systems");
-        QCOMPARE(p->Session().CurrentSystemIndex(), -1);
+        QCOMPARE(p->Session().ProjectStatus().CurrentSystemIndex(), -1);
         QCOMPARE(p->model.Tree().Overview().ApplicationTabCaption, QStringLiteral("Pump Systems"));
 
         QTest::keyClick(p->tree.viewport(), Qt::Key_Down);
-        QCOMPARE(p->Session().CurrentSystemIndex(), 3);
+        QCOMPARE(p->Session().ProjectStatus().CurrentSystemIndex(), 3);
         QTest::keyClick(p->tree.viewport(), Qt::Key_Down);
-        QCOMPARE(p->Session().CurrentSystemIndex(), 4);
+        QCOMPARE(p->Session().ProjectStatus().CurrentSystemIndex(), 4);
         QCOMPARE(p->model.Tree().DefinedSystems().ItemIndex, 3);
 
         Click(p->tree, "Mill utilities energy study");
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(Shown(p->tree), shown);
         QCOMPARE(Mismatch(p->tree, p->Plain()), QString());
         QCOMPARE(p->tree.currentIndex().data().toString(), from);
-        QCOMPARE(p->Session().CurrentSystemIndex(), selectedSystem);
+        QCOMPARE(p->Session().ProjectStatus().CurrentSystemIndex(), selectedSystem);
         // Once for the press, which selected the dragged system, once for the drop.
         QCOMPARE(changed.count(), 2);
         const std::vector<int32_t>& order = p->model.Tree().BuildReportOrder();
@@ -392,10 +392,10 @@ private slots:
     {
         QSignalSpy changed(&p->tree, &TSystemsTreeWidget::Changed);
         QTest::mouseDClick(p->tree.viewport(), Qt::LeftButton, {}, At(p->tree, "Cooling water pump"));
-        QCOMPARE(p->Session().CurrentSystemIndex(), 4);
+        QCOMPARE(p->Session().ProjectStatus().CurrentSystemIndex(), 4);
         QVERIFY(p->Session().State().EDIT_SYSTEM);
-        QCOMPARE(p->Session().Step3View(), TStep3View::Editor);
-        QCOMPARE(p->Session().ButtonBar(), TButtonBar::UpdateSystem);
+        QCOMPARE(p->Session().Steps().Step3View(), TStep3View::Editor);
+        QCOMPARE(p->Session().Steps().ButtonBar(), TButtonBar::UpdateSystem);
         QCOMPARE(p->model.Fields().SystemIndentification.Text, QStringLiteral("Cooling water pump"));
         // The first click selected the system, the second edited it.
         QCOMPARE(changed.count(), 2);
@@ -404,9 +404,9 @@ private slots:
     void DoubleClickWithoutASystemDoesNothing()
     {
         QTest::mouseDClick(p->tree.viewport(), Qt::LeftButton, {}, At(p->tree, "Mill utilities energy study"));
-        QCOMPARE(p->Session().CurrentSystemIndex(), -1);
+        QCOMPARE(p->Session().ProjectStatus().CurrentSystemIndex(), -1);
         QVERIFY(!p->Session().State().EDIT_SYSTEM);
-        QCOMPARE(p->Session().Step3View(), TStep3View::Overview);
+        QCOMPARE(p->Session().Steps().Step3View(), TStep3View::Overview);
         QVERIFY(p->dialogs.Shown().empty());
         // A double-click would fold a node away; the root stays open.
         QVERIFY(p->tree.isExpanded(Row(p->tree, "Mill utilities energy study")));
@@ -459,13 +459,13 @@ private slots:
         if (!message.isEmpty())
             QCOMPARE(p->dialogs.Shown().front().Text, message);
         QCOMPARE(p->Session().State().EDIT_SYSTEM, editSystem);
-        QCOMPARE(p->Session().Step3View() == TStep3View::Editor, editorShown);
-        QCOMPARE(int(p->Session().Page()), page);
-        QCOMPARE(p->Session().SystemCount(), systems);
+        QCOMPARE(p->Session().Steps().Step3View() == TStep3View::Editor, editorShown);
+        QCOMPARE(int(p->Session().Steps().Page()), page);
+        QCOMPARE(p->Session().ProjectStatus().SystemCount(), systems);
         if (command == QLatin1String("Edit System") && editSystem)
             QCOMPARE(p->model.Fields().SystemIndentification.Text, row);
         if (command == QLatin1String("System Calculation"))
-            QCOMPARE(p->Session().Step4View(), TStep4View::SystemCalculation);
+            QCOMPARE(p->Session().Steps().Step4View(), TStep4View::SystemCalculation);
         QCOMPARE(Mismatch(p->tree, p->Plain()), QString());
     }
 
@@ -478,13 +478,13 @@ private slots:
             p->dialogs.QueueAnswers({TSessionButton::Yes});
             RunFromMenu(p->tree, system, QStringLiteral("Remove System"));
             expected.removeAll("    " + system);
-            if (p->Session().SystemCount() > 0) {
+            if (p->Session().ProjectStatus().SystemCount() > 0) {
                 // A category without systems stays until the last system goes.
                 QCOMPARE(Shown(p->tree), expected);
             }
             QCOMPARE(Mismatch(p->tree, p->Plain()), QString());
         }
-        QCOMPARE(p->Session().SystemCount(), 0);
+        QCOMPARE(p->Session().ProjectStatus().SystemCount(), 0);
         QCOMPARE(Shown(p->tree), (QStringList{"Mill utilities energy study", "  No Systems Defined"}));
         QCOMPARE(Row(p->tree, "No Systems Defined").data(TWexTreeItemModel::PictureRole).toString(),
                  QStringLiteral("tree-fan"));

@@ -43,8 +43,8 @@ int main(int argc, char** argv)
     TNoAppSelect appSelect;
     TProgramModel model(QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, files, appSelect});
     model.Globals().ProgramFolder = dir.path();
-    model.Session().FirstDisplay({});
-    if (!model.Session().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false))
+    model.Session().LifeCycle().FirstDisplay({});
+    if (!model.Session().LifeCycle().OpenProjectFile(QStringLiteral(DORLIX_DATA_DIR "/examples/plant.DRLX5KProj"), false))
         return 1;
 
     TSystemsTreeWidget tree(model);
@@ -89,9 +89,9 @@ int main(int argc, char** argv)
     ok &= Save(tree.ContextMenu(), folder + QStringLiteral("/systems-tree-menu.png"));
     tree.ContextMenu().hide();
 
-    for (int left = model.Session().SystemCount(); left > 0; --left) {
+    for (int left = model.Session().ProjectStatus().SystemCount(); left > 0; --left) {
         dialogs.QueueAnswers({TSessionButton::Yes});
-        model.Session().RemoveSelectedSystem();
+        model.Session().Systems().RemoveSelectedSystem();
         if (left > 1)
             model.Tree().SelectSystemNode(1);
     }

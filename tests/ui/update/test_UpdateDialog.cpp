@@ -24,6 +24,11 @@
 
 namespace {
 
+// The sections of the update settings, as the store files of every release hold them.
+const QString UpdateNotificationSection = u"AutomaticUpdate\\UpdateNotification"_qs;
+const QString ProxySettingsSection = u"AutomaticUpdate\\ProxySettings"_qs;
+const QString UpdateServerSection = u"AutomaticUpdate\\Server"_qs;
+
 void Shoot(QWidget& widget, const QString& name)
 {
     const QString folder = qEnvironmentVariable("UPDATE_SHOTS");
@@ -308,7 +313,7 @@ private slots:
     {
         TUpdateWindow w(*m_site, true, false);
         w.Form().FirstDisplay({});
-        w.Form().Session().ShowDocumentation();
+        w.Form().Session().Views().ShowDocumentation();
         w.Form().RefreshFromSession();
         w.Form().ShowBackstage(true);
         QVERIFY(w.Form().BackstageVisible());
@@ -316,7 +321,7 @@ private slots:
         WhenModal([&](QDialog& d) {
             QCOMPARE(CurrentPage(d), u"tsCheck"_qs);
             QVERIFY(!w.Form().BackstageVisible());
-            QVERIFY(!w.Form().Session().DocumentationVisible());
+            QVERIFY(!w.Form().Session().Views().DocumentationVisible());
             QTest::keyClick(&d, Qt::Key_Escape);
             QVERIFY(!d.isVisible());
             done = true;
@@ -350,7 +355,7 @@ private slots:
             Get<QAbstractButton>(setup, "OK").click();
             done = true;
         });
-        w.window.Session().ProgramSetup();
+        w.window.Session().SetupCommands().ProgramSetup();
         QVERIFY(done);
         QCOMPARE(w.Stored(UpdateNotificationSection, "UpdateNotification"), u"1"_qs);
         QVERIFY(w.Form().AutoUpdate().AUU_CheckForUpdateFlag());
