@@ -165,8 +165,13 @@ std::optional<double> DiscountedPayback(const std::vector<double>& cashFlows, co
 
 TWexEconomicResults CalculateEconomics(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs)
 {
+    return CalculateEconomics(figures, inputs, TWexEconomicYears(inputs));
+}
+
+TWexEconomicResults CalculateEconomics(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs,
+                                       const TWexEconomicYears& years)
+{
     TWexEconomicResults r;
-    const TWexEconomicYears years(inputs);
     r.CashFlows = EconomicCashFlows(figures, inputs, years);
     r.NetPresentValue = NetPresentValue(r.CashFlows, inputs.DiscountRate);
     r.RatesOfReturn = RatesOfReturn(r.CashFlows);

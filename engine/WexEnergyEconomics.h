@@ -83,3 +83,6 @@ std::optional<double> DiscountedPayback(const std::vector<double>& cashFlows, do
 std::optional<double> DiscountedPayback(const std::vector<double>& cashFlows, const TWexEconomicYears& years);
 
 TWexEconomicResults CalculateEconomics(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs);
+// The same with the years of the inputs worked out (for many figures at once).
+TWexEconomicResults CalculateEconomics(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs,
+                                       const TWexEconomicYears& years);

@@ -69,6 +69,7 @@ TWexProjectEconomics CalculateProjectEconomics(TWexEnergyProjectAnalysis& projec
 {
     TWexProjectEconomics e;
     e.Inputs = inputs;
+    const TWexEconomicYears years(inputs);
     for (const int32_t slot : slots) {
         if (!project.IsValidSystemIndex(slot))
             continue;
@@ -77,10 +78,10 @@ TWexProjectEconomics CalculateProjectEconomics(TWexEnergyProjectAnalysis& projec
         row.Slot = slot;
         row.Description = s.GetApplication_Description();
         row.Figures = EconomicFigures(s);
-        row.Results = CalculateEconomics(row.Figures, inputs);
+        row.Results = CalculateEconomics(row.Figures, inputs, years);
     }
     e.Project.Figures = ProjectEconomicFigures(project);
-    e.Project.Results = CalculateEconomics(e.Project.Figures, inputs);
+    e.Project.Results = CalculateEconomics(e.Project.Figures, inputs, years);
     return e;
 }
 
