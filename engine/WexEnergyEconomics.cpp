@@ -75,12 +75,19 @@ std::vector<double> EconomicCashFlows(const TWexEconomicFigures& figures, const 
                                       const TWexEconomicYears& years)
 {
     std::vector<double> flows;
+    EconomicCashFlows(figures, inputs, years, flows);
+    return flows;
+}
+
+void EconomicCashFlows(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs,
+                       const TWexEconomicYears& years, std::vector<double>& flows)
+{
+    flows.clear();
     flows.reserve(years.PriceGrowth.size() + 1);
     flows.push_back(figures.OneTimeRebates - figures.InstalledCost);
     const double savings = figures.EnergyCostSaved + figures.DemandCostSaved;
     for (const double growth : years.PriceGrowth)
         flows.push_back(savings * growth + figures.YearlyRebates - inputs.MaintenanceDifference);
-    return flows;
 }
 
 double NetPresentValue(const std::vector<double>& cashFlows, double rate)

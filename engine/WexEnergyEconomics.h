@@ -69,6 +69,9 @@ struct TWexEconomicYears {
 std::vector<double> EconomicCashFlows(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs);
 std::vector<double> EconomicCashFlows(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs,
                                       const TWexEconomicYears& years);
+// The same into flows (its room kept from one system to the next).
+void EconomicCashFlows(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs,
+                       const TWexEconomicYears& years, std::vector<double>& flows);
 
 double NetPresentValue(const std::vector<double>& cashFlows, double rate);
 

@@ -28,13 +28,20 @@ TWexEconomicFigures FiguresOf(Analysis& a)
     return f;
 }
 
-TWexSensitivityOutcome OutcomeOf(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs,
-                                 const TWexEconomicYears& years)
-{
+// The cash flows of one figure at a time, in room kept for the next.
+struct TOutcomes {
+    explicit TOutcomes(const TWexEconomicInputs& inputs) : Inputs(inputs), Years(inputs) {}
+    const TWexEconomicInputs& Inputs;
+    TWexEconomicYears Years;
+    std::vector<double> Flows;
+
     // Only the two figures asked for: no rate of return, no levelised costs.
-    const std::vector<double> flows = EconomicCashFlows(figures, inputs, years);
-    return {DiscountedPayback(flows, years), NetPresentValue(flows, inputs.DiscountRate)};
-}
+    TWexSensitivityOutcome operator()(const TWexEconomicFigures& figures)
+    {
+        EconomicCashFlows(figures, Inputs, Years, Flows);
+        return {DiscountedPayback(Flows, Years), NetPresentValue(Flows, Inputs.DiscountRate)};
+    }
+};
 
 std::vector<int32_t> SlotsInUse(const TWexEnergyProjectAnalysis& project)
 {
@@ -89,8 +96,10 @@ void ShiftDutyCycle(TWexEnergySystem& system, bool towardFullFlow)
 {
     std::array<int, FlowPercentHigh> order{}; // points from the highest flow to the lowest
     std::iota(order.begin(), order.end(), FlowPercentLow);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return system.GetFlow_Percent(a) > system.GetFlow_Percent(b); });
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const auto flowA = system.GetFlow_Percent(a), flowB = system.GetFlow_Percent(b);
+        return flowA > flowB || (flowA == flowB && a < b); // equal flows in point order
+    });
     if (!towardFullFlow)
         std::reverse(order.begin(), order.end());
     // Now each point's time moves to the one before it in the order.
@@ -234,7 +243,7 @@ TWexProjectSensitivities CalculateSensitivities(TWexEnergyProjectAnalysis& proje
                                                 const TWexEconomicInputs& inputs)
 {
     constexpr std::size_t factors = SensitivityFactors.size();
-    const TWexEconomicYears years(inputs);
+    TOutcomes outcome(inputs);
     const std::vector<int32_t> inUse = SlotsInUse(project);
     // Per slot its outcomes; per variant the project's figures, summed.
     std::vector<TWexSystemSensitivity> bySlot(inUse.size() + 1);
@@ -250,12 +259,12 @@ TWexProjectSensitivities CalculateSensitivities(TWexEnergyProjectAnalysis& proje
         TWexEnergySystemAnalysis& original = *project.Items(slot);
         TWexSystemSensitivity& s = bySlot[static_cast<std::size_t>(slot)];
         s.Slot = slot;
-        s.Base = OutcomeOf(EconomicFigures(original), inputs, years);
+        s.Base = outcome(EconomicFigures(original));
         for (std::size_t f = 0; f < factors; ++f) {
             s.Factors[f].Factor = SensitivityFactors[f];
             const std::array<TWexEconomicFigures, 2> figures = SensitivityFigures(original, SensitivityFactors[f], scratch);
-            s.Factors[f].Low = OutcomeOf(figures[0], inputs, years);
-            s.Factors[f].High = OutcomeOf(figures[1], inputs, years);
+            s.Factors[f].Low = outcome(figures[0]);
+            s.Factors[f].High = outcome(figures[1]);
             projectFigures[f][0] += figures[0];
             projectFigures[f][1] += figures[1];
         }
@@ -265,11 +274,11 @@ TWexProjectSensitivities CalculateSensitivities(TWexEnergyProjectAnalysis& proje
     for (const int32_t slot : slots)
         if (project.IsValidSystemIndex(slot))
             result.Systems.push_back(bySlot[static_cast<std::size_t>(slot)]);
-    result.Project.Base = OutcomeOf(ProjectEconomicFigures(project), inputs, years);
+    result.Project.Base = outcome(ProjectEconomicFigures(project));
     for (std::size_t f = 0; f < factors; ++f) {
         result.Project.Factors[f].Factor = SensitivityFactors[f];
-        result.Project.Factors[f].Low = OutcomeOf(projectFigures[f][0], inputs, years);
-        result.Project.Factors[f].High = OutcomeOf(projectFigures[f][1], inputs, years);
+        result.Project.Factors[f].Low = outcome(projectFigures[f][0]);
+        result.Project.Factors[f].High = outcome(projectFigures[f][1]);
     }
     return result;
 }
