@@ -58,6 +58,14 @@ void KeepFocusChainTogether(QWidget& view, const QWidget* last = nullptr)
         QWidget::setTabOrder(first[i - 1], first[i]);
 }
 
+// Enter presses the focused button, as Space does (outside a dialog a
+// button answers Enter only when it is an auto-default one).
+void AnswerEnter(QWidget& view)
+{
+    for (QPushButton* button : view.findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+}
+
 } // namespace
 
 TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
@@ -99,9 +107,7 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_views->addWidget(m_documentation);
     m_views->addWidget(m_introduction);
     m_views->addWidget(m_stepPages);
-    m_backstage = new TBackstage(*m_model, m_client);
     m_client->addWidget(m_views);
-    m_client->addWidget(m_backstage);
     layout->addWidget(m_client, 1);
 
     m_projectInfo = new TProjectInfo(this);
@@ -145,10 +151,7 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     for (const char* page : {"Step1", "Step2", "Step3", "Step4", "Step5"})
         if (auto* view = findChild<QWidget*>(QLatin1String(page)))
             KeepFocusChainTogether(*view, findChild<QWidget*>(QStringLiteral("pnlStp3_EditSyst_DutyCycl")));
-    // Enter presses the focused button, as Space does (outside a dialog a
-    // button answers Enter only when it is an auto-default one).
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(true);
+    AnswerEnter(*this);
     RefreshFromSession();
 }
 
@@ -187,27 +190,10 @@ void TFanForm::ConnectCommands()
     shortcut(QKeySequence::New, [&s] { s.LifeCycle().NewProject(); });
     shortcut(QKeySequence::Open, [&s] { s.LifeCycle().OpenProject(); });
     shortcut(QKeySequence::Save, [&s] { s.LifeCycle().SaveProject(); });
-    connect(m_ribbon, &TRibbon::FileClicked, this, [this] {
-        if (BackstageVisible())
-            m_backstage->CloseBackstage();
-        else
-            m_backstage->ShowBackstage();
-    });
-    connect(m_backstage, &TBackstage::Shown, this, [this] {
-        m_client->setCurrentWidget(m_backstage);
-        RefreshFromSession();
-    });
-    connect(m_backstage, &TBackstage::Closed, this, [this] {
-        m_client->setCurrentWidget(m_views);
-        RefreshFromSession();
-    });
-    connect(m_backstage, &TBackstage::SessionChanged, this, &TFanForm::RefreshFromSession);
+    connect(m_ribbon, &TRibbon::FileClicked, this, [this] { ShowBackstage(!BackstageVisible()); });
     connect(m_reportPage, &TFinalReportPage::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_stepPages, &TStepPages::PrintReportRequested, m_reportPage, &TFinalReportPage::PrintReport);
-    connect(m_backstage, &TBackstage::ExitRequested, this, &QWidget::close);
     const TLinkActions& links = m_model->Links();
-    connect(m_backstage, &TBackstage::LinkClicked, this, [&links](const QString& url) { links.OpenAddress(url); });
-    connect(m_backstage, &TBackstage::FeedbackClicked, this, [&links] { links.SubmitFeedback(); });
     connect(m_mainMenu, &TMainMenuView::FeedbackClicked, this, [&links] { links.SubmitFeedback(); });
     connect(m_mainMenu, &TMainMenuView::DocumentationClicked, this, [this, &s] { Run([&] { s.Views().ShowDocumentation(); }); });
     connect(m_ribbon, &TRibbon::ProductLiteratureClicked, this, [this, &s] { Run([&] { s.Views().ShowDocumentation(); }); });
@@ -243,7 +229,6 @@ void TFanForm::ConnectCommands()
     connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.LifeCycle().ActiveProject(); }); });
 
     connect(m_ribbon, &TRibbon::CheckForUpdateClicked, this, &TFanForm::CheckForUpdateClicked);
-    connect(m_backstage, &TBackstage::CheckForUpdateClicked, this, &TFanForm::CheckForUpdateClicked);
     connect(m_status, &TStatusBarView::UpdateNoticeClicked, this, &TFanForm::CheckForUpdateClicked);
     connect(m_updateNotice, &TUpdateNotice::Changed, this, &TFanForm::ShowUpdateNotice);
     connect(m_autoUpdate, &TAutoUpdate::StartupCheckFinished, this, [this](bool available) {
@@ -286,7 +271,6 @@ void TFanForm::ConnectHelp()
 {
     const auto topic = [this](const QString& name) { return [this, name] { GetHelp(name); }; };
     connect(m_ribbon, &TRibbon::HelpClicked, this, topic(HelpTopics::HelpContents));
-    connect(m_backstage, &TBackstage::ProgramHelpClicked, this, topic(HelpTopics::HelpContents));
     connect(m_introduction, &TIntroductionView::HelpClicked, this, topic(HelpTopics::NewProject));
     connect(m_stepPages, &TStepPages::HelpRequested, this,
             [this] { GetHelp(HelpTopics::ForStepPage(Session().Steps().Page())); });
@@ -406,15 +390,41 @@ void TFanForm::RefreshFromSession()
     }
 }
 
+TBackstage& TFanForm::Backstage()
+{
+    if (m_backstage)
+        return *m_backstage;
+    // Built when first asked for: no start of the program shows it.
+    m_backstage = new TBackstage(*m_model, m_client);
+    m_client->addWidget(m_backstage);
+    connect(m_backstage, &TBackstage::Shown, this, [this] {
+        m_client->setCurrentWidget(m_backstage);
+        RefreshFromSession();
+    });
+    connect(m_backstage, &TBackstage::Closed, this, [this] {
+        m_client->setCurrentWidget(m_views);
+        RefreshFromSession();
+    });
+    connect(m_backstage, &TBackstage::SessionChanged, this, &TFanForm::RefreshFromSession);
+    connect(m_backstage, &TBackstage::ExitRequested, this, &QWidget::close);
+    const TLinkActions& links = m_model->Links();
+    connect(m_backstage, &TBackstage::LinkClicked, this, [&links](const QString& url) { links.OpenAddress(url); });
+    connect(m_backstage, &TBackstage::FeedbackClicked, this, [&links] { links.SubmitFeedback(); });
+    connect(m_backstage, &TBackstage::CheckForUpdateClicked, this, &TFanForm::CheckForUpdateClicked);
+    connect(m_backstage, &TBackstage::ProgramHelpClicked, this, [this] { GetHelp(HelpTopics::HelpContents); });
+    AnswerEnter(*m_backstage);
+    return *m_backstage;
+}
+
 bool TFanForm::BackstageVisible() const
 {
-    return m_client->currentWidget() == m_backstage;
+    return m_backstage && m_client->currentWidget() == m_backstage;
 }
 
 void TFanForm::ShowBackstage(bool show)
 {
     if (show)
-        m_backstage->ShowBackstage();
+        Backstage().ShowBackstage();
     else if (BackstageVisible())
         m_backstage->CloseBackstage();
 }

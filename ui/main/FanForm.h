@@ -77,7 +77,8 @@ public:
     TStepPages& StepPages() { return *m_stepPages; }
     TSystemEditorPage& SystemEditor() { return *m_systemEditor; }
     TSystemsTreeWidget& SystemsTree() { return *m_tree; }
-    TBackstage& Backstage() { return *m_backstage; }
+    // Made on first use.
+    TBackstage& Backstage();
     TAutoUpdate& AutoUpdate() { return *m_autoUpdate; }
     TUpdateAvailableDialog& UpdateDialog() { return *m_updateDialog; }
     const TUpdateNotice& UpdateNotice() const { return *m_updateNotice; }
@@ -113,7 +114,7 @@ private:
     std::unique_ptr<TProgramModel> m_model;
     TRibbon* m_ribbon = nullptr;
     QStackedWidget* m_client = nullptr; // the backstage over the views
-    TBackstage* m_backstage = nullptr;
+    TBackstage* m_backstage = nullptr; // until first shown
     QStackedWidget* m_views = nullptr;
     TMainMenuView* m_mainMenu = nullptr;
     TDocumentationPanel* m_documentation = nullptr; // over the main menu while the session shows it
