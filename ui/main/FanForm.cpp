@@ -96,7 +96,6 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_tree = new TSystemsTreeWidget(*m_model);
     m_stepPages->SetSystemsTree(m_tree);
     m_utilityPage = new TUtilityPage(*m_model, m_stepPages->UtilityPage());
-    m_systemEditor = new TSystemEditorPage(*m_model, m_stepPages->SystemEditor());
     m_systemOverview = new TSystemOverview(*m_model, m_stepPages->MainSystemData(), m_stepPages->DutyCycleData());
     m_step4Results = new TStep4Results(*m_model, m_stepPages->Step4Results());
     m_economics = new TEconomicsView(*m_model, m_parts.Dialogs, m_parts.FileDialogs, m_stepPages->Step4Results());
@@ -146,11 +145,8 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_help->SetChmFile(QStringLiteral("DORLIX5K"));
     ConnectCommands();
     ConnectHelp();
-    // Tab walks a page's own fields before it leaves the page: views built
-    // into a page after the window's bars would otherwise come after them.
     for (const char* page : {"Step1", "Step2", "Step3", "Step4", "Step5"})
-        if (auto* view = findChild<QWidget*>(QLatin1String(page)))
-            KeepFocusChainTogether(*view, findChild<QWidget*>(QStringLiteral("pnlStp3_EditSyst_DutyCycl")));
+        KeepPageFocusChain(QLatin1String(page));
     AnswerEnter(*this);
     RefreshFromSession();
 }
@@ -212,15 +208,7 @@ void TFanForm::ConnectCommands()
     connect(m_stepPages, &TStepPages::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_tree, &TSystemsTreeWidget::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_utilityPage, &TUtilityPage::Changed, this, &TFanForm::RefreshFromSession);
-    connect(m_systemEditor, &TSystemEditorPage::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_stepPages, &TStepPages::CalculatorRequested, this, &TFanForm::CalculatorClicked);
-    // Nothing shows without a drive selected; the editor has said why.
-    connect(m_systemEditor, &TSystemEditorPage::DriveInformationRequested, this,
-            [this] { m_driveInformation->ShowDriveInfo(); });
-    connect(m_systemEditor, &TSystemEditorPage::DutyCycleImportRequested, this, [this] {
-        if (RunDutyCycleImport(*m_model, m_parts.FileDialogs, m_parts.Dialogs, this))
-            RefreshFromSession();
-    });
     for (TResultLabelsView* view : std::initializer_list<TResultLabelsView*>{m_step4Results, m_systemCalculation})
         connect(view, &TResultLabelsView::FigureTraceRequested, this, [this, view](int cell) {
             ShowComputationTrace(*m_model, m_parts.Dialogs, m_parts.FileDialogs, view->TracedCells(), cell, this);
@@ -375,7 +363,9 @@ void TFanForm::RefreshFromSession()
     m_introduction->SetShowIntroduction(m_model->Globals().Options.ShowIntroScreen);
     m_stepPages->Refresh();
     m_utilityPage->Refresh();
-    m_systemEditor->Refresh();
+    // The editor is made when Step 3 first shows it.
+    if (m_systemEditor || m_stepPages->SystemEditor()->isVisibleTo(this))
+        SystemEditor().Refresh();
     m_systemOverview->Refresh();
     m_step4Results->Refresh();
     m_economics->Refresh();
@@ -388,6 +378,35 @@ void TFanForm::RefreshFromSession()
         if (auto* field = findChild<QWidget*>(focus.Field); field && field->isVisible())
             field->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void TFanForm::KeepPageFocusChain(const QString& page)
+{
+    // Tab walks a page's own fields before it leaves the page: views built
+    // into a page after the window's bars would otherwise come after them.
+    if (auto* view = findChild<QWidget*>(page))
+        KeepFocusChainTogether(*view, findChild<QWidget*>(QStringLiteral("pnlStp3_EditSyst_DutyCycl")));
+}
+
+TSystemEditorPage& TFanForm::SystemEditor()
+{
+    if (m_systemEditor)
+        return *m_systemEditor;
+    // Built when first asked for: a start shows the main menu, and a
+    // project opened on the command line its first step.
+    m_systemEditor = new TSystemEditorPage(*m_model, m_stepPages->SystemEditor());
+    connect(m_systemEditor, &TSystemEditorPage::Changed, this, &TFanForm::RefreshFromSession);
+    // Nothing shows without a drive selected; the editor has said why.
+    connect(m_systemEditor, &TSystemEditorPage::DriveInformationRequested, this,
+            [this] { m_driveInformation->ShowDriveInfo(); });
+    connect(m_systemEditor, &TSystemEditorPage::DutyCycleImportRequested, this, [this] {
+        if (RunDutyCycleImport(*m_model, m_parts.FileDialogs, m_parts.Dialogs, this))
+            RefreshFromSession();
+    });
+    AnswerEnter(*m_systemEditor);
+    KeepPageFocusChain(QStringLiteral("Step3"));
+    m_systemEditor->show();
+    return *m_systemEditor;
 }
 
 TBackstage& TFanForm::Backstage()

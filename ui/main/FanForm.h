@@ -75,7 +75,8 @@ public:
     TCalculatorForm& Calculator() { return *m_calculator; }
     TDriveInformation& DriveInformation() { return *m_driveInformation; }
     TStepPages& StepPages() { return *m_stepPages; }
-    TSystemEditorPage& SystemEditor() { return *m_systemEditor; }
+    // Made on first use.
+    TSystemEditorPage& SystemEditor();
     TSystemsTreeWidget& SystemsTree() { return *m_tree; }
     // Made on first use.
     TBackstage& Backstage();
@@ -102,6 +103,7 @@ private:
     // A command of the session, then the views refreshed.
     template <typename Command> void Run(Command&& command);
     void ConnectCommands();
+    void KeepPageFocusChain(const QString& page);
     void ConnectHelp();
     void ShowProjectInformation();
     void CalculatorClicked();
@@ -122,7 +124,7 @@ private:
     TStepPages* m_stepPages = nullptr;
     TSystemsTreeWidget* m_tree = nullptr;
     TUtilityPage* m_utilityPage = nullptr;
-    TSystemEditorPage* m_systemEditor = nullptr;
+    TSystemEditorPage* m_systemEditor = nullptr; // until Step 3 first shows it
     TSystemOverview* m_systemOverview = nullptr;
     TStep4Results* m_step4Results = nullptr;
     TEconomicsView* m_economics = nullptr;
