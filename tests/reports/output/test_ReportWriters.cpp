@@ -26,6 +26,8 @@
 #include <cmath>
 #include <random>
 
+#include <unistd.h>
+
 namespace {
 
 // Qt Charts draws on a QApplication; one lives for the whole program.
@@ -453,9 +455,14 @@ TEST_F(ReportOutputTest, HtmlHoldsAPictureOnceAndPrintsItOnEveryPage)
     EXPECT_EQ(FileContent(html).count("data:image/png"), 2);
 
     const QString pdf = Path("Printed.pdf");
-    const TRun printed = RunTool("chromium", {"--headless", "--no-sandbox", "--disable-gpu", "--no-pdf-header-footer",
-                                              "--user-data-dir=" + Path("chromium"), "--print-to-pdf=" + pdf,
-                                              QUrl::fromLocalFile(html).toString()});
+    QStringList chromium{"--headless", "--disable-gpu", "--no-pdf-header-footer", "--no-first-run",
+                         "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                         "--disable-quic", "--user-data-dir=" + Path("chromium"), "--print-to-pdf=" + pdf,
+                         QUrl::fromLocalFile(html).toString()};
+    // Chromium will not start as root with its sandbox; a user keeps it.
+    if (geteuid() == 0)
+        chromium.prepend(QStringLiteral("--no-sandbox"));
+    const TRun printed = RunTool("chromium", chromium);
     ASSERT_EQ(printed.Exit, 0) << printed.Out.toStdString();
     const TRun info = RunTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.Out.contains(QRegularExpression(QStringLiteral("Pages: +3\n")))) << info.Out.toStdString();
