@@ -296,17 +296,13 @@ void TAutoUpdate::OnCheckEnded()
 
 void TAutoUpdate::OpenDialog()
 {
-    m_dialogOpen = true;
     emit Changed();
-    if (m_showDialog) {
+    if (m_showDialog)
         m_showDialog();
-        m_dialogOpen = false;
-    }
 }
 
 void TAutoUpdate::CloseDialog()
 {
-    m_dialogOpen = false;
     m_cancelEnabled = true;
     emit Changed();
     emit CloseRequested();

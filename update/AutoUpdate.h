@@ -136,7 +136,6 @@ public:
 
     // ---- the dialog's state ----
     TPage Page() const { return m_page; }
-    bool DialogOpen() const { return m_dialogOpen; }
     QString Caption() const { return m_caption; }
     QString StatusLine() const { return m_statusLine; }
     bool FirstStartYes() const { return m_notificationChoice; }
@@ -215,7 +214,6 @@ private:
     std::optional<TCheckKind> m_check;
 
     TPage m_page = pgCheck;
-    bool m_dialogOpen = false;
     QString m_caption = QStringLiteral("Automatic Update");
     QString m_statusLine = QStringLiteral("An update might be available for this program.");
     bool m_cancelEnabled = true;
