@@ -540,9 +540,9 @@ void TAutoUpdate::Status(int code, const QString& detail)
 // ---------------------------------------------------------------------------
 // The notice
 
-TUpdateNotice::TUpdateNotice(QObject* parent) : QObject(parent)
+TUpdateNotice::TUpdateNotice(QObject* parent, std::chrono::milliseconds interval) : QObject(parent)
 {
-    m_timer.setInterval(IntervalMs);
+    m_timer.setInterval(interval);
     connect(&m_timer, &QTimer::timeout, this, &TUpdateNotice::Tick);
 }
 

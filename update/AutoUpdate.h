@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -231,7 +232,9 @@ class TUpdateNotice : public QObject {
 public:
     static constexpr int IntervalMs = 750;
 
-    explicit TUpdateNotice(QObject* parent = nullptr);
+    // The blinking's pace is the program's unless a test asks for a quicker one.
+    explicit TUpdateNotice(QObject* parent = nullptr,
+                           std::chrono::milliseconds interval = std::chrono::milliseconds(IntervalMs));
     // Shows the notice and starts its blinking.
     void Start();
     // The notice was clicked (or the update dialog opened): no more blinking.

@@ -376,7 +376,7 @@ TEST_F(AutoUpdateTest, CancelOnTheFilesPageDownloadsNothing)
 
 TEST_F(AutoUpdateTest, NoticeBlinksUntilClicked)
 {
-    TUpdateNotice notice;
+    TUpdateNotice notice(nullptr, std::chrono::milliseconds(10));
     EXPECT_FALSE(notice.Visible());
     notice.Start();
     EXPECT_TRUE(notice.Visible());
