@@ -2,6 +2,7 @@
 // real project files: the location pane, the "Save" tab, a recent project or
 // folder that does not open, and the documentation panel's short guard.
 #include "BackstageModel.h"
+#include "ExampleFolder.h"
 #include "ProgramModel.h"
 #include "SessionFixture.h"
 
@@ -10,58 +11,21 @@
 
 namespace {
 
-// The application-select dialog as a user answers it for a new fan project.
-class TNewFanProject : public IAppSelectDialog {
-public:
-    void Execute(TAppSelectModel& model) override
-    {
-        model.TypePictureClick(0);
-        model.StartClick();
-    }
-};
-
 // The program as its start-up leaves it, over the program's default settings
 // (kept in memory), with the dialogs answered by the test and the example
 // projects copied into a temporary folder.
-class BackstageModelTest : public ::testing::Test {
+class BackstageModelTest : public ::testing::Test, protected TExampleFolder {
 protected:
-    QTemporaryDir dir;
     TSnapshotOptionsStore store{false};
     TScriptedDialogs dialogs;
     TScriptedFileDialogs files;
-    TNewFanProject appSelect;
+    TScriptedAppSelect appSelect;
     TProgramModel program{QLocale::c(), store, Inv_Array{}, TProgramServices{dialogs, files, appSelect}};
     TBackstageModel backstage{program.Session()};
 
     void SetUp() override { Session().LifeCycle().FirstDisplay({}); }
 
     TProjectSession& Session() { return program.Session(); }
-
-    // An example project copied into folder (made when missing) under the
-    // temporary folder; its full path.
-    QString Example(const QString& name, const QString& folder = {})
-    {
-        const QString to = Folder(folder) + u'/' + name;
-        QFile::remove(to);
-        if (!QFile::copy(Examples + name, to))
-            return {};
-        QFile(to).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return to;
-    }
-    QString Folder(const QString& name) const
-    {
-        const QString path = name.isEmpty() ? dir.path() : dir.filePath(name);
-        QDir().mkpath(path);
-        return path;
-    }
-    // The full paths of a gallery, top first.
-    static QStringList Paths(const TBackstageGalleryModel& gallery)
-    {
-        QStringList paths;
-        for (const TBackstageGalleryItem& item : gallery.Items())
-            paths << item.Hint;
-        return paths;
-    }
 };
 
 TEST_F(BackstageModelTest, LocationPane)
@@ -117,6 +81,10 @@ TEST_F(BackstageModelTest, LocationPane)
 // "Save As" still the active tab.
 TEST_F(BackstageModelTest, SaveOfANewProjectGoesThroughSaveAs)
 {
+    appSelect.Scripts.push_back([](TAppSelectModel& model) {
+        model.TypePictureClick(0); // a fan
+        model.StartClick();
+    });
     ASSERT_TRUE(Session().LifeCycle().NewProject());
     backstage.Show();
     files.SaveAnswers.push_back(std::nullopt);
@@ -196,7 +164,7 @@ TEST_F(BackstageModelTest, OpenFromRecentProjectAndFolder)
     EXPECT_EQ(files.OpenRequests.back().Title, QStringLiteral("Open Torveld Enervisor - Medium Voltage File"));
     EXPECT_TRUE(files.SaveRequests.empty());
     EXPECT_EQ(Session().ProjectStatus().ProjectFileName(), plant);
-    EXPECT_EQ(Paths(program.RecentDocuments()), QStringList{plant});
+    EXPECT_EQ(GalleryPaths(program.RecentDocuments()), QStringList{plant});
     EXPECT_FALSE(backstage.Visible());
 }
 
