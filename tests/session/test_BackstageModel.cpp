@@ -172,24 +172,27 @@ TEST_F(BackstageModelTest, OpenFromRecentProjectAndFolder)
 // "Documentation" opened it.
 TEST_F(BackstageModelTest, DocumentationSurvivesTheCloseThatFollowsIt)
 {
-    backstage.Show();
+    // The guard's timer only runs on the event loop, so a short guard holds
+    // until the wait below.
+    TBackstageModel quick(Session(), nullptr, std::chrono::milliseconds(10));
+    quick.Show();
     Session().Views().ShowDocumentation();
-    backstage.Close();
+    quick.Close();
     EXPECT_FALSE(Session().Views().DocumentationVisible());
 
-    backstage.Show();
-    backstage.Documentation();
-    EXPECT_FALSE(backstage.Visible());
+    quick.Show();
+    quick.Documentation();
+    EXPECT_FALSE(quick.Visible());
     EXPECT_TRUE(Session().Views().DocumentationVisible());
-    EXPECT_TRUE(backstage.DocumentationGuardActive());
-    backstage.Show();
-    backstage.Close(); // within the guard
+    EXPECT_TRUE(quick.DocumentationGuardActive());
+    quick.Show();
+    quick.Close(); // within the guard
     EXPECT_TRUE(Session().Views().DocumentationVisible());
 
     // The guard ends by itself at its first tick.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !backstage.DocumentationGuardActive(); }, 5000));
-    backstage.Show();
-    backstage.Close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !quick.DocumentationGuardActive(); }, 5000));
+    quick.Show();
+    quick.Close();
     EXPECT_FALSE(Session().Views().DocumentationVisible());
 }
 
