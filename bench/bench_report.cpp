@@ -1,7 +1,7 @@
 // Speed of the energy report: the full report (summary, system data and all
 // chart pages) of a project of n systems prepared and written as a PDF file,
 // for n from 1 to the 250 of the plant, and in every other export format for
-// 10 systems; with the process's peak resident memory (run one benchmark
+// 10 and for 250 systems; with the process's peak resident memory (run one benchmark
 // alone with --benchmark_filter for its own peak). Every iteration checks the
 // page count the report must have.
 #include "BenchPlant.h"
@@ -98,6 +98,12 @@ BENCHMARK(BM_FullReport)
     ->Args({static_cast<int64_t>(TReportFormat::Bmp), 10})
     ->Args({static_cast<int64_t>(TReportFormat::Jpeg), 10})
     ->Args({static_cast<int64_t>(TReportFormat::Tiff), 10})
+    ->Args({static_cast<int64_t>(TReportFormat::Rtf), 250})
+    ->Args({static_cast<int64_t>(TReportFormat::Html), 250})
+    ->Args({static_cast<int64_t>(TReportFormat::Gif), 250})
+    ->Args({static_cast<int64_t>(TReportFormat::Bmp), 250})
+    ->Args({static_cast<int64_t>(TReportFormat::Jpeg), 250})
+    ->Args({static_cast<int64_t>(TReportFormat::Tiff), 250})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

@@ -16,6 +16,7 @@ bool TWexEnergyProjectAnalysis::Create()
 {
     m_bcsClassState = Initializing;
     m_bsaSystemAnalysis = std::make_unique<TWexEnergySystemAnalysis[]>(SystemSlotCount);
+    m_slotRows = std::make_unique<SlotRow[]>(SystemSlotCount);
     for (int i = 0; i < SystemSlotCount; ++i) {
         TWexEnergySystemAnalysis& slot = m_bsaSystemAnalysis[static_cast<std::size_t>(i)];
         slot.SetUnitSettings(&m_unitSettings);
@@ -90,6 +91,8 @@ bool TWexEnergyProjectAnalysis::Initialize(const TWexEnergyProjectAnalysisSettin
     s.Efficiency[1] = curves[1];
     s.Efficiency[2] = curves[2]; // the slot runs this case across the line (1.0)
     s.Efficiency[3] = curves[curve];
+    // New settings empty the slot's values without telling (see SystemReset).
+    m_slotRowCurrent.reset(static_cast<std::size_t>(settings.SystemIndex - 1));
     return slot.Initialize(s);
 }
 
@@ -122,10 +125,15 @@ void TWexEnergyProjectAnalysis::SystemChanged(TWexEnergySystem& sender, TWexEner
     }
 }
 
-void TWexEnergyProjectAnalysis::SystemReset(TWexEnergySystemAnalysis&)
+void TWexEnergyProjectAnalysis::SystemReset(TWexEnergySystemAnalysis& sender)
 {
-    if (m_pavCalculatedValues.any())
-        ClearTotals();
+    // Only this slot's row is read again; the other slots' rows stay.
+    const std::ptrdiff_t index = &sender - m_bsaSystemAnalysis.get();
+    if (index >= 0 && index < SystemSlotCount)
+        m_slotRowCurrent.reset(static_cast<std::size_t>(index));
+    else
+        m_slotRowCurrent.reset();
+    m_pavCalculatedValues.reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -290,21 +298,36 @@ void TWexEnergyProjectAnalysis::AddSlots(Totals& t)
             b.set(f.value);
         return b;
     }();
+    static_assert(std::size(caseFamilies) * Cases + std::size(yearFamilies) * Cases * Years == RowWidth);
+    SlotRow sum{};
     for (int i = 0; i < m_intSystemCount; ++i) {
         TWexEnergySystemAnalysis& slot = m_bsaSystemAnalysis[static_cast<std::size_t>(i)];
         if (slot.AnalysisState() != Initialized)
             continue;
-        if ((slot.m_savCalculatedValues & needed) != needed) { // only a changed slot computes
+        SlotRow& row = m_slotRows[static_cast<std::size_t>(i)];
+        // A changed slot computes and is read into its row again.
+        if (!m_slotRowCurrent.test(static_cast<std::size_t>(i)) || (slot.m_savCalculatedValues & needed) != needed) {
             for (const auto& f : caseFamilies)
                 slot.Ensure(f.value);
             for (const auto& f : yearFamilies)
                 slot.Ensure(f.value);
+            double* at = row.data();
+            for (const auto& f : caseFamilies)
+                at = std::copy_n((slot.m_bepParameters.*f.slot).data(), Cases, at);
+            for (const auto& f : yearFamilies)
+                at = std::copy_n((slot.m_bepParameters.*f.slot)[0].data(), Cases * Years, at);
+            m_slotRowCurrent.set(static_cast<std::size_t>(i));
         }
-        const double n = slot.Multiplicity();
-        for (const auto& f : caseFamilies)
-            AddScaledBlock((t.*f.total).data(), (slot.m_bepParameters.*f.slot).data(), n, Cases);
-        for (const auto& f : yearFamilies)
-            AddScaledBlock((t.*f.total)[0].data(), (slot.m_bepParameters.*f.slot)[0].data(), n, Cases * Years);
+        AddScaledBlock(sum.data(), row.data(), slot.Multiplicity(), RowWidth);
+    }
+    const double* at = sum.data();
+    for (const auto& f : caseFamilies) {
+        std::copy_n(at, Cases, (t.*f.total).data());
+        at += Cases;
+    }
+    for (const auto& f : yearFamilies) {
+        std::copy_n(at, Cases * Years, (t.*f.total)[0].data());
+        at += Cases * Years;
     }
 }
 

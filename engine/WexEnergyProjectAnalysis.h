@@ -7,6 +7,7 @@
 
 #include "WexEnergySystemAnalysis.h"
 
+#include <array>
 #include <bitset>
 #include <memory>
 #include <string>
@@ -128,7 +129,11 @@ private:
 
     void SystemChanged(TWexEnergySystem& sender, TWexEnergySystemValue value);
     void SystemReset(TWexEnergySystemAnalysis& sender);
-    void ClearTotals() { m_pavCalculatedValues.reset(); }
+    void ClearTotals()
+    {
+        m_pavCalculatedValues.reset();
+        m_slotRowCurrent.reset();
+    }
     void Ensure(TWexEnergyProjectAnalysisValue value);
     void CalculateTotals();
     void AddSlots(Totals& totals);
@@ -155,6 +160,15 @@ private:
     uint16_t m_wrdUtility_IncentiveRebateInterval = 0;
     int32_t m_intSystemCount = 0;
     TWexEnergyUnitSettings m_unitSettings{false, bcmOstrand}; // power unit and calculation mode
+
+    // What each slot adds to the totals, its summed families side by side in
+    // one row, kept until the slot changes: after a change in one system the
+    // totals read that slot alone again and add up rows that lie in one
+    // block (the slots' own values lie far apart), in the same order as ever.
+    static constexpr int RowWidth = 6 * Cases + 9 * Cases * PaybackYearHigh;
+    using SlotRow = std::array<double, RowWidth>;
+    std::unique_ptr<SlotRow[]> m_slotRows;
+    std::bitset<SystemSlotCount> m_slotRowCurrent;
 };
 
 // The values the program gives the project analysis at start-up: coal, custom

@@ -406,8 +406,11 @@ TTraceValue TFigureTracer::Make(TTraceKey key)
     TWexEnergySystemAnalysis* sys = System(key);
     if (perPoint && key.Index2 > 0) {
         caption += QStringLiteral(" at point %1").arg(key.Index2);
+        // A point is named by its duty-cycle flow, the drive's: across the
+        // line the present method's own flow is 100 % at every point, which
+        // would make all ten points read alike.
         if (sys)
-            caption += QStringLiteral(" (%1 % flow)").arg(sys->GetFlowPercent_FlowPercent(key.Index1, key.Index2));
+            caption += QStringLiteral(" (%1 % flow)").arg(sys->GetFlowPercent_FlowPercent(1, key.Index2));
     }
     if (perYear && key.Index2 > 0) {
         // The payback columns are positions: where the money stands after a year.

@@ -2,23 +2,28 @@
 #include "ChartDrawing.h"
 
 #include "ReportPage.h"
+#include "ReportRendering.h"
 
 #include <QBarSeries>
 #include <QBarSet>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QImage>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 #include <QScatterSeries>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -324,36 +329,6 @@ void PlaceMarks(QChart& chart)
     }
 }
 
-namespace {
-
-// Every font of the chart in the report's family and sized in pixels of 1/96
-// inch instead of points. A painter resolves a point size against its own
-// device's resolution (a PDF, a printer, a page image), while the chart was
-// laid out with the screen's; a pixel size scales with the painter's units,
-// so the text keeps its size and its place in the layout.
-void UseReportFonts(QChart& chart)
-{
-    const auto inPixels = [](QFont font) {
-        font.setFamily(TReportFont{}.Family);
-        if (font.pointSizeF() > 0)
-            font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0))));
-        return font;
-    };
-    chart.setTitleFont(inPixels(chart.titleFont()));
-    chart.legend()->setFont(inPixels(chart.legend()->font()));
-    for (QAbstractAxis* axis : chart.axes()) {
-        axis->setLabelsFont(inPixels(axis->labelsFont()));
-        axis->setTitleFont(inPixels(axis->titleFont()));
-    }
-    for (QGraphicsItem* item : chart.childItems())
-        if (item->data(MarkKey).toBool()) {
-            auto* mark = static_cast<QGraphicsSimpleTextItem*>(item);
-            mark->setFont(inPixels(mark->font()));
-        }
-}
-
-} // namespace
-
 void LayOutChart(QChart& chart, const QSizeF& size)
 {
     chart.resize(size);
@@ -362,15 +337,363 @@ void LayOutChart(QChart& chart, const QSizeF& size)
     PlaceMarks(chart);
 }
 
+namespace {
+
+// The report's charts are drawn straight from the data with the painter, in
+// the look of the chart pages on screen (the same ranges, steps, colours and
+// placement): a chart scene per picture costs more than the rest of a page,
+// and a painter alone may draw on any thread.
+
+// The colours of the screen's chart theme.
+const QColor AxisLineColour{0xd6, 0xd6, 0xd6};
+const QColor GridLineColour{0xe2, 0xe2, 0xe2};
+const QColor ChartTextColour{0x40, 0x40, 0x44};
+
+// Room the chart leaves free round its content, and the gaps between its
+// parts, in units of 1/96 inch.
+constexpr double ChartMargin = 29;
+constexpr double TitlePadding = 1;
+constexpr double PlotGap = 7;
+constexpr double LabelGap = 4;
+constexpr double AxisTitleGap = 6;
+constexpr double TickLength = 5;
+constexpr double LegendHeight = 41;
+constexpr double LegendMarkerSize = 8;
+constexpr double LegendMarkerGap = 5;
+constexpr double LegendItemGap = 10;
+// The screen's legend stands a little left of the chart's centre.
+constexpr double LegendShift = 8;
+
+// A chart font in the report's family, sized in pixels of 1/96 inch: a
+// pixel size scales with the painter's units on every device, so the text
+// keeps its size and its place in the layout.
+QFont ChartFont(double pointSize, bool bold = false)
+{
+    QFont font(TReportFont{}.Family);
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pointSize * 96.0 / 72.0))));
+    font.setBold(bold);
+    return font;
+}
+
+// An axis's range and steps as the screen's chart has them.
+struct TAxisScale {
+    double Min = 0, Max = 1;
+    std::vector<double> Ticks;
+    int Decimals = 0;
+};
+
+TAxisScale Scale(const QValueAxis& axis, int decimals)
+{
+    TAxisScale scale{axis.min(), axis.max(), {}, decimals};
+    const double step = axis.tickInterval();
+    if (step > 0 && scale.Max > scale.Min) {
+        const double epsilon = step * 1e-9;
+        const double first = axis.tickAnchor() + std::ceil((scale.Min - axis.tickAnchor()) / step - 1e-9) * step;
+        for (double t = first; t <= scale.Max + epsilon; t += step)
+            scale.Ticks.push_back(std::abs(t) < epsilon ? 0 : t);
+    }
+    return scale;
+}
+
+struct TLegendItem {
+    QString Text;
+    QColor Colour;
+};
+
+class TChartPainter {
+public:
+    TChartPainter(QPainter& painter, const QRectF& target, const TChartData& data, const QLocale& locale)
+        : m_painter(painter), m_target(target), m_data(data), m_locale(locale)
+    {
+        // Axis labels group their thousands as the marks' texts do.
+        m_locale.setNumberOptions(m_locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    }
+
+    void Paint()
+    {
+        m_bars = !m_data.Series.empty() && m_data.Series.front().Kind == TChartSeriesKind::Bar;
+        ScaleAxes();
+        const QRectF content = m_target.adjusted(ChartMargin, ChartMargin, -ChartMargin, -ChartMargin);
+        if (content.width() <= 0 || content.height() <= 0)
+            return;
+        const double titleBottom = PaintTitle(content);
+        const double legendTop = m_data.LegendVisible ? content.bottom() - LegendHeight : content.bottom();
+        const QFont labels = ChartFont(m_data.FontPointSize);
+        const QFont titles = ChartFont(m_data.FontPointSize, true);
+        const QFontMetricsF labelMetrics = ReportMetrics(labels), titleMetrics = ReportMetrics(titles);
+
+        double widest = 0;
+        for (double t : m_left.Ticks)
+            widest = std::max(widest, labelMetrics.horizontalAdvance(Label(m_left, t)));
+        const double lastHalf = m_bottom.Ticks.empty()
+                                    ? 0
+                                    : labelMetrics.horizontalAdvance(Label(m_bottom, m_bottom.Ticks.back())) / 2;
+        const double leftTitle = m_data.LeftAxis.Title.isEmpty() ? 0 : titleMetrics.height() + AxisTitleGap;
+        const double bottomTitle = m_data.BottomAxis.Title.isEmpty() ? 0 : titleMetrics.height();
+        m_plot = QRectF(QPointF(content.left() + 3 + leftTitle + widest + LabelGap, titleBottom + PlotGap),
+                        QPointF(content.right() - std::max(lastHalf, 2.0) - 2,
+                                legendTop - bottomTitle - labelMetrics.height() - 14));
+        if (m_plot.width() <= 0 || m_plot.height() <= 0)
+            return;
+
+        PaintGridAndAxes(labels, labelMetrics);
+        PaintAxisTitles(titles, titleMetrics, content);
+        m_painter.save();
+        m_painter.setClipRect(m_plot);
+        if (m_bars)
+            PaintBars();
+        else
+            PaintLines();
+        m_painter.restore();
+        PaintMarks();
+        if (m_data.LegendVisible)
+            PaintLegend(QRectF(content.left(), legendTop, content.width(), LegendHeight));
+    }
+
+private:
+    QPainter& m_painter;
+    QRectF m_target;
+    const TChartData& m_data;
+    QLocale m_locale;
+    bool m_bars = false;
+    TAxisScale m_bottom, m_left;
+    double m_barWidth = 0;
+    QRectF m_plot;
+
+    // The ranges as the screen's chart sets them, on axes of its own kind.
+    void ScaleAxes()
+    {
+        QValueAxis bottom, left;
+        SetRange(bottom, m_data.BottomAxis, 0, FlowExtent(m_data).High, 10);
+        const TExtent values = ValueExtent(m_data);
+        SetRange(left, m_data.LeftAxis, values.Low, values.High, 6);
+        if (m_bars) {
+            qsizetype points = 0;
+            double widthPercent = 0;
+            for (const TChartSeries& s : m_data.Series) {
+                widthPercent = std::max(widthPercent, s.BarWidthPercent);
+                points = std::max(points, static_cast<qsizetype>(s.Points.size()));
+            }
+            const double room = points > 0 ? (bottom.max() - bottom.min()) / static_cast<double>(points) : 1;
+            m_barWidth = std::max(room * widthPercent / 100, 0.1);
+        }
+        PadAxis(bottom, m_data.BottomAxis);
+        PadAxis(left, m_data.LeftAxis);
+        m_bottom = Scale(bottom, Decimals(m_data.BottomAxis.LabelFormat));
+        m_left = Scale(left, Decimals(m_data.LeftAxis.LabelFormat));
+    }
+
+    QString Label(const TAxisScale& axis, double value) const { return m_locale.toString(value, 'f', axis.Decimals); }
+
+    QPointF At(double x, double y) const
+    {
+        const double px = m_plot.left() + (x - m_bottom.Min) / (m_bottom.Max - m_bottom.Min) * m_plot.width();
+        const double py = m_plot.bottom() - (y - m_left.Min) / (m_left.Max - m_left.Min) * m_plot.height();
+        return {px, py};
+    }
+
+    // The title and the subtitle below it, lines set left inside a block
+    // centred over the chart; where the block ends.
+    double PaintTitle(const QRectF& content)
+    {
+        const QFont title = ChartFont(m_data.FontPointSize + 2, true);
+        const QFont subtitle = ChartFont(m_data.FontPointSize, true);
+        const QFontMetricsF titleMetrics = ReportMetrics(title), subtitleMetrics = ReportMetrics(subtitle);
+        double width = titleMetrics.horizontalAdvance(m_data.Title);
+        if (!m_data.Subtitle.isEmpty())
+            width = std::max(width, subtitleMetrics.horizontalAdvance(m_data.Subtitle));
+        width = std::min(width, content.width());
+        const double left = content.center().x() - width / 2;
+        double y = content.top() + TitlePadding;
+        m_painter.setPen(ChartTextColour);
+        if (!m_data.Title.isEmpty()) {
+            m_painter.setFont(title);
+            m_painter.drawText(QRectF(left, y, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                               titleMetrics.elidedText(m_data.Title, Qt::ElideRight, content.width()));
+            y += titleMetrics.lineSpacing();
+        }
+        if (!m_data.Subtitle.isEmpty()) {
+            m_painter.setFont(subtitle);
+            m_painter.drawText(QRectF(left, y, width, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                               subtitleMetrics.elidedText(m_data.Subtitle, Qt::ElideRight, content.width()));
+            y += subtitleMetrics.lineSpacing();
+        }
+        return y + TitlePadding;
+    }
+
+    void PaintGridAndAxes(const QFont& labels, const QFontMetricsF& metrics)
+    {
+        QPen grid(GridLineColour);
+        grid.setWidthF(1);
+        QPen axisLine(AxisLineColour);
+        axisLine.setWidthF(1);
+        m_painter.setFont(labels);
+        for (double t : m_bottom.Ticks) {
+            const double x = At(t, m_left.Min).x();
+            m_painter.setPen(grid);
+            m_painter.drawLine(QPointF(x, m_plot.top()), QPointF(x, m_plot.bottom()));
+            m_painter.setPen(axisLine);
+            m_painter.drawLine(QPointF(x, m_plot.bottom()), QPointF(x, m_plot.bottom() + TickLength));
+            const QString text = Label(m_bottom, t);
+            const double w = metrics.horizontalAdvance(text);
+            m_painter.setPen(ChartTextColour);
+            m_painter.drawText(QRectF(x - w / 2, m_plot.bottom() + TickLength - 1, w, metrics.height()),
+                               Qt::AlignCenter | Qt::TextDontClip, text);
+        }
+        for (double t : m_left.Ticks) {
+            const double y = At(m_bottom.Min, t).y();
+            m_painter.setPen(grid);
+            m_painter.drawLine(QPointF(m_plot.left(), y), QPointF(m_plot.right(), y));
+            const QString text = Label(m_left, t);
+            const double w = metrics.horizontalAdvance(text);
+            m_painter.setPen(ChartTextColour);
+            m_painter.drawText(QRectF(m_plot.left() - LabelGap - w, y - metrics.height() / 2, w, metrics.height()),
+                               Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, text);
+        }
+        m_painter.setPen(axisLine);
+        m_painter.drawLine(m_plot.bottomLeft(), m_plot.bottomRight());
+        m_painter.drawLine(m_plot.topLeft(), m_plot.bottomLeft());
+    }
+
+    void PaintAxisTitles(const QFont& font, const QFontMetricsF& metrics, const QRectF& content)
+    {
+        m_painter.setFont(font);
+        m_painter.setPen(ChartTextColour);
+        if (!m_data.BottomAxis.Title.isEmpty()) {
+            const double top = m_plot.bottom() + TickLength - 1 + ReportMetrics(ChartFont(m_data.FontPointSize)).height() + 7;
+            m_painter.drawText(QRectF(m_plot.left(), top, m_plot.width(), metrics.height()),
+                               Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
+                               metrics.elidedText(m_data.BottomAxis.Title, Qt::ElideRight, m_plot.width()));
+        }
+        if (!m_data.LeftAxis.Title.isEmpty()) {
+            m_painter.save();
+            m_painter.translate(content.left() + 3, m_plot.bottom());
+            m_painter.rotate(-90);
+            m_painter.drawText(QRectF(0, 0, m_plot.height(), metrics.height()),
+                               Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
+                               metrics.elidedText(m_data.LeftAxis.Title, Qt::ElideRight, m_plot.height()));
+            m_painter.restore();
+        }
+    }
+
+    // Series k of n stands in its share of the bar width at each point.
+    double BarOffset(int k, int n) const { return m_barWidth * ((k + 0.5) / n - 0.5); }
+
+    void PaintBars()
+    {
+        const int n = static_cast<int>(m_data.Series.size());
+        for (int k = 0; k < n; ++k) {
+            const TChartSeries& s = m_data.Series[k];
+            QPen border(s.Color.darker(130));
+            border.setWidthF(1);
+            m_painter.setPen(border);
+            m_painter.setBrush(s.Color);
+            for (const TChartPoint& p : s.Points) {
+                // A bar stands at its flow rounded to a whole percent.
+                const double x = std::lround(p.X) + BarOffset(k, n);
+                if (p.Y == 0)
+                    continue;
+                const QPointF top = At(x - m_barWidth / n / 2, p.Y), bottom = At(x + m_barWidth / n / 2, 0);
+                m_painter.drawRect(QRectF(top, bottom).normalized());
+            }
+        }
+    }
+
+    void PaintLines()
+    {
+        m_painter.setRenderHint(QPainter::Antialiasing);
+        for (const TChartSeries& s : m_data.Series) {
+            if (s.Points.empty())
+                continue;
+            QPen pen(s.Color);
+            pen.setWidth(std::max(s.LineWidth, 1));
+            m_painter.setPen(pen);
+            m_painter.setBrush(Qt::NoBrush);
+            QPolygonF line;
+            for (const TChartPoint& p : s.Points)
+                line << At(p.X, p.Y);
+            m_painter.drawPolyline(line);
+        }
+        // After every line, so the squares lie on top.
+        for (const TChartSeries& s : m_data.Series) {
+            if (!s.SquarePointMarkers)
+                continue;
+            QPen border(s.PointMarkerColor.darker(160));
+            border.setWidthF(1);
+            m_painter.setPen(border);
+            m_painter.setBrush(s.PointMarkerColor);
+            constexpr double half = SquareMarkerSize / 2.0;
+            for (const TChartPoint& p : s.Points)
+                m_painter.drawRect(QRectF(At(p.X, p.Y) - QPointF(half, half), QSizeF(2 * half, 2 * half)));
+        }
+    }
+
+    // Each value mark above its point, centred on it, never above the plot
+    // or past the chart's sides; a point outside the plot shows none.
+    void PaintMarks()
+    {
+        const QFont font = ChartFont(m_data.FontPointSize);
+        const QFontMetricsF metrics = ReportMetrics(font);
+        m_painter.setFont(font);
+        m_painter.setPen(Qt::black);
+        const int n = static_cast<int>(m_data.Series.size());
+        for (int k = 0; k < n; ++k) {
+            const TChartSeries& s = m_data.Series[k];
+            if (!s.MarksVisible)
+                continue;
+            const double lift = !m_bars && s.SquarePointMarkers ? SquareMarkerSize / 2.0 + 3 : 3;
+            for (const TChartPoint& p : s.Points) {
+                const QPointF at = At(m_bars ? p.X + BarOffset(k, n) : p.X, p.Y);
+                const QSizeF box(metrics.horizontalAdvance(p.Mark), metrics.height());
+                if (!m_plot.adjusted(-box.width(), -box.height(), box.width(), box.height()).contains(at))
+                    continue;
+                QPointF topLeft(at.x() - box.width() / 2, std::max(at.y() - box.height() - lift, m_plot.top()));
+                topLeft.setX(std::clamp(topLeft.x(), m_target.left() + 2,
+                                        std::max(m_target.left() + 2, m_target.right() - box.width() - 2)));
+                m_painter.drawText(QRectF(topLeft, box), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, p.Mark);
+            }
+        }
+    }
+
+    // The series' titles in a row centred under the chart, each after a
+    // square of its colour (the squares of the payback years have none).
+    void PaintLegend(const QRectF& area)
+    {
+        std::vector<TLegendItem> items;
+        for (const TChartSeries& s : m_data.Series)
+            items.push_back({s.Title, s.Color});
+        const QFont font = ChartFont(m_data.FontPointSize);
+        const QFontMetricsF metrics = ReportMetrics(font);
+        double width = 0;
+        for (const TLegendItem& item : items)
+            width += LegendMarkerSize + LegendMarkerGap + metrics.horizontalAdvance(item.Text);
+        width += LegendItemGap * static_cast<double>(std::max<std::size_t>(items.size(), 1) - 1);
+        double x = std::max(area.left(), area.center().x() - std::min(width, area.width()) / 2 - LegendShift);
+        const double centre = area.bottom() - 22;
+        m_painter.setFont(font);
+        for (const TLegendItem& item : items) {
+            QPen border(item.Colour.darker(130));
+            border.setWidthF(1);
+            m_painter.setPen(border);
+            m_painter.setBrush(item.Colour);
+            m_painter.drawRect(QRectF(x, centre - LegendMarkerSize / 2, LegendMarkerSize, LegendMarkerSize));
+            x += LegendMarkerSize + LegendMarkerGap;
+            const double w = metrics.horizontalAdvance(item.Text);
+            m_painter.setPen(ChartTextColour);
+            m_painter.drawText(QRectF(x, centre - metrics.height() / 2, w, metrics.height()),
+                               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, item.Text);
+            x += w + LegendItemGap;
+        }
+    }
+};
+
+} // namespace
+
 void PaintChart(QPainter& painter, const QRectF& target, const TChartData& data, const QLocale& locale)
 {
-    QGraphicsScene scene;
-    auto* chart = new QChart; // the scene owns it
-    chart->setBackgroundRoundness(0);
-    chart->setDropShadowEnabled(false);
-    scene.addItem(chart);
-    DrawChart(*chart, data, locale);
-    UseReportFonts(*chart);
-    LayOutChart(*chart, target.size());
-    scene.render(&painter, target, QRectF(chart->pos(), target.size()));
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.fillRect(target, Qt::white);
+    TChartPainter(painter, target, data, locale).Paint();
+    painter.restore();
 }

@@ -17,10 +17,17 @@ constexpr int MaxColours = 256;
 std::vector<QRgb> PopularColours(const QImage& image)
 {
     std::unordered_map<QRgb, std::uint32_t> counts;
+    // A page is runs of one colour (white above all): counted a run at a time.
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[line[x] & RGB_MASK];
+        for (int x = 0; x < image.width();) {
+            const QRgb colour = line[x] & RGB_MASK;
+            int end = x + 1;
+            while (end < image.width() && (line[end] & RGB_MASK) == colour)
+                ++end;
+            counts[colour] += static_cast<std::uint32_t>(end - x);
+            x = end;
+        }
     }
     std::vector<std::pair<QRgb, std::uint32_t>> byCount(counts.begin(), counts.end());
     const auto kept = std::min<std::size_t>(byCount.size(), MaxColours);
@@ -103,12 +110,18 @@ std::optional<QByteArray> GifBytes(const QImage& source, QString& error)
     std::vector<GifPixelType> line(static_cast<std::size_t>(image.width()));
     for (int y = 0; ok && y < image.height(); ++y) {
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        QRgb last = 0;
+        GifPixelType lastIndex = 0;
         for (int x = 0; x < image.width(); ++x) {
             const QRgb colour = pixels[x] & RGB_MASK;
-            auto found = index.find(colour);
-            if (found == index.end())
-                found = index.emplace(colour, static_cast<GifPixelType>(Nearest(palette, colour))).first;
-            line[static_cast<std::size_t>(x)] = found->second;
+            if (x == 0 || colour != last) {
+                auto found = index.find(colour);
+                if (found == index.end())
+                    found = index.emplace(colour, static_cast<GifPixelType>(Nearest(palette, colour))).first;
+                last = colour;
+                lastIndex = found->second;
+            }
+            line[static_cast<std::size_t>(x)] = lastIndex;
         }
         ok = EGifPutLine(gif, line.data(), image.width()) == GIF_OK;
     }

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -76,19 +77,6 @@ constexpr double TwoLineFit = 0.5;
 // What is left free of the box's width, so that a text fitted on the 96-dot
 // measure also fits on a device whose glyphs come out a little wider.
 constexpr double FitMargin = 0.98;
-
-// Text metrics on a device of 96 dots per inch, where a report unit is a dot.
-QFontMetricsF ReportMetrics(const QFont& font)
-{
-    static const QImage measure = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        const int dotsPerMeter = static_cast<int>(std::lround(ReportUnitsPerInch / 0.0254));
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        return image;
-    }();
-    return QFontMetricsF(font, &measure);
-}
 
 QFont Scaled(QFont font, double scale)
 {
@@ -236,6 +224,18 @@ QPageLayout PaperLayout(const TReportPage& page)
 
 } // namespace
 
+QFontMetricsF ReportMetrics(const QFont& font)
+{
+    static const QImage measure = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = static_cast<int>(std::lround(ReportUnitsPerInch / 0.0254));
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return QFontMetricsF(font, &measure);
+}
+
 std::vector<const TReportPage*> VisiblePages(const TReportDocument& document)
 {
     std::vector<const TReportPage*> pages;
@@ -369,6 +369,44 @@ QRectF TextExtent(const TReportObject& text, const TReportPage& page, const TTex
     extent.setLeft(std::max(extent.left(), std::min(text.Rect.left(), page.Margins.left())));
     extent.setRight(std::min(extent.right(), std::max(text.Rect.right(), page.PaperSize.width() - page.Margins.right())));
     return extent;
+}
+
+QByteArray TPicturePngs::Png(const TReportObject& picture, QSize& pixels)
+{
+    if (picture.Chart) {
+        const QImage image = PictureImage(picture, m_locale);
+        pixels = image.size();
+        return PngBytes(image);
+    }
+    if (picture.Image.isNull()) {
+        pixels = {};
+        return {};
+    }
+    const qint64 key = picture.Image.cacheKey();
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (const auto found = m_loaded.constFind(key); found != m_loaded.cend()) {
+            pixels = found->Pixels;
+            return found->Png;
+        }
+    }
+    // Two workers may meet the same picture first at once; both encode it,
+    // which gives the same bytes.
+    TEncoded encoded{PngBytes(picture.Image), picture.Image.size()};
+    const QMutexLocker lock(&m_mutex);
+    pixels = encoded.Pixels;
+    return m_loaded.insert(key, encoded)->Png;
+}
+
+QThreadPool& ReportWorkers()
+{
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 8));
+        return true;
+    }();
+    (void)sized;
+    return pool;
 }
 
 QByteArray PngBytes(const QImage& image)

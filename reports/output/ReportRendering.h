@@ -5,17 +5,28 @@
 #include "ReportPage.h"
 
 #include <QByteArray>
+#include <QFontMetricsF>
+#include <QFuture>
+#include <QHash>
 #include <QImage>
 #include <QLocale>
+#include <QMutex>
+#include <QThreadPool>
+#include <QtConcurrentRun>
 
 #include "ReportWriters.h"
 
+#include <deque>
 #include <vector>
 
 class QPagedPaintDevice;
 
 // Page images are drawn at this resolution.
 inline constexpr double ReportImageDpi = 150;
+
+// Text metrics on a device of 96 dots per inch, where a report unit is a dot
+// (every thread may measure at once).
+QFontMetricsF ReportMetrics(const QFont& font);
 
 // The visible pages of a document, in order.
 std::vector<const TReportPage*> VisiblePages(const TReportDocument& document);
@@ -34,6 +45,57 @@ QImage RenderPageImage(const TReportPage& page, const QLocale& locale, double dp
 QImage PictureImage(const TReportObject& picture, const QLocale& locale);
 
 QByteArray PngBytes(const QImage& image);
+
+// The PNG bytes of the pictures of one export: a loaded picture (a logo, an
+// emblem on every system's page) is encoded once however often it is placed,
+// a drawn chart every time. Safe to use from every worker at once.
+class TPicturePngs {
+public:
+    explicit TPicturePngs(const QLocale& locale) : m_locale(locale) {}
+    // The picture's PNG bytes and its size in pixels; empty without a picture.
+    QByteArray Png(const TReportObject& picture, QSize& pixels);
+
+private:
+    struct TEncoded {
+        QByteArray Png;
+        QSize Pixels;
+    };
+    QLocale m_locale;
+    QMutex m_mutex;
+    QHash<qint64, TEncoded> m_loaded; // by the image's cache key
+};
+
+// The workers that draw and encode the pages of an export. Each holds a page
+// image of 8 MB while it draws, so there are no more than a few, whatever
+// the number of cores.
+QThreadPool& ReportWorkers();
+
+// Makes the output of pages 0 .. count - 1 with make(i) on the workers, a
+// few pages ahead of the one taken, and hands each to take(i, output) on the
+// calling thread in page order, so files are written in order while the next
+// pages are made. take answering false (cancelled, failed) stops the run;
+// the pages still being made are waited for and dropped. False when stopped.
+// At most inFlight pages are made at once (0: as many as there are workers,
+// and one more).
+template <class TOutput, class TMake, class TTake>
+bool InPageOrder(int count, TMake make, TTake take, int inFlight = 0)
+{
+    QThreadPool& pool = ReportWorkers();
+    const int ahead = (inFlight > 0 ? inFlight : pool.maxThreadCount() + 1) - 1;
+    std::deque<QFuture<TOutput>> made;
+    int next = 0;
+    bool going = true;
+    for (int i = 0; i < count && going; ++i) {
+        for (; next < count && next <= i + ahead; ++next)
+            made.push_back(QtConcurrent::run(&pool, make, next));
+        TOutput output = made.front().takeResult();
+        made.pop_front();
+        going = take(i, std::move(output));
+    }
+    for (QFuture<TOutput>& f : made)
+        f.waitForFinished();
+    return going;
+}
 
 // How a text object's text is set so that it stays inside its box: a name
 // or caption wider than its box is drawn smaller (down to 60 % of its size)
@@ -56,3 +118,27 @@ TTextFit FitText(const TReportObject& text);
 // Writers that place text in boxes of their own use this box.
 // fit is FitText(text), which the writer sets the text with.
 QRectF TextExtent(const TReportObject& text, const TReportPage& page, const TTextFit& fit);
+
+// The bytes of pages 0 .. count - 1 made with make(i) on the workers and
+// appended to into in page order, progress told after each; false when the
+// progress cancelled (cancelled is then set).
+template <class TMake>
+bool JoinInPageOrder(int count, TMake make, QByteArray& into, const TReportPageProgress& progress, bool& cancelled)
+{
+    cancelled = false;
+    // Room for the whole file once the pages after the first tell how large
+    // a page is (the first may carry a large logo of its own): grown by
+    // doubling, a file of 100 MB would be copied whole, and lie in memory
+    // twice, as it grew past each power of two.
+    constexpr int PagesMeasured = 10;
+    qsizetype afterFirst = 0;
+    return InPageOrder<QByteArray>(count, make, [&](int i, const QByteArray& bytes) {
+        into += bytes;
+        if (i == 0)
+            afterFirst = into.size();
+        if (i == PagesMeasured && count > PagesMeasured + 1)
+            into.reserve(afterFirst + (into.size() - afterFirst) / PagesMeasured * (count - 1) * 11 / 10);
+        cancelled = progress && !progress(i + 1, count);
+        return !cancelled;
+    });
+}

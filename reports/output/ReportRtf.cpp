@@ -116,15 +116,16 @@ QByteArray TextParagraph(const TReportObject& o, const TReportPage& page, const 
     return out;
 }
 
-QByteArray PictureParagraph(const TReportObject& o, const QLocale& locale)
+QByteArray PictureParagraph(const TReportObject& o, TPicturePngs& pngs)
 {
-    const QImage image = PictureImage(o, locale);
-    if (image.isNull())
+    QSize pixels;
+    const QByteArray png = pngs.Png(o, pixels);
+    if (png.isEmpty())
         return {};
-    QByteArray out = Placed(o.Rect) + "\\qc{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
-                     QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(Twips(o.Rect.width())) +
+    QByteArray out = Placed(o.Rect) + "\\qc{\\pict\\pngblip\\picw" + QByteArray::number(pixels.width()) + "\\pich" +
+                     QByteArray::number(pixels.height()) + "\\picwgoal" + QByteArray::number(Twips(o.Rect.width())) +
                      "\\pichgoal" + QByteArray::number(Twips(o.Rect.height())) + '\n';
-    const QByteArray hex = PngBytes(image).toHex();
+    const QByteArray hex = png.toHex();
     for (qsizetype at = 0; at < hex.size(); at += 128)
         out += hex.mid(at, 128) + '\n';
     out += "}\\par\n";
@@ -151,6 +152,32 @@ QByteArray ShapeParagraph(const TReportObject& o, const TTables& tables)
     return Placed(box) + borders + "\\fs2 \\par\n";
 }
 
+// One page's section: its paper, then its objects in reading order.
+QByteArray PageSection(const TReportPage& page, bool first, const TTables& tables, TPicturePngs& pngs)
+{
+    QByteArray rtf = first ? "" : "\\sect";
+    rtf += "\\sectd\\pgwsxn" + QByteArray::number(Twips(page.PaperSize.width())) + "\\pghsxn" +
+           QByteArray::number(Twips(page.PaperSize.height())) + "\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0\n";
+    // Texts in reading order: by their top, then left to right.
+    std::vector<const TReportObject*> objects;
+    for (const TReportObject& o : page.Objects)
+        if (o.Visible)
+            objects.push_back(&o);
+    std::stable_sort(objects.begin(), objects.end(), [](const TReportObject* a, const TReportObject* b) {
+        return a->Rect.top() != b->Rect.top() ? a->Rect.top() < b->Rect.top() : a->Rect.left() < b->Rect.left();
+    });
+    for (const TReportObject* o : objects) {
+        switch (o->Kind) {
+        case TReportObjectKind::Text: rtf += TextParagraph(*o, page, tables); break;
+        case TReportObjectKind::Picture: rtf += PictureParagraph(*o, pngs); break;
+        case TReportObjectKind::Frame:
+        case TReportObjectKind::Line: rtf += ShapeParagraph(*o, tables); break;
+        }
+    }
+    // The flow of the section that the placed paragraphs hang from.
+    return rtf + "\\pard\\plain\\par\n";
+}
+
 } // namespace
 
 std::optional<QByteArray> RtfBytes(const std::vector<const TReportPage*>& pages, const QLocale& locale,
@@ -160,35 +187,11 @@ std::optional<QByteArray> RtfBytes(const std::vector<const TReportPage*>& pages,
     const TTables tables(pages);
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n" + tables.Rtf();
     const int count = static_cast<int>(pages.size());
-    for (int i = 0; i < count; ++i) {
-        const TReportPage& page = *pages[i];
-        rtf += i == 0 ? "" : "\\sect";
-        rtf += "\\sectd\\pgwsxn" + QByteArray::number(Twips(page.PaperSize.width())) + "\\pghsxn" +
-               QByteArray::number(Twips(page.PaperSize.height())) +
-               "\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0\n";
-        // Texts in reading order: by their top, then left to right.
-        std::vector<const TReportObject*> objects;
-        for (const TReportObject& o : page.Objects)
-            if (o.Visible)
-                objects.push_back(&o);
-        std::stable_sort(objects.begin(), objects.end(), [](const TReportObject* a, const TReportObject* b) {
-            return a->Rect.top() != b->Rect.top() ? a->Rect.top() < b->Rect.top() : a->Rect.left() < b->Rect.left();
-        });
-        for (const TReportObject* o : objects) {
-            switch (o->Kind) {
-            case TReportObjectKind::Text: rtf += TextParagraph(*o, page, tables); break;
-            case TReportObjectKind::Picture: rtf += PictureParagraph(*o, locale); break;
-            case TReportObjectKind::Frame:
-            case TReportObjectKind::Line: rtf += ShapeParagraph(*o, tables); break;
-            }
-        }
-        // The flow of the section that the placed paragraphs hang from.
-        rtf += "\\pard\\plain\\par\n";
-        if (progress && !progress(i + 1, count)) {
-            cancelled = true;
-            return std::nullopt;
-        }
-    }
+    TPicturePngs pngs(locale);
+    // The sections are made on the workers and joined in page order.
+    if (!JoinInPageOrder(count, [&](int i) { return PageSection(*pages[i], i == 0, tables, pngs); }, rtf, progress,
+                         cancelled))
+        return std::nullopt;
     rtf += "}\n";
     return rtf;
 }

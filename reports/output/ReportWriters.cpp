@@ -83,6 +83,10 @@ std::optional<QByteArray> ImageBytes(const QImage& image, TReportFormat format, 
         return GifBytes(image, reason);
     const char* kind = format == TReportFormat::Bmp ? "bmp" : format == TReportFormat::Jpeg ? "jpeg" : "tiff";
     QByteArray bytes;
+    // A bitmap is as large as its pixels (three bytes each, rows padded to
+    // four): made in one piece instead of growing through copies of it.
+    if (format == TReportFormat::Bmp)
+        bytes.reserve(54 + static_cast<qsizetype>((image.width() * 3 + 3) / 4 * 4) * image.height());
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, kind);
@@ -97,10 +101,17 @@ std::optional<QByteArray> ImageBytes(const QImage& image, TReportFormat format, 
     return bytes;
 }
 
-// The pages of an image export, each written to a temporary file beside its
-// page file as soon as it is drawn (so only one page lies in memory as an
-// image), and all of them put in place only when every page is written: a
-// failed or cancelled export keeps every file of the previous one.
+// A page image in its format's bytes, or why it could not be made.
+struct TEncodedPage {
+    std::optional<QByteArray> Bytes;
+    QString Reason;
+};
+
+// The pages of an image export, drawn and encoded on the workers and each
+// written to a temporary file beside its page file in page order as soon as
+// it is made (so only the few pages being made lie in memory as images), and
+// all of them put in place only when every page is written: a failed or
+// cancelled export keeps every file of the previous one.
 TReportWriteResult WriteImages(const std::vector<const TReportPage*>& pages, TReportFormat format,
                                const QString& path, const QLocale& locale, const TReportPageProgress& progress)
 {
@@ -115,25 +126,35 @@ TReportWriteResult WriteImages(const std::vector<const TReportPage*>& pages, TRe
     options.ReplaceLink = count > 1;
     // Removed again, whatever ends the export early, unless put in place.
     std::vector<WexFileIo::TStagedFile> staged(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        QString reason;
-        const std::optional<QByteArray> bytes = ImageBytes(RenderPageImage(*pages[i], locale), format, reason);
-        if (!bytes) {
-            Fail(result, files[i], reason);
-            return result;
+    const auto make = [&](int i) {
+        TEncodedPage page;
+        page.Bytes = ImageBytes(RenderPageImage(*pages[i], locale), format, page.Reason);
+        return page;
+    };
+    const auto take = [&](int i, TEncodedPage page) {
+        if (!page.Bytes) {
+            Fail(result, files[i], page.Reason);
+            return false;
         }
         std::string why;
         if (!WexFileIo::StageFile(QFile::encodeName(files[i]).toStdString(),
-                                  std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                                  std::string_view(page.Bytes->constData(), static_cast<std::size_t>(page.Bytes->size())),
                                   staged[static_cast<std::size_t>(i)], why, options)) {
             Fail(result, files[i], QString::fromStdString(why));
-            return result;
+            return false;
         }
         if (progress && !progress(i + 1, count)) {
             result.Cancelled = true;
-            return result;
+            return false;
         }
-    }
+        return true;
+    };
+    // A bitmap page is 6 MB to write and quickly encoded: writing it is
+    // what takes the time, and a few workers keep the disk busy while more
+    // would only hold more pages in memory.
+    constexpr int BitmapPagesInFlight = 3;
+    if (!InPageOrder<TEncodedPage>(count, make, take, format == TReportFormat::Bmp ? BitmapPagesInFlight : 0))
+        return result;
     // Every page is written and synced: only the renames are left.
     std::size_t committed = 0;
     std::string why;

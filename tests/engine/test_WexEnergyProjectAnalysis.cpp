@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -249,4 +251,91 @@ TEST_F(ProjectTest, TotalsAreEmptiedByEveryRelevantChange)
     settings.SystemIndex = 1;
     project->Initialize(settings); // one slot's Initialize leaves the totals alone
     EXPECT_TRUE(project->IsCalculated(pavFlowControl_SavedCostPerYearTotal));
+}
+
+namespace {
+
+// Every total of every case and payback column.
+std::vector<double> EveryTotal(TWexEnergyProjectAnalysis& p)
+{
+    std::vector<double> all;
+    for (int c = 1; c <= 7; ++c) {
+        all.insert(all.end(), {p.GetFlowControl_Co2WeightPerYearTotal(c), p.GetFlowControl_OperatingPowerPerYearTotal(c),
+                               p.GetFlowControl_SavedCo2WeightPerYearTotal(c), p.GetFlowControl_SavedCostPerYearTotal(c),
+                               p.GetFlowControl_SavedOperatingCostPerYearTotal(c),
+                               p.GetFlowControl_SavedOperatingPowerPerYearTotal(c), p.GetFlowControl_PaybackTime(c)});
+        for (int y = 1; y <= 7; ++y)
+            all.insert(all.end(), {p.GetPaybackPerYear_CumulativePaybackTotal(c, y), p.GetPaybackPerYear_EquipmentCostTotal(c, y),
+                                   p.GetPaybackPerYear_ExpensesTotal(c, y), p.GetPaybackPerYear_InstallationCostTotal(c, y),
+                                   p.GetPaybackPerYear_PaybackTotal(c, y), p.GetPaybackPerYear_SavedCostTotal(c, y),
+                                   p.GetPaybackPerYear_SavedOperatingCostTotal(c, y),
+                                   p.GetPaybackPerYear_SavedUtilityDemandChargeTotal(c, y),
+                                   p.GetPaybackPerYear_UtilityIncentiveTotal(c, y), p.GetPaybackPerYear_UtilityRebateTotal(c, y)});
+    }
+    return all;
+}
+
+// The changes a user makes one after another, each applied to a project.
+const std::vector<void (*)(TWexEnergyProjectAnalysis&)> Changes{
+    [](TWexEnergyProjectAnalysis& p) { p.Items(3)->SetUtility_Rate(0.13f); },
+    [](TWexEnergyProjectAnalysis& p) { p.Items(5)->SetSystems(3); },
+    [](TWexEnergyProjectAnalysis& p) { p.Items(2)->SetApplication_Type(1); },
+    [](TWexEnergyProjectAnalysis& p) { p.Items(1)->SetFlow_Control(2); },
+    [](TWexEnergyProjectAnalysis& p) { p.SetSystemCount(4); },
+    [](TWexEnergyProjectAnalysis& p) { p.SetSystemCount(6); },
+    [](TWexEnergyProjectAnalysis& p) { p.SetEfficiency(1, 4, 5, 0.91); },
+    [](TWexEnergyProjectAnalysis& p) { p.Items(6)->SetMtr_Hp(750); },
+};
+
+// Every value a slot gives the totals, read as the result screen reads them:
+// the slot computes them before the totals ask.
+void ReadSlot(TWexEnergySystemAnalysis& s)
+{
+    s.GetFlowControl_OperatingPowerPerYear(3);
+    s.GetFlowControl_SavedOperatingPowerPerYear(3);
+    s.GetFlowControl_SavedCostPerYear(3);
+    s.GetFlowControl_SavedOperatingCostPerYear(3);
+    s.GetFlowControl_Co2WeightPerYear(3);
+    s.GetFlowControl_SavedCo2WeightPerYear(3);
+    s.GetPaybackPerYear_SavedOperatingCost(3, 7);
+    s.GetPaybackPerYear_SavedUtilityDemandCharge(3, 7);
+    s.GetPaybackPerYear_EquipmentCost(3, 7);
+    s.GetPaybackPerYear_InstallationCost(3, 7);
+    s.GetPaybackPerYear_UtilityRebate(3, 7);
+    s.GetPaybackPerYear_Expenses(3, 7);
+    s.GetPaybackPerYear_Payback(3, 7);
+    s.GetPaybackPerYear_SavedCost(3, 7);
+    s.GetPaybackPerYear_CumulativePayback(3, 7);
+}
+
+std::unique_ptr<TWexEnergyProjectAnalysis> SixSystems()
+{
+    auto p = MakeProject(6);
+    for (int i = 1; i <= 6; ++i) {
+        MakeReferenceSystem(*p->Items(i));
+        p->Items(i)->SetMtr_Hp(static_cast<float>(100 * i + 37));
+        p->Items(i)->SetFlow_Control(static_cast<uint16_t>(i % 4));
+    }
+    return p;
+}
+
+} // namespace
+
+// The totals keep what each slot adds until that slot changes. After every
+// change, with the changed slot read before the totals or not, they are the
+// totals of a project given the same inputs afresh, to the last bit.
+TEST(Project, TotalsAfterEachChangeAreThoseOfTheSameInputsAfresh)
+{
+    auto kept = SixSystems();
+    EveryTotal(*kept);
+    for (std::size_t step = 0; step < Changes.size(); ++step) {
+        Changes[step](*kept);
+        if (step % 2 == 0)
+            for (int i = 1; i <= 6; ++i)
+                ReadSlot(*kept->Items(i));
+        auto fresh = SixSystems();
+        for (std::size_t k = 0; k <= step; ++k)
+            Changes[k](*fresh);
+        EXPECT_EQ(EveryTotal(*kept), EveryTotal(*fresh)) << "after change " << step + 1;
+    }
 }

@@ -52,7 +52,8 @@ def may_use(layer, homes, header=None, library=None):
 
 # The Qt modules each layer may use; None: any. The report layer draws its
 # charts with Qt Charts, which lays a chart out on a graphics scene: the
-# scene's classes are the only ones of Qt Widgets it may name.
+# scene's classes are the only ones of Qt Widgets it may name. It draws and
+# encodes the pages of an export on every core with Qt Concurrent.
 QT = {
     "common": set(),
     "engine": set(),
@@ -60,7 +61,7 @@ QT = {
     "files": {"QtCore"},
     "update": {"QtCore", "QtNetwork"},
     "session": {"QtCore", "QtGui"},
-    "reports": {"QtCore", "QtGui", "QtSvg", "QtCharts", "QtPrintSupport", "QtWidgets"},
+    "reports": {"QtCore", "QtGui", "QtSvg", "QtCharts", "QtPrintSupport", "QtWidgets", "QtConcurrent"},
     "data": {"QtCore", "QtGui", "QtSvg"},
     "updater": None,
     "ui": None,

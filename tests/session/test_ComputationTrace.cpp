@@ -267,6 +267,32 @@ TEST_F(TraceTest, AFigureOpensDownToTheTypedInputs)
 
 // "Save Value Log..." writes the log whole; a full disk and a write error
 // keep the previous file byte for byte and say why.
+// Each point of the present method is named by the flow the user typed for
+// it, also across the line, where that method's own flow is 100 % at every
+// point.
+TEST_F(TraceTest, ThePointsAreNamedByTheirDutyCycleFlow)
+{
+    OpenPlant(1);
+    const int count = model->Globals().ProjectAnalysis.GetSystemCount();
+    bool acrossTheLine = false;
+    for (int system = 1; system <= count; ++system) {
+        SCOPED_TRACE(system);
+        model->Globals().CurrentSystemIndex = system;
+        ASSERT_TRUE(model->Editor().Calculate_Single_System(system, 0));
+        const TWexEnergySystemAnalysis* sys = model->Globals().ProjectAnalysis.Items(system);
+        ASSERT_TRUE(sys);
+        acrossTheLine = acrossTheLine || sys->GetFlow_Control() == 4;
+        TComputationTrace trace = Trace();
+        const TTraceStep step = trace.Explain({"FlowControl_OperatingPowerPerYear", 3, -1, system});
+        ASSERT_EQ(step.Inputs.size(), 10u);
+        for (int point = 1; point <= 10; ++point)
+            EXPECT_TRUE(step.Inputs[static_cast<size_t>(point - 1)].Caption.contains(
+                QStringLiteral("point %1 (%2 % flow)").arg(point).arg(sys->GetFlow_Percent(point))))
+                << step.Inputs[static_cast<size_t>(point - 1)].Caption.toStdString();
+    }
+    EXPECT_TRUE(acrossTheLine) << "the plant has a system across the line";
+}
+
 TEST_F(TraceTest, AFailedValueLogSaveKeepsThePreviousFile)
 {
     std::string why;

@@ -79,9 +79,9 @@ private:
 
 } // namespace
 
-TDriveInformation::TDriveInformation(TProgramModel& model, ISessionDialogs& dialogs, QPrinter& printer,
+TDriveInformation::TDriveInformation(TProgramModel& model, ISessionDialogs& dialogs, std::function<QPrinter&()> printer,
                                      QWidget* parent)
-    : QDialog(parent), m_model(model), m_dialogs(dialogs), m_printer(printer)
+    : QDialog(parent), m_model(model), m_dialogs(dialogs), m_printer(std::move(printer))
 {
     setObjectName(QStringLiteral("DriveInformation"));
     setWindowTitle(QStringLiteral("Information"));
@@ -233,7 +233,7 @@ void TDriveInformation::FormShow()
 
 void TDriveInformation::PrintButtonClick()
 {
-    TPrinterBox box(m_printer, this);
+    TPrinterBox box(m_printer(), this);
     if (box.Execute() <= 0)
         return;
     if (!PrintWindow())
@@ -252,18 +252,19 @@ bool TDriveInformation::PrintWindow()
         QPainter recorder(&window);
         render(&recorder, QPoint(), QRegion(rect()), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
+    QPrinter& printer = m_printer();
     QPainter painter;
-    if (!painter.begin(&m_printer))
+    if (!painter.begin(&printer))
         return false;
     // As large on paper as on the screen, smaller where the page is.
-    const QRect page = m_printer.pageLayout().paintRectPixels(m_printer.resolution());
-    const double scale = std::min({double(m_printer.resolution()) / logicalDpiX(), double(page.width()) / width(),
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double scale = std::min({double(printer.resolution()) / logicalDpiX(), double(page.width()) / width(),
                                    double(page.height()) / height()});
     painter.translate((page.width() - width() * scale) / 2, 0);
     // A picture plays back at its own resolution: on the printer it already
     // comes out as large as it was recorded on the screen.
-    painter.scale(scale * window.logicalDpiX() / m_printer.logicalDpiX(),
-                  scale * window.logicalDpiY() / m_printer.logicalDpiY());
+    painter.scale(scale * window.logicalDpiX() / printer.logicalDpiX(),
+                  scale * window.logicalDpiY() / printer.logicalDpiY());
     painter.drawPicture(0, 0, window);
     return painter.end();
 }

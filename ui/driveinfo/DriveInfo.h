@@ -12,6 +12,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -25,7 +26,9 @@ class TDriveInformation : public QDialog {
 public:
     // printer: the main window's printer, which the print box sets up and
     // the window prints on. The model, dialogs and printer outlive the window.
-    TDriveInformation(TProgramModel& model, ISessionDialogs& dialogs, QPrinter& printer, QWidget* parent = nullptr);
+    // printer: the program's printer, asked for only when the window prints.
+    TDriveInformation(TProgramModel& model, ISessionDialogs& dialogs, std::function<QPrinter&()> printer,
+                      QWidget* parent = nullptr);
 
     // Converts the selected drive; false, and nothing shown, when no drive is
     // selected. Otherwise shows the window modally until it is closed.
@@ -47,7 +50,7 @@ private:
 
     TProgramModel& m_model;
     ISessionDialogs& m_dialogs;
-    QPrinter& m_printer;
+    std::function<QPrinter&()> m_printer;
     std::optional<TDriveInformationCopy> m_copy;
     QLabel* m_noImage = nullptr;
     QLabel* m_image = nullptr;

@@ -41,11 +41,17 @@ QString IconPath(const QString& name)
 
 } // namespace
 
+QPrinter& TFinalReportPage::Printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
 TFinalReportPage::TFinalReportPage(TProgramModel& model, ISessionDialogs& dialogs, IFileDialogs& fileDialogs,
                                    QWidget* container, const QLocale& locale)
     : QWidget(container), m_model(model), m_dialogs(dialogs), m_locale(locale),
       m_actions(TReportActionParts{model.Session(), model.Report(), dialogs, fileDialogs, *this, *this, locale}),
-      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       m_openFile([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); })
 {
     setObjectName(QStringLiteral("FinalReportPage"));
@@ -316,7 +322,7 @@ void TFinalReportPage::Run(TReportAction action)
 
 bool TFinalReportPage::Preview(const TReportDocument& report)
 {
-    QPrintPreviewDialog dialog(m_printer.get(), window());
+    QPrintPreviewDialog dialog(&Printer(), window());
     dialog.setWindowTitle(QStringLiteral("Enervisor Report"));
     bool printed = true;
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
@@ -332,11 +338,11 @@ bool TFinalReportPage::Preview(const TReportDocument& report)
 
 TPrintOutcome TFinalReportPage::Print(const TReportDocument& report)
 {
-    QPrintDialog dialog(m_printer.get(), window());
+    QPrintDialog dialog(&Printer(), window());
     dialog.setWindowTitle(QStringLiteral("Print Enervisor Report"));
     if (dialog.exec() != QDialog::Accepted)
         return TPrintOutcome::Cancelled;
-    return ::PrintReport(report, *m_printer, m_locale) ? TPrintOutcome::Printed : TPrintOutcome::Failed;
+    return ::PrintReport(report, Printer(), m_locale) ? TPrintOutcome::Printed : TPrintOutcome::Failed;
 }
 
 void TFinalReportPage::OpenFile(const QString& path)
@@ -363,8 +369,7 @@ bool TFinalReportPage::Progress(const QString& caption, int done, int total)
         m_progress->setWindowModality(Qt::WindowModal);
         m_progress->setAutoClose(false);
         m_progress->setAutoReset(false);
-        // Only a report that takes a while shows it.
-        m_progress->setMinimumDuration(800);
+        m_progress->setMinimumDuration(static_cast<int>(m_progressDelay.count()));
     }
     if (m_progress->labelText() != caption) {
         m_progress->setLabelText(caption);

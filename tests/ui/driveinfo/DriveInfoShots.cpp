@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(out.filePath(QStringLiteral("information.pdf")));
-    TDriveInformation window(*program.model, program.dialogs, printer);
+    TDriveInformation window(*program.model, program.dialogs, [&printer]() -> QPrinter& { return printer; });
 
     const auto select = [&](const char* number) {
         const auto& drives = program.model->Catalog().Drives;

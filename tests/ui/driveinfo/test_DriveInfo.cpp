@@ -57,7 +57,7 @@ struct TDriveInfoProgram : TTestProgram {
         Start(appSelect, {}, std::move(catalog));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("information.pdf")));
-        window = std::make_unique<TDriveInformation>(*model, dialogs, printer);
+        window = std::make_unique<TDriveInformation>(*model, dialogs, [this]() -> QPrinter& { return printer; });
     }
     void Select(int index) { model->Globals().SelectedDriveIndex = index; }
     template <class T = QWidget> T* Find(const char* name) const
