@@ -31,6 +31,9 @@ void MakePlant(TBenchProgram& p)
     p.g.SetSystemCount(SystemSlotCount);
     p.g.CustomerInfo.Project = QStringLiteral("Benchmark plant");
     p.g.CustomerInfo.Project_Type = 1;
+    // The utility page's rate: the file keeps the project's rate for every
+    // system, so without it the plant would bill nothing once opened.
+    p.g.CustomerInfo.Utility_Rate = 0.085f;
 }
 
 QString WritePlant(const QTemporaryDir& dir)
