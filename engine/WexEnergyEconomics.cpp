@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -22,21 +23,54 @@ double PresentValueOfYears(double value, const TWexEconomicYears& years)
     return sum;
 }
 
-double Bisect(const std::vector<double>& flows, double low, double high)
+// A root of the value between two rates where it changes sign, by Brent's
+// method: interpolation steps inside the bracket, a bisection whenever they
+// would not shrink it fast enough, so the root stays bracketed throughout and
+// is found in a dozen values instead of the fifty a bisection needs.
+double BracketedRoot(const std::vector<double>& flows, double a, double b)
 {
-    double lowValue = NetPresentValue(flows, low);
-    for (int i = 0; i < 200 && high - low > 1e-13 * std::max(1.0, std::abs(low)); ++i) {
-        const double middle = (low + high) / 2;
-        const double value = NetPresentValue(flows, middle);
-        if (value == 0)
-            return middle;
-        if ((value < 0) == (lowValue < 0)) {
-            low = middle;
-            lowValue = value;
-        } else
-            high = middle;
+    double fa = NetPresentValue(flows, a);
+    double fb = NetPresentValue(flows, b);
+    if (fa == 0)
+        return a;
+    if (std::abs(fa) < std::abs(fb)) {
+        std::swap(a, b);
+        std::swap(fa, fb);
     }
-    return (low + high) / 2;
+    double c = a, fc = fa;
+    double d = c; // the point before c; read only after an interpolation step
+    bool bisected = true;
+    for (int i = 0; i < 200; ++i) {
+        const double tolerance = 1e-13 * std::max(1.0, std::abs(b));
+        if (fb == 0 || std::abs(b - a) <= tolerance)
+            return b;
+        double s = fa != fc && fb != fc ? a * fb * fc / ((fa - fb) * (fa - fc)) +
+                                              b * fa * fc / ((fb - fa) * (fb - fc)) +
+                                              c * fa * fb / ((fc - fa) * (fc - fb))
+                                        : b - fb * (b - a) / (fb - fa);
+        const double lastStep = bisected ? std::abs(b - c) : std::abs(c - d);
+        const bool useBisection = (s - (3 * a + b) / 4) * (s - b) >= 0 || std::abs(s - b) >= lastStep / 2 ||
+                                  lastStep < tolerance;
+        if (useBisection)
+            s = (a + b) / 2;
+        bisected = useBisection;
+        const double fs = NetPresentValue(flows, s);
+        d = c;
+        c = b;
+        fc = fb;
+        if ((fa < 0) != (fs < 0)) {
+            b = s;
+            fb = fs;
+        } else {
+            a = s;
+            fa = fs;
+        }
+        if (std::abs(fa) < std::abs(fb)) {
+            std::swap(a, b);
+            std::swap(fa, fb);
+        }
+    }
+    return b;
 }
 
 } // namespace
@@ -105,8 +139,8 @@ TWexRatesOfReturn RatesOfReturn(const std::vector<double>& cashFlows)
     // The value is a polynomial in the discount factor 1 / (1 + rate), which
     // has as many positive roots as its coefficients change sign, or fewer by
     // an even number (Descartes): none without a change, exactly one with one
-    // change (a purchase, then savings), which a bisection over the whole
-    // range finds; only flows changing sign more often are searched step by
+    // change (a purchase, then savings), which a bracketed search over the
+    // whole range finds; only flows changing sign more often are searched step by
     // step for every root.
     int changes = 0;
     double lastSign = 0;
@@ -124,7 +158,7 @@ TWexRatesOfReturn RatesOfReturn(const std::vector<double>& cashFlows)
         if (low == 0 || high == 0)
             rates.Roots.push_back(low == 0 ? LowestRate : HighestRate);
         else if ((low < 0) != (high < 0))
-            rates.Roots.push_back(Bisect(cashFlows, LowestRate, HighestRate));
+            rates.Roots.push_back(BracketedRoot(cashFlows, LowestRate, HighestRate));
         return rates;
     }
 
@@ -142,7 +176,7 @@ TWexRatesOfReturn RatesOfReturn(const std::vector<double>& cashFlows)
         if (value == 0)
             rates.Roots.push_back(rate);
         else if (previousValue != 0 && (value < 0) != (previousValue < 0))
-            rates.Roots.push_back(Bisect(cashFlows, previousRate, rate));
+            rates.Roots.push_back(BracketedRoot(cashFlows, previousRate, rate));
         previousRate = rate;
         previousValue = value;
     }

@@ -35,8 +35,13 @@ TEST(EconomicsTest, TextbookNetPresentValuesAndRatesOfReturn)
         {"all savings", {100, 50, 50}, 0.07, 100 + 50 / 1.07 + 50 / (1.07 * 1.07), {}},
         {"all costs", {-100, -50}, 0.07, -100 - 50 / 1.07, {}},
         {"nothing", {0, 0, 0}, 0.07, 0, {}},
+        // near the ends of the rates searched: 10 back for 1 is 900 %, 5 back
+        // for 100 is -95 %, 14 back for 1 over two years is 200 %
+        {"nine hundred percent", {-1, 10}, 0.07, -1 + 10 / 1.07, {9.0}},
+        {"almost all lost", {-100, 5}, 0.07, -100 + 5 / 1.07, {-0.95}},
+        {"two years at two hundred percent", {-1, 1.5, 4.5}, 0.0, 5, {2.0}},
         // 1 back for 1000 is -99.9 %, below any rate a return is sought at
-        {"almost all lost", {-1000, 1}, 0.07, -1000 + 1 / 1.07, {}},
+        {"nearly everything lost", {-1000, 1}, 0.07, -1000 + 1 / 1.07, {}},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(NetPresentValue(c.Flows, c.Rate), c.Npv, 1e-9) << c.What;
