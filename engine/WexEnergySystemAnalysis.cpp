@@ -265,9 +265,12 @@ void TWexEnergySystemAnalysis::CalcOperatingTimePerYear()
 
 void TWexEnergySystemAnalysis::CalcFlowTime()
 {
+    std::array<double, Points> time{};
+    for (int p = 1; p <= Points; ++p)
+        time[p - 1] = GetFlow_Time(p);
     for (int c = 1; c <= Cases; ++c)
         for (int p = 1; p <= Points; ++p)
-            m_bepParameters.FlowTime[c - 1][p - 1] = c == 2 ? (p == 1 ? 100.0 : 0.0) : GetFlow_Time(p);
+            m_bepParameters.FlowTime[c - 1][p - 1] = c == 2 ? (p == 1 ? 100.0 : 0.0) : time[p - 1];
 }
 
 void TWexEnergySystemAnalysis::CalcOperatingTimePerYearAtPoint()
@@ -275,17 +278,27 @@ void TWexEnergySystemAnalysis::CalcOperatingTimePerYearAtPoint()
     Ensure(savFlowPercent_FlowTime);
     Ensure(savOperatingTimePerYear);
     auto& P = m_bepParameters;
-    for (int c = 0; c < Cases; ++c)
+    // Most cases share one duty cycle (whole hours from the inputs): those
+    // take the first case's figures instead of dividing again.
+    for (int c = 0; c < Cases; ++c) {
+        if (c > 0 && P.FlowTime[c] == P.FlowTime[0]) {
+            P.OperatingTimePerYearAtPoint[c] = P.OperatingTimePerYearAtPoint[0];
+            continue;
+        }
         for (int p = 0; p < Points; ++p)
             P.OperatingTimePerYearAtPoint[c][p] = P.FlowTime[c][p] / 100 * P.OperatingTimePerYear;
+    }
 }
 
 void TWexEnergySystemAnalysis::CalcFlowPercent()
 {
+    std::array<double, Points> flow{};
+    for (int p = 1; p <= Points; ++p)
+        flow[p - 1] = GetFlow_Percent(p);
     for (int c = 1; c <= Cases; ++c) {
         const bool acrossTheLine = FlowControl_IsAcrossTheLine(c);
         for (int p = 1; p <= Points; ++p)
-            m_bepParameters.FlowPercent[c - 1][p - 1] = acrossTheLine ? 100.0 : GetFlow_Percent(p);
+            m_bepParameters.FlowPercent[c - 1][p - 1] = acrossTheLine ? 100.0 : flow[p - 1];
     }
 }
 
@@ -319,15 +332,15 @@ void TWexEnergySystemAnalysis::CalcOperatingPowerRequired()
     double motor = static_cast<double>(GetMtr_Eff()) / 100;
     if (GetMotor_NumberOfTimesRewound() > 0)
         motor -= static_cast<double>(GetMotor_EfficiencyLostPerRewind()) / 100 * GetMotor_NumberOfTimesRewound();
+    const double kwPerHp = HpToKw(1, mode);
+    const double driveMotor =
+        GetDrive_MotorEfficiency() != 0 ? static_cast<double>(GetDrive_MotorEfficiency()) / 100 : motor;
     for (int c = 1; c <= Cases; ++c) {
         for (int p = 1; p <= Points; ++p) {
             double m = motor;
-            if (mode == bcmOstrand && c == 1) {
-                if (GetDrive_MotorEfficiency() != 0)
-                    m = static_cast<double>(GetDrive_MotorEfficiency()) / 100;
-                m = m * Efficiency(1, P.FlowPercent[0][p - 1]) / 100;
-            }
-            P.OperatingPowerRequired[c - 1][p - 1] = m == 0 ? 0 : HpToKw(P.ShaftPower[c - 1][p - 1], mode) / m;
+            if (mode == bcmOstrand && c == 1)
+                m = driveMotor * Efficiency(1, P.FlowPercent[0][p - 1]) / 100;
+            P.OperatingPowerRequired[c - 1][p - 1] = m == 0 ? 0 : P.ShaftPower[c - 1][p - 1] * kwPerHp / m;
         }
     }
 }
@@ -337,10 +350,13 @@ void TWexEnergySystemAnalysis::CalcOperatingCostPerHour()
     Ensure(savFlowPercent_OperatingPowerRequired);
     auto& P = m_bepParameters;
     // Across the line, the flag of the first 100 % point bills every point.
+    std::array<bool, Points> peakAt{};
+    for (int p = 1; p <= Points; ++p)
+        peakAt[p - 1] = GetPeak_Select(p);
     bool firstFullFlowPeak = false;
     for (int p = 1; p <= Points; ++p) {
         if (GetFlow_Percent(p) == 100) {
-            firstFullFlowPeak = GetPeak_Select(p);
+            firstFullFlowPeak = peakAt[p - 1];
             break;
         }
     }
@@ -349,7 +365,7 @@ void TWexEnergySystemAnalysis::CalcOperatingCostPerHour()
     for (int c = 1; c <= Cases; ++c) {
         const bool acrossTheLine = FlowControl_IsAcrossTheLine(c);
         for (int p = 1; p <= Points; ++p) {
-            const bool peak = GetPeak_Select(p) || (acrossTheLine && firstFullFlowPeak);
+            const bool peak = peakAt[p - 1] || (acrossTheLine && firstFullFlowPeak);
             P.OperatingCostPerHour[c - 1][p - 1] = (peak ? peakRate : baseRate) * P.OperatingPowerRequired[c - 1][p - 1];
         }
     }
