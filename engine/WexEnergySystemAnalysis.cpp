@@ -87,8 +87,11 @@ bool TWexEnergySystemAnalysis::Initialize(const TWexEnergySystemAnalysisSettings
     m_bepParameters.Settings = settings;
     for (int c = FlowControlLow; c <= FlowControlHigh; ++c) {
         const bool acrossTheLine = FlowControl_IsAcrossTheLine(c);
+        TWexEfficiencyCurve& e = m_bepParameters.Settings.Efficiency[c];
         for (int p = FlowPercentLow; p <= FlowPercentHigh; ++p)
-            m_bepParameters.Settings.Efficiency[c][p] = acrossTheLine ? 1.0 : settings.Efficiency[c][p];
+            e[p] = acrossTheLine ? 1.0 : settings.Efficiency[c][p];
+        for (int p = FlowPercentLow + 1; p <= FlowPercentHigh; ++p)
+            m_baaEfficiencySlope[c][p] = (e[p - 1] - e[p]) / 10;
     }
     m_bcsClassState = Initialized;
     return true;
@@ -137,11 +140,12 @@ double TWexEnergySystemAnalysis::Efficiency(int c, double flow) const
     }
     if (flow <= 0) // only used with zero flow, where the shaft power is 0 anyway
         return e[10];
+    const TWexEfficiencyCurve& slope = m_baaEfficiencySlope[c];
     if (flow < 10)
-        return e[10] - (e[9] - e[10]) / 10 * flow;
+        return e[10] - slope[10] * flow;
     const int k = static_cast<int>(std::trunc(flow / 10));
     const int i = std::abs(k - 10) + 1;
-    return e[i] + (e[i - 1] - e[i]) / 10 * (flow - 10 * k);
+    return e[i] + slope[i] * (flow - 10 * k);
 }
 
 // ---------------------------------------------------------------------------

@@ -232,5 +232,8 @@ private:
     std::bitset<savValueCount> m_savCalculatedValues;
     TWexClassState m_bcsClassState = Uninitialized;
     Parameters m_bepParameters;
+    // [case][entry]: (curve[entry - 1] - curve[entry]) / 10, the change per 1 %
+    // of flow between two entries, worked out once when the curves are set.
+    TWexCaseEfficiencies m_baaEfficiencySlope{};
     TWexEnergySystemAnalysisResetEvent m_evtReset;
 };
