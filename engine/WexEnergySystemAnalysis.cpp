@@ -124,9 +124,10 @@ void TWexEnergySystemAnalysis::DoReset()
 
 // ---------------------------------------------------------------------------
 // Efficiency factor at a flow, read from the case's stored curve
-// (entry 1 at 100 % flow ... entry 10 at 10 %).
+// (entry 1 at 100 % flow ... entry 10 at 10 %). Read at every point of every
+// case; left out of line, the call costs more than the reading.
 
-double TWexEnergySystemAnalysis::Efficiency(int c, double flow) const
+[[gnu::always_inline]] inline double TWexEnergySystemAnalysis::Efficiency(int c, double flow) const
 {
     const TWexEfficiencyCurve& e = m_bepParameters.Settings.Efficiency[c];
     if (m_bepParameters.Settings.CompatibilityMode == bcmOstrand) {
