@@ -144,7 +144,7 @@ void TWexEnergySystemAnalysis::DoReset()
     const TWexEfficiencyCurve& slope = m_baaEfficiencySlope[c];
     if (flow < 10)
         return e[10] - slope[10] * flow;
-    const int k = static_cast<int>(std::trunc(flow / 10));
+    const int k = static_cast<int>(flow / 10); // the conversion truncates, as the tens digit needs
     const int i = std::abs(k - 10) + 1;
     return e[i] + slope[i] * (flow - 10 * k);
 }
@@ -340,12 +340,16 @@ void TWexEnergySystemAnalysis::CalcOperatingPowerRequired()
     const double kwPerHp = HpToKw(1, mode);
     const double driveMotor =
         GetDrive_MotorEfficiency() != 0 ? static_cast<double>(GetDrive_MotorEfficiency()) / 100 : motor;
+    const auto required = [kwPerHp](double shaft, double m) { return m == 0 ? 0 : shaft * kwPerHp / m; };
     for (int c = 1; c <= Cases; ++c) {
-        for (int p = 1; p <= Points; ++p) {
-            double m = motor;
-            if (mode == bcmOstrand && c == 1)
-                m = driveMotor * Efficiency(1, P.FlowPercent[0][p - 1]) / 100;
-            P.OperatingPowerRequired[c - 1][p - 1] = m == 0 ? 0 : P.ShaftPower[c - 1][p - 1] * kwPerHp / m;
+        auto& row = P.OperatingPowerRequired[c - 1];
+        const auto& shaft = P.ShaftPower[c - 1];
+        if (mode == bcmOstrand && c == 1) {
+            for (int p = 0; p < Points; ++p)
+                row[p] = required(shaft[p], driveMotor * Efficiency(1, P.FlowPercent[0][p]) / 100);
+        } else {
+            for (int p = 0; p < Points; ++p) // one motor efficiency for the whole case
+                row[p] = required(shaft[p], motor);
         }
     }
 }
