@@ -359,24 +359,24 @@ void TWexEnergySystemAnalysis::CalcOperatingCostPerHour()
     Ensure(savFlowPercent_OperatingPowerRequired);
     auto& P = m_bepParameters;
     // Across the line, the flag of the first 100 % point bills every point.
-    std::array<bool, Points> peakAt{};
+    const double baseRate = GetUtility_Rate();
+    const double peakRate = GetAlternate_Rate();
+    std::array<double, Points> rateAt{};
     for (int p = 1; p <= Points; ++p)
-        peakAt[p - 1] = GetPeak_Select(p);
+        rateAt[p - 1] = GetPeak_Select(p) ? peakRate : baseRate;
     bool firstFullFlowPeak = false;
     for (int p = 1; p <= Points; ++p) {
         if (GetFlow_Percent(p) == 100) {
-            firstFullFlowPeak = peakAt[p - 1];
+            firstFullFlowPeak = GetPeak_Select(p);
             break;
         }
     }
-    const double baseRate = GetUtility_Rate();
-    const double peakRate = GetAlternate_Rate();
+    std::array<double, Points> peakEverywhere{};
+    peakEverywhere.fill(peakRate);
     for (int c = 1; c <= Cases; ++c) {
-        const bool acrossTheLine = FlowControl_IsAcrossTheLine(c);
-        for (int p = 1; p <= Points; ++p) {
-            const bool peak = peakAt[p - 1] || (acrossTheLine && firstFullFlowPeak);
-            P.OperatingCostPerHour[c - 1][p - 1] = (peak ? peakRate : baseRate) * P.OperatingPowerRequired[c - 1][p - 1];
-        }
+        const auto& rate = FlowControl_IsAcrossTheLine(c) && firstFullFlowPeak ? peakEverywhere : rateAt;
+        for (int p = 0; p < Points; ++p)
+            P.OperatingCostPerHour[c - 1][p] = rate[p] * P.OperatingPowerRequired[c - 1][p];
     }
 }
 
