@@ -152,14 +152,6 @@ void TWexEnergySystemAnalysis::DoReset()
 // ---------------------------------------------------------------------------
 // Cache access.
 
-void TWexEnergySystemAnalysis::Ensure(TWexEnergySystemAnalysisValue value)
-{
-    if (!m_savCalculatedValues.test(value)) {
-        Calculate(value);
-        MarkCalculated(value);
-    }
-}
-
 void TWexEnergySystemAnalysis::Calculate(TWexEnergySystemAnalysisValue value)
 {
     switch (value) {

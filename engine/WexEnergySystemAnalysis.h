@@ -182,7 +182,15 @@ private:
     void DoReset();
     bool SettingsDiffer(const TWexEnergySystemAnalysisSettings& settings) const;
     void MarkCalculated(TWexEnergySystemAnalysisValue value) { m_savCalculatedValues.set(value); }
-    void Ensure(TWexEnergySystemAnalysisValue value);
+    // In the header: a family asks for the families it uses, which are
+    // mostly there already, and the test costs less than a call.
+    void Ensure(TWexEnergySystemAnalysisValue value)
+    {
+        if (!m_savCalculatedValues.test(value)) {
+            Calculate(value);
+            MarkCalculated(value);
+        }
+    }
     void Calculate(TWexEnergySystemAnalysisValue value);
     double Efficiency(int c, double flow) const;
     double Multiplicity() const { return GetSystems(); }
