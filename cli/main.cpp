@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QThread>
 
 #include <clocale>
 #include <cmath>
@@ -208,7 +209,12 @@ int WriteProjectReport(TCliProgram& program, TReportFormat format, bool summary,
             PrintError(QStringLiteral("dorlix5kz-cli: the report could not be prepared"));
             return ExitRejected;
         }
+        // The tests make a report last longer than a second on any machine:
+        // a pause after its first page.
+        const int pauseAfterFirstPage = qEnvironmentVariableIntValue("DORLIX5KZ_CLI_PAUSE_AFTER_FIRST_PAGE_MS");
         written = WriteReport(*report, format, out, locale, [&](int done, int total) {
+            if (done == 1 && pauseAfterFirstPage > 0)
+                QThread::msleep(static_cast<unsigned long>(pauseAfterFirstPage));
             progress.Tell("writing the report: page", done, total);
             return true;
         });

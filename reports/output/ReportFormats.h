@@ -10,8 +10,10 @@
 #include <vector>
 
 // One fixed-width block per page with every object placed where it is on
-// paper; pictures (logos and drawn charts) are PNG images inside the file as
-// data: addresses, so the page is one file that is written or kept whole.
+// paper, and printed one page to a sheet; pictures (logos and drawn charts)
+// are PNG images inside the file as data: addresses, so the page is one file
+// that is written or kept whole. A loaded picture is held once however many
+// pages show it, and placed by reference.
 std::optional<QByteArray> HtmlBytes(const std::vector<const TReportPage*>& pages, const QString& title,
                                     const QLocale& locale, const TReportPageProgress& progress, bool& cancelled);
 

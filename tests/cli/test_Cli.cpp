@@ -1017,19 +1017,24 @@ TEST_F(CliTest, AGifReportThatFailsAtPageTwoKeepsEveryPageOfTheEarlierExport)
 TEST_F(CliTest, ALongReportTellsItsProgress)
 {
     QByteArray items;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 12; ++i)
         items += Item("Fan " + QByteArray::number(i), 0, 1, "500", "0.1");
     const QString big = Write("big.DRLX5KProj", MultiSystem + ProjectHead + items);
-    // Page images of 150 systems take seconds even on every core (a PDF of
-    // them is written within a second, and shows no progress).
+    // Page images of a few systems are written within a second on a fast
+    // machine: the program pauses after the first page, so the report takes
+    // longer than a second however fast the machine is.
+    struct TPause {
+        TPause() { qputenv("DORLIX5KZ_CLI_PAUSE_AFTER_FIRST_PAGE_MS", "1200"); }
+        ~TPause() { qunsetenv("DORLIX5KZ_CLI_PAUSE_AFTER_FIRST_PAGE_MS"); }
+    } pause;
     const CliRun r = Cli({"report", big, "--format", "gif", "--out", home.filePath("big.gif")}, {}, 300000);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const auto pages = static_cast<int>(QDir(home.path()).entryList({QStringLiteral("big_*.gif")}, QDir::Files).size());
-    ASSERT_GT(pages, 150);
+    ASSERT_EQ(pages, 1 + 4 * 12);
     const QList<QByteArray> lines = r.err.trimmed().split('\n');
-    ASSERT_FALSE(lines.isEmpty());
+    ASSERT_GE(lines.size(), 2); // the first page after the pause, and the last
     const QRegularExpression line(QStringLiteral(
-        "^dorlix5kz-cli: (preparing the report: system \\d+ of 150|writing the report: page \\d+ of \\d+)$"));
+        "^dorlix5kz-cli: (preparing the report: system \\d+ of 12|writing the report: page \\d+ of \\d+)$"));
     for (const QByteArray& l : lines)
         EXPECT_TRUE(line.match(QString::fromUtf8(l)).hasMatch()) << l.toStdString();
     EXPECT_EQ(lines.back(), QStringLiteral("dorlix5kz-cli: writing the report: page %1 of %1").arg(pages).toUtf8());

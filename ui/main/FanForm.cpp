@@ -58,6 +58,14 @@ void KeepFocusChainTogether(QWidget& view, const QWidget* last = nullptr)
         QWidget::setTabOrder(first[i - 1], first[i]);
 }
 
+// Enter presses the focused button, as Space does (outside a dialog a
+// button answers Enter only when it is an auto-default one).
+void AnswerEnter(QWidget& view)
+{
+    for (QPushButton* button : view.findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+}
+
 } // namespace
 
 TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
@@ -88,7 +96,6 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_tree = new TSystemsTreeWidget(*m_model);
     m_stepPages->SetSystemsTree(m_tree);
     m_utilityPage = new TUtilityPage(*m_model, m_stepPages->UtilityPage());
-    m_systemEditor = new TSystemEditorPage(*m_model, m_stepPages->SystemEditor());
     m_systemOverview = new TSystemOverview(*m_model, m_stepPages->MainSystemData(), m_stepPages->DutyCycleData());
     m_step4Results = new TStep4Results(*m_model, m_stepPages->Step4Results());
     m_economics = new TEconomicsView(*m_model, m_parts.Dialogs, m_parts.FileDialogs, m_stepPages->Step4Results());
@@ -99,9 +106,7 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_views->addWidget(m_documentation);
     m_views->addWidget(m_introduction);
     m_views->addWidget(m_stepPages);
-    m_backstage = new TBackstage(*m_model, m_client);
     m_client->addWidget(m_views);
-    m_client->addWidget(m_backstage);
     layout->addWidget(m_client, 1);
 
     m_projectInfo = new TProjectInfo(this);
@@ -140,15 +145,9 @@ TFanForm::TFanForm(const QLocale& locale, TFanFormParts parts, QWidget* parent)
     m_help->SetChmFile(QStringLiteral("DORLIX5K"));
     ConnectCommands();
     ConnectHelp();
-    // Tab walks a page's own fields before it leaves the page: views built
-    // into a page after the window's bars would otherwise come after them.
     for (const char* page : {"Step1", "Step2", "Step3", "Step4", "Step5"})
-        if (auto* view = findChild<QWidget*>(QLatin1String(page)))
-            KeepFocusChainTogether(*view, findChild<QWidget*>(QStringLiteral("pnlStp3_EditSyst_DutyCycl")));
-    // Enter presses the focused button, as Space does (outside a dialog a
-    // button answers Enter only when it is an auto-default one).
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(true);
+        KeepPageFocusChain(QLatin1String(page));
+    AnswerEnter(*this);
     RefreshFromSession();
 }
 
@@ -187,27 +186,10 @@ void TFanForm::ConnectCommands()
     shortcut(QKeySequence::New, [&s] { s.LifeCycle().NewProject(); });
     shortcut(QKeySequence::Open, [&s] { s.LifeCycle().OpenProject(); });
     shortcut(QKeySequence::Save, [&s] { s.LifeCycle().SaveProject(); });
-    connect(m_ribbon, &TRibbon::FileClicked, this, [this] {
-        if (BackstageVisible())
-            m_backstage->CloseBackstage();
-        else
-            m_backstage->ShowBackstage();
-    });
-    connect(m_backstage, &TBackstage::Shown, this, [this] {
-        m_client->setCurrentWidget(m_backstage);
-        RefreshFromSession();
-    });
-    connect(m_backstage, &TBackstage::Closed, this, [this] {
-        m_client->setCurrentWidget(m_views);
-        RefreshFromSession();
-    });
-    connect(m_backstage, &TBackstage::SessionChanged, this, &TFanForm::RefreshFromSession);
+    connect(m_ribbon, &TRibbon::FileClicked, this, [this] { ShowBackstage(!BackstageVisible()); });
     connect(m_reportPage, &TFinalReportPage::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_stepPages, &TStepPages::PrintReportRequested, m_reportPage, &TFinalReportPage::PrintReport);
-    connect(m_backstage, &TBackstage::ExitRequested, this, &QWidget::close);
     const TLinkActions& links = m_model->Links();
-    connect(m_backstage, &TBackstage::LinkClicked, this, [&links](const QString& url) { links.OpenAddress(url); });
-    connect(m_backstage, &TBackstage::FeedbackClicked, this, [&links] { links.SubmitFeedback(); });
     connect(m_mainMenu, &TMainMenuView::FeedbackClicked, this, [&links] { links.SubmitFeedback(); });
     connect(m_mainMenu, &TMainMenuView::DocumentationClicked, this, [this, &s] { Run([&] { s.Views().ShowDocumentation(); }); });
     connect(m_ribbon, &TRibbon::ProductLiteratureClicked, this, [this, &s] { Run([&] { s.Views().ShowDocumentation(); }); });
@@ -226,15 +208,7 @@ void TFanForm::ConnectCommands()
     connect(m_stepPages, &TStepPages::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_tree, &TSystemsTreeWidget::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_utilityPage, &TUtilityPage::Changed, this, &TFanForm::RefreshFromSession);
-    connect(m_systemEditor, &TSystemEditorPage::Changed, this, &TFanForm::RefreshFromSession);
     connect(m_stepPages, &TStepPages::CalculatorRequested, this, &TFanForm::CalculatorClicked);
-    // Nothing shows without a drive selected; the editor has said why.
-    connect(m_systemEditor, &TSystemEditorPage::DriveInformationRequested, this,
-            [this] { m_driveInformation->ShowDriveInfo(); });
-    connect(m_systemEditor, &TSystemEditorPage::DutyCycleImportRequested, this, [this] {
-        if (RunDutyCycleImport(*m_model, m_parts.FileDialogs, m_parts.Dialogs, this))
-            RefreshFromSession();
-    });
     for (TResultLabelsView* view : std::initializer_list<TResultLabelsView*>{m_step4Results, m_systemCalculation})
         connect(view, &TResultLabelsView::FigureTraceRequested, this, [this, view](int cell) {
             ShowComputationTrace(*m_model, m_parts.Dialogs, m_parts.FileDialogs, view->TracedCells(), cell, this);
@@ -243,7 +217,6 @@ void TFanForm::ConnectCommands()
     connect(m_status, &TStatusBarView::ActiveClicked, this, [this, &s] { Run([&] { s.LifeCycle().ActiveProject(); }); });
 
     connect(m_ribbon, &TRibbon::CheckForUpdateClicked, this, &TFanForm::CheckForUpdateClicked);
-    connect(m_backstage, &TBackstage::CheckForUpdateClicked, this, &TFanForm::CheckForUpdateClicked);
     connect(m_status, &TStatusBarView::UpdateNoticeClicked, this, &TFanForm::CheckForUpdateClicked);
     connect(m_updateNotice, &TUpdateNotice::Changed, this, &TFanForm::ShowUpdateNotice);
     connect(m_autoUpdate, &TAutoUpdate::StartupCheckFinished, this, [this](bool available) {
@@ -286,7 +259,6 @@ void TFanForm::ConnectHelp()
 {
     const auto topic = [this](const QString& name) { return [this, name] { GetHelp(name); }; };
     connect(m_ribbon, &TRibbon::HelpClicked, this, topic(HelpTopics::HelpContents));
-    connect(m_backstage, &TBackstage::ProgramHelpClicked, this, topic(HelpTopics::HelpContents));
     connect(m_introduction, &TIntroductionView::HelpClicked, this, topic(HelpTopics::NewProject));
     connect(m_stepPages, &TStepPages::HelpRequested, this,
             [this] { GetHelp(HelpTopics::ForStepPage(Session().Steps().Page())); });
@@ -391,7 +363,9 @@ void TFanForm::RefreshFromSession()
     m_introduction->SetShowIntroduction(m_model->Globals().Options.ShowIntroScreen);
     m_stepPages->Refresh();
     m_utilityPage->Refresh();
-    m_systemEditor->Refresh();
+    // The editor is made when Step 3 first shows it.
+    if (m_systemEditor || m_stepPages->SystemEditor()->isVisibleTo(this))
+        SystemEditor().Refresh();
     m_systemOverview->Refresh();
     m_step4Results->Refresh();
     m_economics->Refresh();
@@ -406,15 +380,70 @@ void TFanForm::RefreshFromSession()
     }
 }
 
+void TFanForm::KeepPageFocusChain(const QString& page)
+{
+    // Tab walks a page's own fields before it leaves the page: views built
+    // into a page after the window's bars would otherwise come after them.
+    if (auto* view = findChild<QWidget*>(page))
+        KeepFocusChainTogether(*view, findChild<QWidget*>(QStringLiteral("pnlStp3_EditSyst_DutyCycl")));
+}
+
+TSystemEditorPage& TFanForm::SystemEditor()
+{
+    if (m_systemEditor)
+        return *m_systemEditor;
+    // Built when first asked for: a start shows the main menu, and a
+    // project opened on the command line its first step.
+    m_systemEditor = new TSystemEditorPage(*m_model, m_stepPages->SystemEditor());
+    connect(m_systemEditor, &TSystemEditorPage::Changed, this, &TFanForm::RefreshFromSession);
+    // Nothing shows without a drive selected; the editor has said why.
+    connect(m_systemEditor, &TSystemEditorPage::DriveInformationRequested, this,
+            [this] { m_driveInformation->ShowDriveInfo(); });
+    connect(m_systemEditor, &TSystemEditorPage::DutyCycleImportRequested, this, [this] {
+        if (RunDutyCycleImport(*m_model, m_parts.FileDialogs, m_parts.Dialogs, this))
+            RefreshFromSession();
+    });
+    AnswerEnter(*m_systemEditor);
+    KeepPageFocusChain(QStringLiteral("Step3"));
+    m_systemEditor->show();
+    return *m_systemEditor;
+}
+
+TBackstage& TFanForm::Backstage()
+{
+    if (m_backstage)
+        return *m_backstage;
+    // Built when first asked for: no start of the program shows it.
+    m_backstage = new TBackstage(*m_model, m_client);
+    m_client->addWidget(m_backstage);
+    connect(m_backstage, &TBackstage::Shown, this, [this] {
+        m_client->setCurrentWidget(m_backstage);
+        RefreshFromSession();
+    });
+    connect(m_backstage, &TBackstage::Closed, this, [this] {
+        m_client->setCurrentWidget(m_views);
+        RefreshFromSession();
+    });
+    connect(m_backstage, &TBackstage::SessionChanged, this, &TFanForm::RefreshFromSession);
+    connect(m_backstage, &TBackstage::ExitRequested, this, &QWidget::close);
+    const TLinkActions& links = m_model->Links();
+    connect(m_backstage, &TBackstage::LinkClicked, this, [&links](const QString& url) { links.OpenAddress(url); });
+    connect(m_backstage, &TBackstage::FeedbackClicked, this, [&links] { links.SubmitFeedback(); });
+    connect(m_backstage, &TBackstage::CheckForUpdateClicked, this, &TFanForm::CheckForUpdateClicked);
+    connect(m_backstage, &TBackstage::ProgramHelpClicked, this, [this] { GetHelp(HelpTopics::HelpContents); });
+    AnswerEnter(*m_backstage);
+    return *m_backstage;
+}
+
 bool TFanForm::BackstageVisible() const
 {
-    return m_client->currentWidget() == m_backstage;
+    return m_backstage && m_client->currentWidget() == m_backstage;
 }
 
 void TFanForm::ShowBackstage(bool show)
 {
     if (show)
-        m_backstage->ShowBackstage();
+        Backstage().ShowBackstage();
     else if (BackstageVisible())
         m_backstage->CloseBackstage();
 }

@@ -75,9 +75,11 @@ public:
     TCalculatorForm& Calculator() { return *m_calculator; }
     TDriveInformation& DriveInformation() { return *m_driveInformation; }
     TStepPages& StepPages() { return *m_stepPages; }
-    TSystemEditorPage& SystemEditor() { return *m_systemEditor; }
+    // Made on first use.
+    TSystemEditorPage& SystemEditor();
     TSystemsTreeWidget& SystemsTree() { return *m_tree; }
-    TBackstage& Backstage() { return *m_backstage; }
+    // Made on first use.
+    TBackstage& Backstage();
     TAutoUpdate& AutoUpdate() { return *m_autoUpdate; }
     TUpdateAvailableDialog& UpdateDialog() { return *m_updateDialog; }
     const TUpdateNotice& UpdateNotice() const { return *m_updateNotice; }
@@ -101,6 +103,7 @@ private:
     // A command of the session, then the views refreshed.
     template <typename Command> void Run(Command&& command);
     void ConnectCommands();
+    void KeepPageFocusChain(const QString& page);
     void ConnectHelp();
     void ShowProjectInformation();
     void CalculatorClicked();
@@ -113,7 +116,7 @@ private:
     std::unique_ptr<TProgramModel> m_model;
     TRibbon* m_ribbon = nullptr;
     QStackedWidget* m_client = nullptr; // the backstage over the views
-    TBackstage* m_backstage = nullptr;
+    TBackstage* m_backstage = nullptr; // until first shown
     QStackedWidget* m_views = nullptr;
     TMainMenuView* m_mainMenu = nullptr;
     TDocumentationPanel* m_documentation = nullptr; // over the main menu while the session shows it
@@ -121,7 +124,7 @@ private:
     TStepPages* m_stepPages = nullptr;
     TSystemsTreeWidget* m_tree = nullptr;
     TUtilityPage* m_utilityPage = nullptr;
-    TSystemEditorPage* m_systemEditor = nullptr;
+    TSystemEditorPage* m_systemEditor = nullptr; // until Step 3 first shows it
     TSystemOverview* m_systemOverview = nullptr;
     TStep4Results* m_step4Results = nullptr;
     TEconomicsView* m_economics = nullptr;

@@ -93,6 +93,16 @@ void TMainMenuView::SetWebAddress(const QString& address)
 
 void TMainMenuView::paintEvent(QPaintEvent*)
 {
+    // The picture is drawn once at the size shown; every repaint (a hot spot
+    // under the mouse) copies it.
+    const qreal ratio = devicePixelRatioF();
+    if (m_shownBackground.deviceIndependentSize() != QSizeF(size()) || m_shownBackground.devicePixelRatio() != ratio) {
+        m_shownBackground = QPixmap(size() * ratio);
+        m_shownBackground.setDevicePixelRatio(ratio);
+        m_shownBackground.fill(Qt::transparent);
+        QPainter picture(&m_shownBackground);
+        m_background->render(&picture, QRectF(QPointF(0, 0), QSizeF(size())));
+    }
     QPainter painter(this);
-    m_background->render(&painter, rect());
+    painter.drawPixmap(0, 0, m_shownBackground);
 }

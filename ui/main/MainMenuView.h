@@ -4,6 +4,7 @@
 // feedback.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 class QSvgRenderer;
@@ -29,5 +30,6 @@ protected:
 
 private:
     QSvgRenderer* m_background;
+    QPixmap m_shownBackground; // the background at the view's size, drawn again when that changes
     TLink* m_webAddress;
 };

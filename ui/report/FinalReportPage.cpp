@@ -369,8 +369,7 @@ bool TFinalReportPage::Progress(const QString& caption, int done, int total)
         m_progress->setWindowModality(Qt::WindowModal);
         m_progress->setAutoClose(false);
         m_progress->setAutoReset(false);
-        // Only a report that takes a while shows it.
-        m_progress->setMinimumDuration(800);
+        m_progress->setMinimumDuration(static_cast<int>(m_progressDelay.count()));
     }
     if (m_progress->labelText() != caption) {
         m_progress->setLabelText(caption);

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -43,6 +44,9 @@ public:
     // How a written file is opened (the desktop's program for it); tests
     // put their own here.
     void SetFileOpener(std::function<void(const QString&)> opener) { m_openFile = std::move(opener); }
+    // How long work runs before its progress shows (only a report that takes
+    // a while shows it); tests that cancel there show it at once.
+    void SetProgressDelay(std::chrono::milliseconds delay) { m_progressDelay = delay; }
 
     // ---- IReportViewer ----
     bool Preview(const TReportDocument& report) override;
@@ -78,6 +82,7 @@ private:
     TReportActions m_actions;
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QProgressDialog> m_progress;
+    std::chrono::milliseconds m_progressDelay{800};
     std::function<void(const QString&)> m_openFile;
 
     QLabel* m_wait01 = nullptr;

@@ -19,11 +19,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
+
+#include <unistd.h>
 
 namespace {
 
@@ -365,37 +368,61 @@ TEST_F(ReportOutputTest, PageImagesInEveryImageFormat)
     }
 }
 
+// Python's parser reads an HTML report: the texts (unescaped again), the
+// page blocks and, in the order they are placed, the pictures as PNG: an
+// <img> of its own, or a reference to a picture written once in the file;
+// and how many pictures the file holds.
+const char* const HtmlReader = R"(
+import sys, html.parser, base64, struct
+def size(uri):
+    data = base64.b64decode(uri.split(',', 1)[1])
+    assert data[:8] == b'\x89PNG\r\n\x1a\n'
+    return '%dx%d' % struct.unpack('>II', data[16:24])
+class P(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(); self.text=[]; self.pages=0; self.placed=[]; self.held={}; self.inline=0
+    def handle_starttag(self, tag, attrs):
+        a = dict(attrs)
+        if tag == 'div' and a.get('class') == 'page': self.pages += 1
+        if tag == 'img': self.placed.append(size(a['src'])); self.inline += 1
+        if tag == 'image': self.held['#' + a['id']] = size(a['href'])
+        if tag == 'use': self.placed.append(a['href'])
+    def handle_startendtag(self, tag, attrs): self.handle_starttag(tag, attrs)
+    def handle_data(self, d): self.text.append(d)
+p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read())
+print('pages', p.pages); print('pictures', ' '.join(p.held.get(x, x) for x in p.placed))
+print('pictures held', p.inline + len(p.held)); print('\n'.join(p.text))
+)";
+
+QString WithoutSvgTagComplaints(const QString& lint)
+{
+    QStringList kept;
+    const QStringList lines = lint.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (QRegularExpression(QStringLiteral("HTML parser error : Tag (svg|defs|image|use) invalid$")).match(lines[i]).hasMatch()) {
+            i += 2; // the line quoted and the caret under it
+            continue;
+        }
+        kept << lines[i];
+    }
+    return kept.join(u'\n').trimmed();
+}
+
 TEST_F(ReportOutputTest, HtmlIsOnePageBlockPerPageWithEmbeddedPictures)
 {
     const QString html = Path("Report.html");
     ASSERT_TRUE(WriteReport(report, TReportFormat::Html, html, QLocale::c()).Ok());
 
+    // xmllint reads HTML 4, which has no inline SVG (the pictures placed by
+    // reference): only its complaints about those tags are let pass.
     const TRun lint = RunTool("xmllint", {"--html", "--noout", html});
     EXPECT_EQ(lint.Exit, 0);
-    EXPECT_EQ(lint.Out, QString()) << lint.Out.toStdString();
+    EXPECT_EQ(WithoutSvgTagComplaints(lint.Out), QString()) << lint.Out.toStdString();
 
-    // Python's parser reads the page: the texts (unescaped again), the page
-    // blocks and the pictures as PNG: the logo as it is, the chart drawn at
-    // the page images' 150 dots per inch.
-    const char* script = R"(
-import sys, html.parser, base64, struct
-class P(html.parser.HTMLParser):
-    def __init__(self):
-        super().__init__(); self.text=[]; self.pages=0; self.pngs=[]
-    def handle_starttag(self, tag, attrs):
-        a = dict(attrs)
-        if tag == 'div' and a.get('class') == 'page': self.pages += 1
-        if tag == 'img':
-            data = base64.b64decode(a['src'].split(',', 1)[1])
-            assert data[:8] == b'\x89PNG\r\n\x1a\n'
-            self.pngs.append('%dx%d' % struct.unpack('>II', data[16:24]))
-    def handle_data(self, d): self.text.append(d)
-p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read())
-print('pages', p.pages); print('pictures', ' '.join(p.pngs)); print('\n'.join(p.text))
-)";
-    const TRun parsed = RunTool("python3", {"-c", script, html});
+    const TRun parsed = RunTool("python3", {"-c", HtmlReader, html});
     ASSERT_EQ(parsed.Exit, 0) << parsed.Out.toStdString();
-    EXPECT_TRUE(parsed.Out.startsWith(QLatin1String("pages 2\npictures 160x80 1150x719\n"))) << parsed.Out.toStdString();
+    EXPECT_TRUE(parsed.Out.startsWith(QLatin1String("pages 2\npictures 160x80 1150x719\npictures held 2\n")))
+        << parsed.Out.toStdString();
     ExpectInOrder(parsed.Out, TextsInOrder);
     EXPECT_TRUE(parsed.Out.contains(QLatin1String("<inside> & its box")));
     EXPECT_FALSE(parsed.Out.contains(QLatin1String("Hidden remark")));
@@ -409,6 +436,47 @@ print('pages', p.pages); print('pictures', ' '.join(p.pngs)); print('\n'.join(p.
     ASSERT_TRUE(figure.hasMatch());
     EXPECT_LE(figure.captured(1).toDouble(), 5.0);
     EXPECT_GT(figure.captured(1).toDouble(), 3.0);
+}
+
+// A picture placed on many pages (the logo on the first and the last) is
+// held once in the file, and a browser shows and prints it on every page:
+// Chromium prints the file, and each printed sheet is one report page with
+// what the page images show.
+TEST_F(ReportOutputTest, HtmlHoldsAPictureOnceAndPrintsItOnEveryPage)
+{
+    TReportDocument logoTwice = report;
+    logoTwice.Pages.insert(logoTwice.Pages.begin() + 2, report.Pages[0]);
+    const QString html = Path("Report.html");
+    ASSERT_TRUE(WriteReport(logoTwice, TReportFormat::Html, html, QLocale::c()).Ok());
+    const TRun parsed = RunTool("python3", {"-c", HtmlReader, html});
+    ASSERT_EQ(parsed.Exit, 0) << parsed.Out.toStdString();
+    EXPECT_TRUE(parsed.Out.startsWith(QLatin1String("pages 3\npictures 160x80 1150x719 160x80\npictures held 2\n")))
+        << parsed.Out.toStdString();
+    EXPECT_EQ(FileContent(html).count("data:image/png"), 2);
+
+    const QString pdf = Path("Printed.pdf");
+    QStringList chromium{"--headless", "--disable-gpu", "--no-pdf-header-footer", "--no-first-run",
+                         "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                         "--disable-quic", "--user-data-dir=" + Path("chromium"), "--print-to-pdf=" + pdf,
+                         QUrl::fromLocalFile(html).toString()};
+    // Chromium will not start as root with its sandbox; a user keeps it.
+    if (geteuid() == 0)
+        chromium.prepend(QStringLiteral("--no-sandbox"));
+    const TRun printed = RunTool("chromium", chromium);
+    ASSERT_EQ(printed.Exit, 0) << printed.Out.toStdString();
+    const TRun info = RunTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.Out.contains(QRegularExpression(QStringLiteral("Pages: +3\n")))) << info.Out.toStdString();
+    EXPECT_TRUE(info.Out.contains(QLatin1String("612 x 792 pts"))) << info.Out.toStdString(); // Letter, as the pages
+    ASSERT_EQ(RunTool("pdftoppm", {"-r", "96", "-png", pdf, Path("sheet")}).Exit, 0);
+    const QImage sheets[] = {QImage(Path("sheet-1.png")), QImage(Path("sheet-2.png")), QImage(Path("sheet-3.png"))};
+    for (const QImage& sheet : {sheets[0], sheets[2]}) {
+        ASSERT_FALSE(sheet.isNull());
+        const int logo = CountNear(sheet, LogoRect, 96, LogoGreen, 24);
+        EXPECT_GT(logo, static_cast<int>(0.9 * LogoRect.width() * LogoRect.height()));
+        EXPECT_TRUE(Near(sheet.pixelColor(QPointF(FrameRect.left() + 1, FrameRect.center().y()).toPoint()), FrameBlue, 24));
+    }
+    EXPECT_EQ(CountNear(sheets[1], LogoRect, 96, LogoGreen, 24), 0);
+    EXPECT_GT(CountNear(sheets[1], ChartRect, 96, BarRed, 24), static_cast<int>(0.03 * ChartRect.width() * ChartRect.height()));
 }
 
 TEST_F(ReportOutputTest, RtfHasTheTextsAndBothPicturesAsPng)

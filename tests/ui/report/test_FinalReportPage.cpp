@@ -200,11 +200,12 @@ void TestFinalReportPage::NoProjectNoReport()
 }
 
 // A report that takes a while shows its progress; "Cancel" there stops the
-// export with nothing written and nothing said.
+// export with nothing written and nothing said. The progress shows at once
+// here, so the export is cancelled however fast the machine writes it.
 void TestFinalReportPage::ALongExportCanBeCancelled()
 {
     QByteArray project = "[PROJECT-TYPE]\r\n1\r\n[POWER]\r\nHP\r\n[CURRENCY MODE]\r\n1\r\n[DIMENSION MODE]\r\n0\r\n";
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < 12; ++i)
         project += "[SYSTEM ITEM START]\r\nAPP=Fan " + QByteArray::number(i) +
                    "\r\nATP=0\r\nFLW=1\r\nMHP=500\r\nMEF=95\r\nHPD=24\r\nDPW=7\r\nWPY=52\r\n"
                    "FTC=100,90,80,70,60,50,40,30,20,10;\r\nDTC=0,3,9,21,23,23,16,5,0,0;\r\nURT=0.1\r\n"
@@ -217,30 +218,35 @@ void TestFinalReportPage::ALongExportCanBeCancelled()
         f.write(project);
     }
     QVERIFY(p.model->Session().LifeCycle().OpenProjectFile(file, false));
-    QCOMPARE(p.model->Session().ProjectStatus().SystemCount(), 120);
+    QCOMPARE(p.model->Session().ProjectStatus().SystemCount(), 12);
     p.container->show();
+    p.page->SetProgressDelay(std::chrono::milliseconds(0));
 
-    bool cancelled = false;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&] {
-        auto* progress = p.container->window()->findChild<QProgressDialog*>("ReportProgress");
-        if (!progress)
-            progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-        if (progress && progress->isVisible() && !cancelled) {
-            cancelled = true;
-            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    // "Cancel" is clicked as soon as the progress is on screen: the export
+    // takes the click at its next step, as it would take the user's.
+    struct TCancelWhenShown : QObject {
+        int Shown = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("ReportProgress")) {
+                ++Shown;
+                auto* progress = qobject_cast<QProgressDialog*>(watched);
+                QTimer::singleShot(0, progress, [progress] {
+                    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+                });
+            }
+            return false;
         }
-    });
-    poll.start(50);
-    // Page images of 120 systems take seconds even on every core (a PDF of
-    // them is written before the progress would show).
+    } cancel;
+    qApp->installEventFilter(&cancel);
     const QString gif = p.dir.filePath("large.gif");
     p.files.QueueAnswer(gif);
     QTest::mouseClick(p.Find<QPushButton>("btnExportGIF"), Qt::LeftButton);
-    poll.stop();
-    QVERIFY(cancelled);
+    qApp->removeEventFilter(&cancel);
+    QCOMPARE(cancel.Shown, 1);
     QCOMPARE(QDir(p.dir.path()).entryList({QStringLiteral("*.gif")}, QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(p.dialogs.Shown().empty());
+    QVERIFY(!p.container->window()->findChild<QProgressDialog*>("ReportProgress")); // gone with the export
 }
 
 void TestFinalReportPage::PrinterBoxResults()
