@@ -5,6 +5,8 @@
 #include "WexEnergyFeatures.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -92,6 +94,8 @@ bool TWexEnergySystemAnalysis::Initialize(const TWexEnergySystemAnalysisSettings
             e[p] = acrossTheLine ? 1.0 : settings.Efficiency[c][p];
         for (int p = FlowPercentLow + 1; p <= FlowPercentHigh; ++p)
             m_baaEfficiencySlope[c][p] = (e[p - 1] - e[p]) / 10;
+        m_bitsZeroCurve[static_cast<std::size_t>(c)] =
+            std::all_of(e.Items.begin(), e.Items.end(), [](double v) { return std::bit_cast<std::uint64_t>(v) == 0; });
     }
     m_bcsClassState = Initialized;
     return true;
@@ -306,6 +310,13 @@ void TWexEnergySystemAnalysis::CalcShaftPower()
     const double power = GetMtr_Hp(); // always hp, whatever unit the project shows
     const bool ostrand = P.Settings.CompatibilityMode == bcmOstrand;
     for (int c = 1; c <= Cases; ++c) {
+        // A curve of +0.0 throughout (a spare case) reads +0.0 at every flow:
+        // its shaft power is 0 x the motor's at every point that has flow.
+        if (c != 1 && m_bitsZeroCurve.test(static_cast<std::size_t>(c))) {
+            for (int p = 0; p < Points; ++p)
+                P.ShaftPower[c - 1][p] = !ostrand && P.FlowPercent[c - 1][p] != 0 ? 0 * power : 0;
+            continue;
+        }
         for (int p = 1; p <= Points; ++p) {
             const double flow = P.FlowPercent[c - 1][p - 1];
             double shaft = 0;

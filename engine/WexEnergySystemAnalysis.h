@@ -243,5 +243,6 @@ private:
     // [case][entry]: (curve[entry - 1] - curve[entry]) / 10, the change per 1 %
     // of flow between two entries, worked out once when the curves are set.
     TWexCaseEfficiencies m_baaEfficiencySlope{};
+    std::bitset<FlowControlHigh + 1> m_bitsZeroCurve; // [case]: every entry of its curve is +0.0
     TWexEnergySystemAnalysisResetEvent m_evtReset;
 };
