@@ -13,17 +13,12 @@ constexpr double LowestRate = -0.99;
 constexpr double HighestRate = 10.0;
 constexpr int RateSteps = 4000;
 
-double Discounted(double value, double rate, int year)
-{
-    return value / std::pow(1 + rate, year);
-}
-
-// The sum of value discounted over the years 1 .. years.
-double PresentValueOfYears(double value, double rate, int years)
+// The sum of value discounted over the years of the life.
+double PresentValueOfYears(double value, const TWexEconomicYears& years)
 {
     double sum = 0;
-    for (int t = 1; t <= years; ++t)
-        sum += Discounted(value, rate, t);
+    for (const double discount : years.Discount)
+        sum += value / discount;
     return sum;
 }
 
@@ -58,16 +53,41 @@ TWexEconomicFigures& TWexEconomicFigures::operator+=(const TWexEconomicFigures& 
     return *this;
 }
 
+TWexEconomicYears::TWexEconomicYears(const TWexEconomicInputs& inputs)
+    : TWexEconomicYears(inputs.DiscountRate, inputs.LifetimeYears, inputs.EnergyEscalation)
+{
+}
+
+TWexEconomicYears::TWexEconomicYears(double discountRate, int years, double escalation)
+{
+    for (int t = 1; t <= years; ++t) {
+        PriceGrowth.push_back(std::pow(1 + escalation, t - 1));
+        Discount.push_back(std::pow(1 + discountRate, t));
+    }
+}
+
 std::vector<double> EconomicCashFlows(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs)
 {
-    const int years = std::max(inputs.LifetimeYears, 0);
-    std::vector<double> flows(static_cast<std::size_t>(years) + 1);
-    flows[0] = figures.OneTimeRebates - figures.InstalledCost;
-    const double savings = figures.EnergyCostSaved + figures.DemandCostSaved;
-    for (int t = 1; t <= years; ++t)
-        flows[static_cast<std::size_t>(t)] = savings * std::pow(1 + inputs.EnergyEscalation, t - 1) +
-                                             figures.YearlyRebates - inputs.MaintenanceDifference;
+    return EconomicCashFlows(figures, inputs, TWexEconomicYears(inputs));
+}
+
+std::vector<double> EconomicCashFlows(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs,
+                                      const TWexEconomicYears& years)
+{
+    std::vector<double> flows;
+    EconomicCashFlows(figures, inputs, years, flows);
     return flows;
+}
+
+void EconomicCashFlows(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs,
+                       const TWexEconomicYears& years, std::vector<double>& flows)
+{
+    flows.clear();
+    flows.reserve(years.PriceGrowth.size() + 1);
+    flows.push_back(figures.OneTimeRebates - figures.InstalledCost);
+    const double savings = figures.EnergyCostSaved + figures.DemandCostSaved;
+    for (const double growth : years.PriceGrowth)
+        flows.push_back(savings * growth + figures.YearlyRebates - inputs.MaintenanceDifference);
 }
 
 double NetPresentValue(const std::vector<double>& cashFlows, double rate)
@@ -131,13 +151,18 @@ TWexRatesOfReturn RatesOfReturn(const std::vector<double>& cashFlows)
 
 std::optional<double> DiscountedPayback(const std::vector<double>& cashFlows, double rate)
 {
+    return DiscountedPayback(cashFlows, TWexEconomicYears(rate, static_cast<int>(cashFlows.size()) - 1));
+}
+
+std::optional<double> DiscountedPayback(const std::vector<double>& cashFlows, const TWexEconomicYears& years)
+{
     if (cashFlows.empty())
         return std::nullopt;
     double total = cashFlows[0];
     if (total >= 0)
         return 0.0;
-    for (std::size_t t = 1; t < cashFlows.size(); ++t) {
-        const double flow = Discounted(cashFlows[t], rate, static_cast<int>(t));
+    for (std::size_t t = 1; t < cashFlows.size() && t <= years.Discount.size(); ++t) {
+        const double flow = cashFlows[t] / years.Discount[t - 1];
         if (total + flow >= 0)
             return static_cast<double>(t - 1) + (-total / flow);
         total += flow;
@@ -147,24 +172,28 @@ std::optional<double> DiscountedPayback(const std::vector<double>& cashFlows, do
 
 TWexEconomicResults CalculateEconomics(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs)
 {
+    return CalculateEconomics(figures, inputs, TWexEconomicYears(inputs));
+}
+
+TWexEconomicResults CalculateEconomics(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs,
+                                       const TWexEconomicYears& years)
+{
     TWexEconomicResults r;
-    const double rate = inputs.DiscountRate;
-    const int years = std::max(inputs.LifetimeYears, 0);
-    r.CashFlows = EconomicCashFlows(figures, inputs);
-    r.NetPresentValue = NetPresentValue(r.CashFlows, rate);
+    r.CashFlows = EconomicCashFlows(figures, inputs, years);
+    r.NetPresentValue = NetPresentValue(r.CashFlows, inputs.DiscountRate);
     r.RatesOfReturn = RatesOfReturn(r.CashFlows);
-    r.DiscountedPayback = DiscountedPayback(r.CashFlows, rate);
+    r.DiscountedPayback = DiscountedPayback(r.CashFlows, years);
 
     // The cost of the saving alone: what is paid (net of rebates, with the
     // maintenance difference) over what is saved, both in today's money.
     const double netCost = figures.InstalledCost - figures.OneTimeRebates +
-                           PresentValueOfYears(inputs.MaintenanceDifference - figures.YearlyRebates, rate, years);
-    const double energy = PresentValueOfYears(figures.EnergySavedKwh, rate, years);
+                           PresentValueOfYears(inputs.MaintenanceDifference - figures.YearlyRebates, years);
+    const double energy = PresentValueOfYears(figures.EnergySavedKwh, years);
     if (energy > 0)
         r.LevelisedCostOfSavedEnergy = netCost / energy;
     // What each unit of CO2 avoided costs once the savings are counted
     // against the cost: below zero the retrofit earns money while it cuts.
-    const double co2 = PresentValueOfYears(figures.Co2Avoided, rate, years);
+    const double co2 = PresentValueOfYears(figures.Co2Avoided, years);
     if (co2 > 0)
         r.CostOfCo2Avoided = -r.NetPresentValue / co2;
     return r;

@@ -54,10 +54,24 @@ struct TWexEconomicResults {
     std::optional<double> CostOfCo2Avoided;           // money per weight unit; below 0 it earns
 };
 
+// The growth of prices and the discount of each year of the life: the same
+// for every system under the same inputs, so worked out once for all.
+struct TWexEconomicYears {
+    explicit TWexEconomicYears(const TWexEconomicInputs& inputs);
+    TWexEconomicYears(double discountRate, int years, double escalation = 0);
+    std::vector<double> PriceGrowth; // [t - 1]: prices risen t - 1 times, t = 1 .. the life
+    std::vector<double> Discount;    // [t - 1]: what money of year t is divided by
+};
+
 // Year 0: the installed cost less the one-time rebates; year t: the
 // savings at prices risen t - 1 times, the yearly rebates, less the
 // maintenance difference. A lifetime below one year gives year 0 alone.
 std::vector<double> EconomicCashFlows(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs);
+std::vector<double> EconomicCashFlows(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs,
+                                      const TWexEconomicYears& years);
+// The same into flows (its room kept from one system to the next).
+void EconomicCashFlows(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs,
+                       const TWexEconomicYears& years, std::vector<double>& flows);
 
 double NetPresentValue(const std::vector<double>& cashFlows, double rate);
 
@@ -68,5 +82,10 @@ TWexRatesOfReturn RatesOfReturn(const std::vector<double>& cashFlows);
 // The time at which the discounted flows first add up to zero or more,
 // linear within the year it happens in.
 std::optional<double> DiscountedPayback(const std::vector<double>& cashFlows, double rate);
+// The same with the discount of years that cover the flows.
+std::optional<double> DiscountedPayback(const std::vector<double>& cashFlows, const TWexEconomicYears& years);
 
 TWexEconomicResults CalculateEconomics(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs);
+// The same with the years of the inputs worked out (for many figures at once).
+TWexEconomicResults CalculateEconomics(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs,
+                                       const TWexEconomicYears& years);

@@ -128,6 +128,43 @@ void TWexEnergyProjectAnalysis::SystemChanged(TWexEnergySystem& sender, TWexEner
     }
 }
 
+bool TWexEnergyProjectAnalysis::AddResetEventHandler(const TWexEnergyProjectAnalysisResetEvent& handler)
+{
+    if (!handler.Assigned())
+        return false;
+    if (std::find(m_lstResetEventHandlers.begin(), m_lstResetEventHandlers.end(), handler) ==
+        m_lstResetEventHandlers.end())
+        m_lstResetEventHandlers.push_back(handler);
+    return true;
+}
+
+bool TWexEnergyProjectAnalysis::RemoveResetEventHandler(const TWexEnergyProjectAnalysisResetEvent& handler)
+{
+    const auto found = std::find(m_lstResetEventHandlers.begin(), m_lstResetEventHandlers.end(), handler);
+    if (found == m_lstResetEventHandlers.end())
+        return false;
+    m_lstResetEventHandlers.erase(found);
+    return true;
+}
+
+void TWexEnergyProjectAnalysis::ClearTotals()
+{
+    m_slotRowCurrent.reset();
+    m_rowSumCurrent = false;
+    m_pavCalculatedValues.reset();
+    TotalsEmptied();
+}
+
+void TWexEnergyProjectAnalysis::TotalsEmptied()
+{
+    // Handlers registered during the walk are not called; the count is taken first.
+    const std::size_t count = m_lstResetEventHandlers.size();
+    for (std::size_t i = 0; i < count && i < m_lstResetEventHandlers.size(); ++i) {
+        const TWexEnergyProjectAnalysisResetEvent handler = m_lstResetEventHandlers[i];
+        handler(*this);
+    }
+}
+
 void TWexEnergyProjectAnalysis::SystemReset(TWexEnergySystemAnalysis& sender)
 {
     // Only this slot's row is read again; the other slots' rows stay.
@@ -137,6 +174,7 @@ void TWexEnergyProjectAnalysis::SystemReset(TWexEnergySystemAnalysis& sender)
     else
         m_slotRowCurrent.reset();
     m_pavCalculatedValues.reset();
+    TotalsEmptied();
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,10 @@
 #include <bitset>
 #include <memory>
 #include <string>
+#include <vector>
+
+class TWexEnergyProjectAnalysis;
+using TWexEnergyProjectAnalysisResetEvent = TWexEvent<TWexEnergyProjectAnalysis&>;
 
 struct TWexEnergyProjectAnalysisSettings {
     int32_t Mode = 0;        // kept for callers; not read by the analysis
@@ -87,6 +91,11 @@ public:
     const TWexEnergyUnitSettings& UnitSettings() const { return m_unitSettings; }
 
     bool IsCalculated(TWexEnergyProjectAnalysisValue value) const { return m_pavCalculatedValues.test(value); }
+    // Fired whenever the totals are emptied: a system's results, a shared
+    // setting, the incentive or the number of systems changed. What is
+    // derived from the project's figures is stale from then on.
+    bool AddResetEventHandler(const TWexEnergyProjectAnalysisResetEvent& handler);
+    bool RemoveResetEventHandler(const TWexEnergyProjectAnalysisResetEvent& handler);
 
     // Totals per case (1..7).
     double GetFlowControl_Co2WeightPerYearTotal(int c);
@@ -132,12 +141,9 @@ private:
 
     void SystemChanged(TWexEnergySystem& sender, TWexEnergySystemValue value);
     void SystemReset(TWexEnergySystemAnalysis& sender);
-    void ClearTotals()
-    {
-        m_pavCalculatedValues.reset();
-        m_slotRowCurrent.reset();
-        m_rowSumCurrent = false;
-    }
+    void ClearTotals();
+    // The totals are stale: the handlers of the reset event are told.
+    void TotalsEmptied();
     void Ensure(TWexEnergyProjectAnalysisValue value);
     void CalculateTotals();
     void AddSlots(Totals& totals);
@@ -155,6 +161,7 @@ private:
     std::unique_ptr<TWexEnergySystemAnalysis[]> m_bsaSystemAnalysis;
     int32_t m_intCo2Emissions_Selection = 0;
     std::bitset<pavValueCount> m_pavCalculatedValues;
+    std::vector<TWexEnergyProjectAnalysisResetEvent> m_lstResetEventHandlers;
     double m_relCo2Emissions_Coal = 0;
     double m_relCo2Emissions_Custom = 0;
     double m_relCo2Emissions_NaturalGas = 0;

@@ -28,12 +28,20 @@ TWexEconomicFigures FiguresOf(Analysis& a)
     return f;
 }
 
-TWexSensitivityOutcome OutcomeOf(const TWexEconomicFigures& figures, const TWexEconomicInputs& inputs)
-{
+// The cash flows of one figure at a time, in room kept for the next.
+struct TOutcomes {
+    explicit TOutcomes(const TWexEconomicInputs& inputs) : Inputs(inputs), Years(inputs) {}
+    const TWexEconomicInputs& Inputs;
+    TWexEconomicYears Years;
+    std::vector<double> Flows;
+
     // Only the two figures asked for: no rate of return, no levelised costs.
-    const std::vector<double> flows = EconomicCashFlows(figures, inputs);
-    return {DiscountedPayback(flows, inputs.DiscountRate), NetPresentValue(flows, inputs.DiscountRate)};
-}
+    TWexSensitivityOutcome operator()(const TWexEconomicFigures& figures)
+    {
+        EconomicCashFlows(figures, Inputs, Years, Flows);
+        return {DiscountedPayback(Flows, Years), NetPresentValue(Flows, Inputs.DiscountRate)};
+    }
+};
 
 std::vector<int32_t> SlotsInUse(const TWexEnergyProjectAnalysis& project)
 {
@@ -68,6 +76,7 @@ TWexProjectEconomics CalculateProjectEconomics(TWexEnergyProjectAnalysis& projec
 {
     TWexProjectEconomics e;
     e.Inputs = inputs;
+    const TWexEconomicYears years(inputs);
     for (const int32_t slot : slots) {
         if (!project.IsValidSystemIndex(slot))
             continue;
@@ -76,10 +85,10 @@ TWexProjectEconomics CalculateProjectEconomics(TWexEnergyProjectAnalysis& projec
         row.Slot = slot;
         row.Description = s.GetApplication_Description();
         row.Figures = EconomicFigures(s);
-        row.Results = CalculateEconomics(row.Figures, inputs);
+        row.Results = CalculateEconomics(row.Figures, inputs, years);
     }
     e.Project.Figures = ProjectEconomicFigures(project);
-    e.Project.Results = CalculateEconomics(e.Project.Figures, inputs);
+    e.Project.Results = CalculateEconomics(e.Project.Figures, inputs, years);
     return e;
 }
 
@@ -87,8 +96,10 @@ void ShiftDutyCycle(TWexEnergySystem& system, bool towardFullFlow)
 {
     std::array<int, FlowPercentHigh> order{}; // points from the highest flow to the lowest
     std::iota(order.begin(), order.end(), FlowPercentLow);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return system.GetFlow_Percent(a) > system.GetFlow_Percent(b); });
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const auto flowA = system.GetFlow_Percent(a), flowB = system.GetFlow_Percent(b);
+        return flowA > flowB || (flowA == flowB && a < b); // equal flows in point order
+    });
     if (!towardFullFlow)
         std::reverse(order.begin(), order.end());
     // Now each point's time moves to the one before it in the order.
@@ -99,34 +110,140 @@ void ShiftDutyCycle(TWexEnergySystem& system, bool towardFullFlow)
         system.SetFlow_Time(order[i], shifted[i]);
 }
 
+float ScaledSensitivityInput(float value, bool high)
+{
+    return static_cast<float>(value * (high ? 1 + SensitivityShare : 1 - SensitivityShare));
+}
+
+uint16_t ScaledOperatingHours(int32_t hoursPerYear, bool high)
+{
+    const double hours = std::round(hoursPerYear * (high ? 1 + SensitivityShare : 1 - SensitivityShare));
+    return static_cast<uint16_t>(std::clamp(hours, 0.0, 8760.0));
+}
+
 void ApplySensitivity(TWexEnergySystemAnalysis& system, TWexSensitivityFactor factor, bool high)
 {
-    const double scale = high ? 1 + SensitivityShare : 1 - SensitivityShare;
     switch (factor) {
     case TWexSensitivityFactor::UtilityRate:
         // Energy prices move both tariffs; the demand charge is a different bill.
-        system.SetUtility_Rate(static_cast<float>(system.GetUtility_Rate() * scale));
-        system.SetAlternate_Rate(static_cast<float>(system.GetAlternate_Rate() * scale));
+        system.SetUtility_Rate(ScaledSensitivityInput(system.GetUtility_Rate(), high));
+        system.SetAlternate_Rate(ScaledSensitivityInput(system.GetAlternate_Rate(), high));
         break;
     case TWexSensitivityFactor::OperatingHours: {
-        // No plant runs more than the hours of a year: a system that already
-        // runs all year cannot run 20 % more.
-        const double hours = std::round(system.GetOperatingTimePerYear() * scale);
+        const uint16_t hours = ScaledOperatingHours(system.GetOperatingTimePerYear(), high);
         system.SetHoursSelect(1);
-        system.SetHours_PerYear(static_cast<uint16_t>(std::clamp(hours, 0.0, 8760.0)));
+        system.SetHours_PerYear(hours);
         break;
     }
     case TWexSensitivityFactor::DriveCost:
-        system.SetDrive_Sell_Price(static_cast<float>(system.GetDrive_Sell_Price() * scale));
+        system.SetDrive_Sell_Price(ScaledSensitivityInput(system.GetDrive_Sell_Price(), high));
         break;
     case TWexSensitivityFactor::DutyCycle: ShiftDutyCycle(system, high); break;
     }
+}
+
+TWexEconomicFigures SensitivityFiguresByEngine(TWexEnergySystemAnalysis& system, TWexSensitivityFactor factor,
+                                               bool high, TWexEnergySystemAnalysis& scratch)
+{
+    scratch.SetUnitSettings(system.UnitSettings());
+    scratch.Clone(&system);
+    scratch.Initialize(system.Settings());
+    ApplySensitivity(scratch, factor, high);
+    return EconomicFigures(scratch);
+}
+
+namespace {
+
+// What a factor scales. The engine bills each point's energy at the tariff
+// of that point, so the ratio is the one of the tariff it billed; 0 for a
+// tariff of 0, whose energy costs nothing at any scale.
+double ScaleOf(double value, double scaled)
+{
+    return value == 0 ? 0 : scaled / value;
+}
+
+// The first year's energy cost saved with both tariffs moved: each point's
+// yearly cost (of the present method and of the drive) scaled by the ratio
+// of the tariff the engine billed it at.
+double EnergyCostSavedAtRates(TWexEnergySystemAnalysis& system, bool high)
+{
+    const float base = system.GetUtility_Rate();
+    const float peak = system.GetAlternate_Rate();
+    const double baseScale = ScaleOf(base, ScaledSensitivityInput(base, high));
+    const double peakScale = ScaleOf(peak, ScaledSensitivityInput(peak, high));
+    double saved = 0;
+    for (const int c : {EconomicsCase, 1}) {
+        double cost = 0;
+        for (int p = FlowPercentLow; p <= FlowPercentHigh; ++p) {
+            // The engine's cost an hour is the tariff times the power: equal
+            // to the alternate tariff's product when that is the one billed.
+            const bool atPeak = system.GetFlowPercent_OperatingCostPerHour(c, p) ==
+                                static_cast<double>(peak) * system.GetFlowPercent_OperatingPowerRequired(c, p);
+            cost += system.GetFlowPercent_OperatingCostPerYear(c, p) * (atPeak ? peakScale : baseScale);
+        }
+        saved += c == 1 ? -cost : cost;
+    }
+    return saved * system.GetSystems();
+}
+
+
+// One variant from the system's own figures.
+TWexEconomicFigures LinearVariant(TWexEnergySystemAnalysis& system, const TWexEconomicFigures& base,
+                                  TWexSensitivityFactor factor, bool high)
+{
+    TWexEconomicFigures f = base;
+    switch (factor) {
+    case TWexSensitivityFactor::UtilityRate:
+        // Only the energy bill follows the tariffs.
+        f.EnergyCostSaved = EnergyCostSavedAtRates(system, high);
+        break;
+    case TWexSensitivityFactor::OperatingHours: {
+        // Each point's energy is its share of the hours times its power: the
+        // energy, its cost and its CO2 follow the hours; the demand saved and
+        // the rebates do not.
+        const int32_t hours = system.GetOperatingTimePerYear();
+        const double scale = ScaleOf(hours, ScaledOperatingHours(hours, high));
+        f.EnergyCostSaved *= scale;
+        f.EnergySavedKwh *= scale;
+        f.Co2Avoided *= scale;
+        break;
+    }
+    case TWexSensitivityFactor::DriveCost:
+        // The drive's price is part of the equipment cost of every identical system.
+        f.InstalledCost += (static_cast<double>(ScaledSensitivityInput(system.GetDrive_Sell_Price(), high)) -
+                            system.GetDrive_Sell_Price()) *
+                           system.GetSystems();
+        break;
+    case TWexSensitivityFactor::DutyCycle: break;
+    }
+    return f;
+}
+
+} // namespace
+
+std::array<TWexEconomicFigures, 2> SensitivityFigures(TWexEnergySystemAnalysis& system, TWexSensitivityFactor factor,
+                                                      TWexEnergySystemAnalysis& scratch)
+{
+    if (factor != TWexSensitivityFactor::DutyCycle) {
+        const TWexEconomicFigures base = EconomicFigures(system);
+        return {LinearVariant(system, base, factor, false), LinearVariant(system, base, factor, true)};
+    }
+    std::array<TWexEconomicFigures, 2> figures;
+    figures[0] = SensitivityFiguresByEngine(system, factor, false, scratch);
+    // The copy differs from the system in its times alone: with them given
+    // back it is the system's copy again, without a second copy.
+    for (int p = FlowPercentLow; p <= FlowPercentHigh; ++p)
+        scratch.SetFlow_Time(p, system.GetFlow_Time(p));
+    ApplySensitivity(scratch, factor, true);
+    figures[1] = EconomicFigures(scratch);
+    return figures;
 }
 
 TWexProjectSensitivities CalculateSensitivities(TWexEnergyProjectAnalysis& project, const std::vector<int32_t>& slots,
                                                 const TWexEconomicInputs& inputs)
 {
     constexpr std::size_t factors = SensitivityFactors.size();
+    TOutcomes outcome(inputs);
     const std::vector<int32_t> inUse = SlotsInUse(project);
     // Per slot its outcomes; per variant the project's figures, summed.
     std::vector<TWexSystemSensitivity> bySlot(inUse.size() + 1);
@@ -136,24 +253,20 @@ TWexProjectSensitivities CalculateSensitivities(TWexEnergyProjectAnalysis& proje
         variant = {incentive, incentive};
 
     // One scratch system, given each system's inputs and settings in turn.
-    TWexEnergySystemAnalysis copy;
-    copy.Create();
+    TWexEnergySystemAnalysis scratch;
+    scratch.Create();
     for (const int32_t slot : inUse) {
         TWexEnergySystemAnalysis& original = *project.Items(slot);
         TWexSystemSensitivity& s = bySlot[static_cast<std::size_t>(slot)];
         s.Slot = slot;
-        s.Base = OutcomeOf(EconomicFigures(original), inputs);
-        copy.SetUnitSettings(original.UnitSettings());
+        s.Base = outcome(EconomicFigures(original));
         for (std::size_t f = 0; f < factors; ++f) {
             s.Factors[f].Factor = SensitivityFactors[f];
-            for (const bool high : {false, true}) {
-                copy.Clone(&original);
-                copy.Initialize(original.Settings());
-                ApplySensitivity(copy, SensitivityFactors[f], high);
-                const TWexEconomicFigures figures = EconomicFigures(copy);
-                (high ? s.Factors[f].High : s.Factors[f].Low) = OutcomeOf(figures, inputs);
-                projectFigures[f][high ? 1 : 0] += figures;
-            }
+            const std::array<TWexEconomicFigures, 2> figures = SensitivityFigures(original, SensitivityFactors[f], scratch);
+            s.Factors[f].Low = outcome(figures[0]);
+            s.Factors[f].High = outcome(figures[1]);
+            projectFigures[f][0] += figures[0];
+            projectFigures[f][1] += figures[1];
         }
     }
 
@@ -161,11 +274,11 @@ TWexProjectSensitivities CalculateSensitivities(TWexEnergyProjectAnalysis& proje
     for (const int32_t slot : slots)
         if (project.IsValidSystemIndex(slot))
             result.Systems.push_back(bySlot[static_cast<std::size_t>(slot)]);
-    result.Project.Base = OutcomeOf(ProjectEconomicFigures(project), inputs);
+    result.Project.Base = outcome(ProjectEconomicFigures(project));
     for (std::size_t f = 0; f < factors; ++f) {
         result.Project.Factors[f].Factor = SensitivityFactors[f];
-        result.Project.Factors[f].Low = OutcomeOf(projectFigures[f][0], inputs);
-        result.Project.Factors[f].High = OutcomeOf(projectFigures[f][1], inputs);
+        result.Project.Factors[f].Low = outcome(projectFigures[f][0]);
+        result.Project.Factors[f].High = outcome(projectFigures[f][1]);
     }
     return result;
 }

@@ -85,11 +85,29 @@ struct TWexProjectSensitivities {
 // 70 toward low.
 void ShiftDutyCycle(TWexEnergySystem& system, bool towardFullFlow);
 
-// One system with one factor moved (the copy the sensitivity calculates).
+// The inputs a factor sets, moved low or high.
+float ScaledSensitivityInput(float value, bool high);
+// Hours a year: none above the hours of a year, so a system that already runs
+// all year cannot run 20 % more.
+uint16_t ScaledOperatingHours(int32_t hoursPerYear, bool high);
+
+// One system with one factor moved.
 void ApplySensitivity(TWexEnergySystemAnalysis& system, TWexSensitivityFactor factor, bool high);
 
+// The first-year figures of a system with one factor moved, calculated by the
+// engine on the scratch system given (it takes the system's inputs and
+// settings; the system itself stays as it is).
+TWexEconomicFigures SensitivityFiguresByEngine(TWexEnergySystemAnalysis& system, TWexSensitivityFactor factor,
+                                               bool high, TWexEnergySystemAnalysis& scratch);
+// The same for the factor low and high (in that order), taken from the
+// system's own figures where the engine is linear in the factor (the utility
+// rate, the hours and the drive's cost); the duty cycle, which is not, on the
+// scratch system.
+std::array<TWexEconomicFigures, 2> SensitivityFigures(TWexEnergySystemAnalysis& system, TWexSensitivityFactor factor,
+                                                      TWexEnergySystemAnalysis& scratch);
+
 // Payback and net present value of every given slot and of the project with
-// each factor moved down and up, each computed by the engine on a copy of the
-// system. The project's variant moves the factor in all its systems at once.
+// each factor moved down and up. The project's variant moves the factor in
+// all its systems at once.
 TWexProjectSensitivities CalculateSensitivities(TWexEnergyProjectAnalysis& project, const std::vector<int32_t>& slots,
                                                 const TWexEconomicInputs& inputs);

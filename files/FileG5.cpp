@@ -617,7 +617,7 @@ bool Parser::ApplyKey(QStringView key, QStringView text, QStringView upper, bool
         return Disabled(TWexFeature::MinimumHead) || DecimalKey("Minimum Head", upper, 36, checks, [&](double v) { s.SetHead(single(v)); });
     case KeyCode("FTC"):
         return Disabled(TWexFeature::FlowPercents) || ListKey("Flow Percent", upper, checks, [&](const std::array<QStringView, 10>& values) {
-                   const int max = m_ctx.Prm.PrmMaximumInt(26);
+                   const int max = m_ctx.Prm.PrmMaximumInt(+TParameter::FlowPercent1);
                    std::array<int32_t, 10> v{};
                    for (int i = 0; i < 10; ++i) {
                        v[static_cast<std::size_t>(i)] = Integer(values[static_cast<std::size_t>(i)]);
@@ -637,7 +637,7 @@ bool Parser::ApplyKey(QStringView key, QStringView text, QStringView upper, bool
                });
     case KeyCode("DTC"):
         return Disabled(TWexFeature::FlowTimes) || ListKey("Flow Time", upper, checks, [&](const std::array<QStringView, 10>& values) {
-                   const int max = m_ctx.Prm.PrmMaximumInt(16);
+                   const int max = m_ctx.Prm.PrmMaximumInt(+TParameter::FlowTime1);
                    std::array<int32_t, 10> v{};
                    int sum = 0;
                    for (int i = 0; i < 10; ++i) {

@@ -61,8 +61,10 @@ bool ApplyProjectFile(const TProjectFileContent& content, TVarG5Globals& g, TMul
             g.Prm.SetPrmEditText(prm, g.Prm.FormatPrmValue(prm, false, d.Efficiency[t.table][static_cast<std::size_t>(p)]));
         }
     }
-    if (d.Seen.DriveEfficiency && !disabled(TWexFeature::DriveCurveSetup) && !disabled(TWexFeature::EditableCurves))
-        g.Prm.SetPrmEditText(11, g.Prm.FormatPrmValue(11, false, d.DriveEfficiency));
+    if (d.Seen.DriveEfficiency && !disabled(TWexFeature::DriveCurveSetup) && !disabled(TWexFeature::EditableCurves)) {
+        constexpr int drive = +TParameter::DriveEfficiency;
+        g.Prm.SetPrmEditText(drive, g.Prm.FormatPrmValue(drive, false, d.DriveEfficiency));
+    }
 
     setup.CustomTitle1.Text = d.Custom1Title;
     setup.CustomTitle2.Text = d.Custom2Title;
@@ -169,7 +171,7 @@ TProjectFileData ProjectFileDataFromProgram(const TVarG5Globals& g)
     d.CarbonFootprintTitle = g.Options.CarbonFootprintTitle;
     for (int i = 0; i < pfcCount; ++i)
         d.Co2[static_cast<std::size_t>(i)] = g.Prm.PrmValue(ProjectFileCo2Prm[static_cast<std::size_t>(i)]);
-    d.DriveEfficiency = g.Prm.PrmValue(11);
+    d.DriveEfficiency = g.Prm.PrmValue(+TParameter::DriveEfficiency);
     d.Custom1Selected = g.Options.Custom1Selected;
     d.Custom2Selected = g.Options.Custom2Selected;
     d.Custom1Title = g.Options.Custom1Title;

@@ -153,7 +153,6 @@ public:
     // followed) and the temporary file's own name; empty when nothing is staged.
     const std::string& Target() const { return m_target; }
     const std::string& TempPath() const { return m_temp; }
-    bool IsStaged() const { return !m_temp.empty(); }
     // Removes the temporary file.
     void Reset();
 

@@ -151,7 +151,7 @@ TPrmSetupError TPrmTable::Setup()
     for (int n : {1, 2, 3, 4, 5, 6, 13, 8, 9, 10})
         if (auto e = New_Prm(n, poMainWindow))
             return e;
-    if (auto e = New_Prm(11, poSetupForm, QStringLiteral("VfdE100")))
+    if (auto e = New_Prm(+TParameter::DriveEfficiency, poSetupForm, QStringLiteral("VfdE100")))
         return e;
     for (int n : {12, 7, 14, 15})
         if (auto e = New_Prm(n, poMainWindow))
@@ -166,7 +166,7 @@ TPrmSetupError TPrmTable::Setup()
     const QString co2Edits[] = {QStringLiteral("CfpLbs"), QStringLiteral("CfpLbs1"), QStringLiteral("CfpLbs2"),
                                 QStringLiteral("CfpLbs3")};
     for (int i = 0; i < 4; ++i)
-        if (auto e = New_Prm(38 + i, poSetupForm, co2Edits[i]))
+        if (auto e = New_Prm(+TParameter::CarbonCustom + i, poSetupForm, co2Edits[i]))
             return e;
     const std::pair<TVarg5EfficiencyType, const char*> curves[] = {
         {vetOutletDamper, "DE%d"}, {vetInletVane, "IvE%d"}, {vetThrottlingValve, "VaE%d"},

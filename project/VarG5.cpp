@@ -7,7 +7,7 @@
 namespace {
 
 struct TRowInit {
-    int n;
+    TParameter n;
     float d, lo, hi, step;
 };
 
@@ -39,30 +39,48 @@ TVarg5Defaults TVarg5Defaults::BuiltIn()
 {
     TVarg5Defaults t;
     const TRowInit singles[] = {
-        {1, 24, 1, 24, 1},          {2, 7, 1, 7, 1},          {3, 52, 1, 52, 1},
-        {4, 0.1f, 0, 1, 1000},      {5, 0.1f, 0, 1, 1000},    {6, 0.1f, 0, 100, 100},
-        {7, 0, 0, 99999, 10},       {8, 200, 0.2f, 10000, 1}, {9, 0, 0, 21638.2f, 10},
-        {10, 87.9f, 50, 100, 10},   {11, 97, 50, 100, 10},    {12, 0, 0, 5000000, 1},
-        {13, 0.1f, 0, 999, 100},    {14, 0, 0, 1000000, 1},   {15, 1, 1, 100, 1},
-        {36, 10, 0, 1000, 10},      {37, 8760, 0, 8760, 1},   {38, 0.5f, 0, 2, 1000},
-        {39, 0.733f, 0, 2, 1000},   {40, 0.399f, 0, 2, 1000}, {41, 0.561f, 0, 2, 1000},
-        {92, 0, 0, 50000, 1},       {93, 0, 0, 1, 10},        {94, 0, 0, 10, 1},
-        {95, 0, 0, 1000000, 1},     {96, 0, 0, 3600, 1},      {97, 0, 0, 5, 1},
+        {TParameter::HoursPerDay, 24, 1, 24, 1},
+        {TParameter::DaysPerWeek, 7, 1, 7, 1},
+        {TParameter::WeeksPerYear, 52, 1, 52, 1},
+        {TParameter::UtilityRate, 0.1f, 0, 1, 1000},
+        {TParameter::AlternateRate, 0.1f, 0, 1, 1000},
+        {TParameter::DemandCharge, 0.1f, 0, 100, 100},
+        {TParameter::UtilityRebate, 0, 0, 99999, 10},
+        {TParameter::MotorPower, 200, 0.2f, 10000, 1},
+        {TParameter::MotorFla, 0, 0, 21638.2f, 10},
+        {TParameter::MotorEfficiency, 87.9f, 50, 100, 10},
+        {TParameter::DriveEfficiency, 97, 50, 100, 10},
+        {TParameter::DrivePrice, 0, 0, 5000000, 1},
+        {TParameter::DemandRebate, 0.1f, 0, 999, 100},
+        {TParameter::InstallationCost, 0, 0, 1000000, 1},
+        {TParameter::Systems, 1, 1, 100, 1},
+        {TParameter::MinimumHead, 10, 0, 1000, 10},
+        {TParameter::HoursPerYear, 8760, 0, 8760, 1},
+        {TParameter::CarbonCustom, 0.5f, 0, 2, 1000},
+        {TParameter::CarbonCoal, 0.733f, 0, 2, 1000},
+        {TParameter::CarbonNaturalGas, 0.399f, 0, 2, 1000},
+        {TParameter::CarbonOil, 0.561f, 0, 2, 1000},
+        {TParameter::MotorPowerRebate, 0, 0, 50000, 1},
+        {TParameter::DriveMotorEfficiency, 0, 0, 1, 10},
+        {TParameter::TimesRewound, 0, 0, 10, 1},
+        {TParameter::MotorPrice, 0, 0, 1000000, 1},
+        {TParameter::MotorRpm, 0, 0, 3600, 1},
+        {TParameter::EfficiencyLostPerRewind, 0, 0, 5, 1},
     };
     for (const TRowInit& r : singles)
-        t.m_rows[static_cast<std::size_t>(r.n)] = {r.d, r.lo, r.hi, r.step, {}};
+        t.m_rows[static_cast<std::size_t>(+r.n)] = {r.d, r.lo, r.hi, r.step, {}};
 
-    const auto group = [&t](int first, float lo, float hi, float step, auto defaultOf) {
+    const auto group = [&t](TParameter first, float lo, float hi, float step, auto defaultOf) {
         for (int i = 0; i < 10; ++i)
-            t.m_rows[static_cast<std::size_t>(first + i)] = {defaultOf(i), lo, hi, step, {}};
+            t.m_rows[static_cast<std::size_t>(+first + i)] = {defaultOf(i), lo, hi, step, {}};
     };
-    group(16, 0, 100, 1, [](int i) { return static_cast<float>(FlowTimeTable[0][i]); });
-    group(26, 0, 100, 1, [](int i) { return static_cast<float>(FlowPercentTable[0][i]); });
-    group(42, 0, 1.5f, 10000, [](int i) { return DamperCurve[i]; });
-    group(52, 0, 1.5f, 10000, [](int i) { return InletVaneCurve[i]; });
-    group(62, 0, 1, 10000, [](int i) { return ValveCurve[i]; });
-    group(72, 0, 1, 10000, [](int) { return 1.0f; });
-    group(82, 0, 1, 10000, [](int) { return 1.0f; });
+    group(TParameter::FlowTime1, 0, 100, 1, [](int i) { return static_cast<float>(FlowTimeTable[0][i]); });
+    group(TParameter::FlowPercent1, 0, 100, 1, [](int i) { return static_cast<float>(FlowPercentTable[0][i]); });
+    group(TParameter::OutletDamper1, 0, 1.5f, 10000, [](int i) { return DamperCurve[i]; });
+    group(TParameter::InletVane1, 0, 1.5f, 10000, [](int i) { return InletVaneCurve[i]; });
+    group(TParameter::ThrottlingValve1, 0, 1, 10000, [](int i) { return ValveCurve[i]; });
+    group(TParameter::CustomCurve1First, 0, 1, 10000, [](int) { return 1.0f; });
+    group(TParameter::CustomCurve2First, 0, 1, 10000, [](int) { return 1.0f; });
     return t;
 }
 
@@ -76,14 +94,14 @@ TVarg5Defaults TVarg5Defaults::Startup()
 void TVarg5Defaults::ApplyStartupOverrides()
 {
     // The titles the editor shows beside its inputs.
-    SetPrmTitle(4, QStringLiteral("Base Rate"));
-    SetPrmTitle(7, QStringLiteral("Utility Rebate"));
-    SetPrmTitle(10, QStringLiteral("Efficiency"));
-    SetPrmTitle(12, QStringLiteral("Drive Cost"));
-    SetPrmTitle(13, QStringLiteral("Dem. Rebate"));
-    SetPrmTitle(92, QStringLiteral("Utility Rebate"));
-    SetPrmTitle(93, QStringLiteral("New Motor Eff."));
-    SetPrmTitle(95, QStringLiteral("Rewind Cost"));
+    SetPrmTitle(+TParameter::UtilityRate, QStringLiteral("Base Rate"));
+    SetPrmTitle(+TParameter::UtilityRebate, QStringLiteral("Utility Rebate"));
+    SetPrmTitle(+TParameter::MotorEfficiency, QStringLiteral("Efficiency"));
+    SetPrmTitle(+TParameter::DrivePrice, QStringLiteral("Drive Cost"));
+    SetPrmTitle(+TParameter::DemandRebate, QStringLiteral("Dem. Rebate"));
+    SetPrmTitle(+TParameter::MotorPowerRebate, QStringLiteral("Utility Rebate"));
+    SetPrmTitle(+TParameter::DriveMotorEfficiency, QStringLiteral("New Motor Eff."));
+    SetPrmTitle(+TParameter::MotorPrice, QStringLiteral("Rewind Cost"));
 }
 
 namespace {

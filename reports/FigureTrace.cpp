@@ -453,81 +453,82 @@ TTraceKey TFigureTracer::Of(const TTraceKey& key, const char* name, int index1, 
 
 std::optional<TTraceKey> TFigureTracer::FigureOfCell(int cell, int systemIndex)
 {
+    using enum TResultCellId;
     struct TCellFigure {
-        int Cell;
+        TResultCellId Cell;
         const char* Name;
         int Case;
         int Column; // -1: none
         bool Project;
     };
     static const TCellFigure figures[] = {
-        {8, "FlowControl_Co2WeightPerYear", Present, -1, false},
-        {9, "FlowControl_Co2WeightPerYear", Drive, -1, false},
-        {10, "FlowControl_Co2WeightPerYearTotal", Present, -1, false},
-        {12, "FlowControl_Co2WeightPerYearTotal", Drive, -1, false},
-        {11, "FlowControl_Co2WeightPerYearTotal", Present, -1, true},
-        {13, "FlowControl_Co2WeightPerYearTotal", Drive, -1, true},
-        {22, "FlowControl_SavedCo2WeightPerYear", Present, -1, false},
-        {23, "FlowControl_SavedCo2WeightPerYearTotal", Present, -1, false},
-        {24, "FlowControl_SavedCo2WeightPerYearTotal", Present, -1, true},
-        {14, "FlowControl_OperatingPowerPerYear", Present, -1, false},
-        {15, "FlowControl_OperatingPowerPerYear", Drive, -1, false},
-        {16, "FlowControl_OperatingPowerPerYearTotal", Present, -1, false},
-        {18, "FlowControl_OperatingPowerPerYearTotal", Drive, -1, false},
-        {17, "FlowControl_OperatingPowerPerYearTotal", Present, -1, true},
-        {19, "FlowControl_OperatingPowerPerYearTotal", Drive, -1, true},
-        {30, "FlowControl_SavedOperatingPowerPerYear", Present, -1, false},
-        {31, "FlowControl_SavedOperatingPowerPerYearTotal", Present, -1, false},
-        {32, "FlowControl_SavedOperatingPowerPerYearTotal", Present, -1, true},
-        {20, "FlowControl_PaybackTime", Present, -1, false},
-        {21, "FlowControl_PaybackTime", Present, -1, true},
-        {25, "FlowControl_SavedCostPerYear", Present, -1, false},
-        {26, "FlowControl_SavedCostPerYearTotal", Present, -1, false},
-        {27, "FlowControl_SavedCostPerYearTotal", Present, -1, true},
-        {28, "FlowControl_SavedOperatingCostPerYear", Present, -1, false},
-        {29, "FlowControl_SavedOperatingCostPerYearTotal", Present, -1, false},
-        {33, "FlowControl_SavedUtilityDemandChargePerYear", Present, -1, false},
-        {34, "FlowControl_SavedUtilityDemandChargePerYearTotal", Present, -1, false},
-        {46, "OperatingTimePerYear", -1, -1, false},
-        {47, "OperatingTimePerYearTotal", -1, -1, false},
-        {53, "PaybackPerYear_EquipmentCostTotal", Present, FiveYears, false},
-        {55, "PaybackPerYear_EquipmentCostTotal", Present, FirstYear, false},
-        {54, "PaybackPerYear_EquipmentCostTotal", Present, FiveYears, true},
-        {56, "PaybackPerYear_Expenses", Present, FirstYear, false},
-        {57, "PaybackPerYear_ExpensesTotal", Present, FiveYears, false},
-        {58, "PaybackPerYear_ExpensesTotal", Present, FirstYear, false},
-        {59, "PaybackPerYear_ExpensesTotal", Present, FiveYears, true},
-        {60, "PaybackPerYear_InstallationCostTotal", Present, FiveYears, false},
-        {62, "PaybackPerYear_InstallationCostTotal", Present, FirstYear, false},
-        {61, "PaybackPerYear_InstallationCostTotal", Present, FiveYears, true},
-        {63, "PaybackPerYear_PaybackTotal", Present, FiveYears, false},
-        {69, "PaybackPerYear_SavedOperatingCostTotal", Present, FiveYears, false},
-        {71, "PaybackPerYear_SavedOperatingCostTotal", Present, FirstYear, true},
-        {76, "PaybackPerYear_SavedUtilityDemandChargeTotal", Present, FiveYears, false},
-        {77, "PaybackPerYear_SavedUtilityDemandChargeTotal", Present, FiveYears, true},
-        {79, "PaybackPerYear_SavedUtilityDemandChargeTotal", Present, FirstYear, true},
-        {84, "PaybackPerYear_UtilityRebateTotal", Present, FiveYears, false},
-        {85, "PaybackPerYear_UtilityRebateTotal", Present, FiveYears, true},
+        {PresentCo2, "FlowControl_Co2WeightPerYear", Present, -1, false},
+        {DriveCo2, "FlowControl_Co2WeightPerYear", Drive, -1, false},
+        {PresentCo2Total, "FlowControl_Co2WeightPerYearTotal", Present, -1, false},
+        {DriveCo2Total, "FlowControl_Co2WeightPerYearTotal", Drive, -1, false},
+        {ProjectPresentCo2, "FlowControl_Co2WeightPerYearTotal", Present, -1, true},
+        {ProjectDriveCo2, "FlowControl_Co2WeightPerYearTotal", Drive, -1, true},
+        {SavedCo2, "FlowControl_SavedCo2WeightPerYear", Present, -1, false},
+        {SavedCo2Total, "FlowControl_SavedCo2WeightPerYearTotal", Present, -1, false},
+        {ProjectSavedCo2, "FlowControl_SavedCo2WeightPerYearTotal", Present, -1, true},
+        {PresentEnergy, "FlowControl_OperatingPowerPerYear", Present, -1, false},
+        {DriveEnergy, "FlowControl_OperatingPowerPerYear", Drive, -1, false},
+        {PresentEnergyTotal, "FlowControl_OperatingPowerPerYearTotal", Present, -1, false},
+        {DriveEnergyTotal, "FlowControl_OperatingPowerPerYearTotal", Drive, -1, false},
+        {ProjectPresentEnergy, "FlowControl_OperatingPowerPerYearTotal", Present, -1, true},
+        {ProjectDriveEnergy, "FlowControl_OperatingPowerPerYearTotal", Drive, -1, true},
+        {SavedEnergy, "FlowControl_SavedOperatingPowerPerYear", Present, -1, false},
+        {SavedEnergyTotal, "FlowControl_SavedOperatingPowerPerYearTotal", Present, -1, false},
+        {ProjectSavedEnergy, "FlowControl_SavedOperatingPowerPerYearTotal", Present, -1, true},
+        {PaybackTime, "FlowControl_PaybackTime", Present, -1, false},
+        {ProjectPaybackTime, "FlowControl_PaybackTime", Present, -1, true},
+        {SavedCost, "FlowControl_SavedCostPerYear", Present, -1, false},
+        {SavedCostTotal, "FlowControl_SavedCostPerYearTotal", Present, -1, false},
+        {ProjectSavedCost, "FlowControl_SavedCostPerYearTotal", Present, -1, true},
+        {SavedEnergyCost, "FlowControl_SavedOperatingCostPerYear", Present, -1, false},
+        {SavedEnergyCostTotal, "FlowControl_SavedOperatingCostPerYearTotal", Present, -1, false},
+        {SavedDemandCharge, "FlowControl_SavedUtilityDemandChargePerYear", Present, -1, false},
+        {SavedDemandChargeTotal, "FlowControl_SavedUtilityDemandChargePerYearTotal", Present, -1, false},
+        {OperatingHours, "OperatingTimePerYear", -1, -1, false},
+        {OperatingHoursTotal, "OperatingTimePerYearTotal", -1, -1, false},
+        {EquipmentCost5Years, "PaybackPerYear_EquipmentCostTotal", Present, FiveYears, false},
+        {EquipmentCostYear1, "PaybackPerYear_EquipmentCostTotal", Present, FirstYear, false},
+        {ProjectEquipmentCost5Years, "PaybackPerYear_EquipmentCostTotal", Present, FiveYears, true},
+        {ExpensesYear1, "PaybackPerYear_Expenses", Present, FirstYear, false},
+        {ExpensesTotal5Years, "PaybackPerYear_ExpensesTotal", Present, FiveYears, false},
+        {ExpensesTotalYear1, "PaybackPerYear_ExpensesTotal", Present, FirstYear, false},
+        {ProjectExpenses5Years, "PaybackPerYear_ExpensesTotal", Present, FiveYears, true},
+        {InstallationCost5Years, "PaybackPerYear_InstallationCostTotal", Present, FiveYears, false},
+        {InstallationCostYear1, "PaybackPerYear_InstallationCostTotal", Present, FirstYear, false},
+        {ProjectInstallationCost5Years, "PaybackPerYear_InstallationCostTotal", Present, FiveYears, true},
+        {Payback5Years, "PaybackPerYear_PaybackTotal", Present, FiveYears, false},
+        {SavedEnergyCost5Years, "PaybackPerYear_SavedOperatingCostTotal", Present, FiveYears, false},
+        {ProjectSavedEnergyCostYear1, "PaybackPerYear_SavedOperatingCostTotal", Present, FirstYear, true},
+        {SavedDemandCharge5Years, "PaybackPerYear_SavedUtilityDemandChargeTotal", Present, FiveYears, false},
+        {ProjectSavedDemandCharge5Years, "PaybackPerYear_SavedUtilityDemandChargeTotal", Present, FiveYears, true},
+        {ProjectSavedDemandChargeYear1, "PaybackPerYear_SavedUtilityDemandChargeTotal", Present, FirstYear, true},
+        {UtilityRebate5Years, "PaybackPerYear_UtilityRebateTotal", Present, FiveYears, false},
+        {ProjectUtilityRebate5Years, "PaybackPerYear_UtilityRebateTotal", Present, FiveYears, true},
     };
     for (const TCellFigure& f : figures)
-        if (f.Cell == cell)
+        if (+f.Cell == cell)
             return TTraceKey{f.Name, f.Case, f.Column, f.Project ? 0 : systemIndex};
     // The five years of the payback analysis, one cell per year.
     const auto year = [&](int first, const char* name) -> std::optional<TTraceKey> {
         return TTraceKey{name, Present, FirstYear + (cell - first), systemIndex};
     };
-    if (cell >= 64 && cell <= 68)
-        return year(64, "PaybackPerYear_PaybackTotal");
-    if (cell == 70)
+    if (cell >= +PaybackYear1 && cell <= +PaybackYear5)
+        return year(+PaybackYear1, "PaybackPerYear_PaybackTotal");
+    if (cell == +SavedEnergyCostYear1)
         return TTraceKey{"PaybackPerYear_SavedOperatingCostTotal", Present, FirstYear, systemIndex};
-    if (cell >= 72 && cell <= 75)
-        return year(71, "PaybackPerYear_SavedOperatingCostTotal");
-    if (cell == 78)
+    if (cell >= +SavedEnergyCostYear2 && cell <= +SavedEnergyCostYear5)
+        return year(+SavedEnergyCostYear2 - 1, "PaybackPerYear_SavedOperatingCostTotal");
+    if (cell == +SavedDemandChargeYear1)
         return TTraceKey{"PaybackPerYear_SavedUtilityDemandChargeTotal", Present, FirstYear, systemIndex};
-    if (cell >= 80 && cell <= 83)
-        return year(79, "PaybackPerYear_SavedUtilityDemandChargeTotal");
-    if (cell >= 86 && cell <= 90)
-        return year(86, "PaybackPerYear_UtilityRebateTotal");
+    if (cell >= +SavedDemandChargeYear2 && cell <= +SavedDemandChargeYear5)
+        return year(+SavedDemandChargeYear2 - 1, "PaybackPerYear_SavedUtilityDemandChargeTotal");
+    if (cell >= +UtilityRebateYear1 && cell <= +UtilityRebateYear5)
+        return year(+UtilityRebateYear1, "PaybackPerYear_UtilityRebateTotal");
     return std::nullopt;
 }
 

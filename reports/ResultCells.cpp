@@ -223,9 +223,11 @@ TResultUnitState EnergyUnitState(double presentEnergyKwh, bool autoPowerUnit)
     return {QStringLiteral(" kWh"), 1};
 }
 
+double TonWeight(bool metricUnits) { return metricUnits ? 1000 : 2000; }
+
 TResultUnitState WeightUnitState(double presentWeight, bool metricUnits)
 {
-    const double ton = metricUnits ? 1000 : 2000;
+    const double ton = TonWeight(metricUnits);
     if (presentWeight > ton)
         return {QStringLiteral(" Ton(s)"), ton};
     return {u' ' + WeightUnitCaption(metricUnits), 1};

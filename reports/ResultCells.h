@@ -157,6 +157,7 @@ struct TResultUnitState {
 // " kWh", or " MWh" by 1000 when automatic power units are on and the energy
 // exceeds 1000 kWh.
 TResultUnitState EnergyUnitState(double presentEnergyKwh, bool autoPowerUnit);
-// " lbs" / " kg", or " Ton(s)" by 2000 lbs (English) or 1000 kg (metric) when
-// the weight exceeds one ton.
+// One ton in the weight unit: 2000 lbs (English) or 1000 kg (metric).
+double TonWeight(bool metricUnits);
+// " lbs" / " kg", or " Ton(s)" by one ton when the weight exceeds one ton.
 TResultUnitState WeightUnitState(double presentWeight, bool metricUnits);

@@ -352,7 +352,7 @@ bool TResultSummary::FillResultCharts(TWexEnergyProjectAnalysis& project,
     TFlowPercentArray_Single co2Present{}, co2Drive{};
     sys->FlowPercent_Co2WeightPerYearTotal_AsArray(present, co2Present);
     sys->FlowPercent_Co2WeightPerYearTotal_AsArray(DriveCase, co2Drive);
-    const double ton = options.MetricUnits ? 1000 : 2000;
+    const double ton = TonWeight(options.MetricUnits);
     const bool inTons = AnyShownAbove(ton, flow, time, {&co2Present, &co2Drive});
     const QString co2Unit = inTons ? QStringLiteral(" Ton(s)/") + (options.MetricUnits ? QStringLiteral("Metric")
                                                                                        : QStringLiteral("US"))

@@ -114,7 +114,7 @@ void TDriveLookUp::MotorDefaults(bool withEfficiency)
     if (Disabled(TWexFeature::AutomaticMotorEfficiency))
         return;
     if (withEfficiency)
-        ShowParameter(10, DefaultMotorEfficiency(MotorPowerHp(), m_featureDisabled));
+        ShowParameter(+TParameter::MotorEfficiency, DefaultMotorEfficiency(MotorPowerHp(), m_featureDisabled));
     EstimateMotorFla();
 }
 
@@ -125,7 +125,7 @@ void TDriveLookUp::EstimateMotorFla()
     const int32_t voltage = TextToInt(Std(m_f.VoltageClass.SelectedText()), 0, false);
     if (const auto fla = EstimatedMotorFla(MotorPowerHp(), voltage, m_g.ProjectAnalysis.GetCompatibilityMode(),
                                            m_featureDisabled))
-        ShowParameter(9, *fla);
+        ShowParameter(+TParameter::MotorFla, *fla);
 }
 
 void TDriveLookUp::DriveLookUp()

@@ -66,15 +66,17 @@ TFlowPercentArray_Word TDutyCycleEntry::EditorFlowPercents() const
 {
     TFlowPercentArray_Word flow{};
     for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i)
-        flow[i] = static_cast<uint16_t>(std::max(0, m_g.Prm.ReadPrmEditInteger(25 + i, 0)));
+        flow[i] = static_cast<uint16_t>(std::max(0, m_g.Prm.ReadPrmEditInteger(FlowPercentParameter(i), 0)));
     return flow;
 }
 
 bool TDutyCycleEntry::EnterIntoEditor(const TFlowPercentArray_Word& flow, const TFlowPercentArray_Word& time,
                                       QString& reason)
 {
-    for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i)
-        m_g.Prm.SetPrmEditText(25 + i, m_g.Prm.FormatPrmValue(25 + i, false, flow[i]));
+    for (int i = FlowPercentLow; i <= FlowPercentHigh; ++i) {
+        const int n = FlowPercentParameter(i);
+        m_g.Prm.SetPrmEditText(n, m_g.Prm.FormatPrmValue(n, false, flow[i]));
+    }
     m_editor.ShowDutyCycleTimes(time);
     if (!m_editor.ValidateDutyCycle(false)) {
         reason = QStringLiteral("the duty cycle is not valid (its flow percents repeat or its times do not add up "

@@ -11,9 +11,11 @@ namespace {
 constexpr double Left = 10 * ReportUnitsPerMm;
 constexpr double Right = 205.9 * ReportUnitsPerMm;
 constexpr double Row = 14;
-// The ranking's columns: left edges and widths, the system's name first.
-constexpr double ColumnX[] = {Left, 205, 345, 460, 575, 650};
-constexpr double ColumnW[] = {165, 135, 110, 110, 70, Right - 650};
+// The ranking's columns: left edges and widths, the system's name first;
+// the header's texts wrap over up to three lines.
+constexpr double ColumnX[] = {Left, 165, 245, 335, 430, 485, 580, 680};
+constexpr double ColumnW[] = {125, 76, 86, 91, 51, 91, 96, Right - 680};
+constexpr double HeaderLines = 3;
 const QColor LowColour(0x1f, 0x77, 0xb4);
 const QColor HighColour(0x6a, 0xb0, 0x2e);
 
@@ -62,18 +64,19 @@ QString Money(double v, const QString& currency, const TWexNumberFormat& format)
 // The ranking's header and rows from y on; the y after them.
 double RankingRows(TPage& page, const TTextTable& table, qsizetype first, qsizetype count, double y)
 {
-    const auto row = [&](const QStringList& cells, const QString& name, bool bold) {
+    const auto row = [&](const QStringList& cells, const QString& name, bool bold, double lines) {
         for (int c = 0; c < cells.size() && c < RankingColumnCount; ++c)
             page.Text(QStringLiteral("%1_Col%2").arg(name).arg(c + 1), cells[c],
-                      QRectF(ColumnX[c], y, ColumnW[c], Row), 8, bold,
-                      c == 0 ? TReportAlign::Left : TReportAlign::Right);
-        y += Row;
+                      QRectF(ColumnX[c], y, ColumnW[c], Row * lines), 8, bold,
+                      c == 0 ? TReportAlign::Left : TReportAlign::Right)
+                .WordWrap = lines > 1;
+        y += Row * lines;
     };
-    row(table.Header, QStringLiteral("Econ_Head"), true);
+    row(table.Header, QStringLiteral("Econ_Head"), true, HeaderLines);
     page.Add(QStringLiteral("Econ_HeadRule"), TReportObjectKind::Line, QRectF(Left, y, Right - Left, 0));
     y += 2;
     for (qsizetype r = first; r < first + count && r < table.Rows.size(); ++r)
-        row(table.Rows[r], QStringLiteral("Econ_Row%1").arg(r + 1), r == table.Rows.size() - 1);
+        row(table.Rows[r], QStringLiteral("Econ_Row%1").arg(r + 1), r == table.Rows.size() - 1, 1);
     return y;
 }
 
@@ -93,7 +96,7 @@ std::vector<TReportPage> EconomicsReportPages(TProjectEconomicsModel& economics,
     TRankingRow project = RankingRows(projectOnly).front();
     project.System = QStringLiteral("Project");
     rows.push_back(project);
-    const TTextTable table = RankingTable(rows, currency, format, false);
+    const TTextTable table = RankingTable(rows, currency, format, false, economics.Units());
 
     std::vector<TReportPage> pages;
     const auto newPage = [&] {

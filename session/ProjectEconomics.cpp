@@ -116,6 +116,8 @@ std::vector<TRankingRow> RankingRows(const TWexProjectEconomics& economics)
         r.NetPresentValue = s.Results.NetPresentValue;
         r.RateOfReturn = s.Results.RatesOfReturn.Unique();
         r.Co2Avoided = s.Figures.Co2Avoided;
+        r.LevelisedCost = s.Results.LevelisedCostOfSavedEnergy;
+        r.Co2Cost = s.Results.CostOfCo2Avoided;
     }
     return rows;
 }
@@ -136,25 +138,37 @@ void SortRanking(std::vector<TRankingRow>& rows, TRankingColumn column, bool asc
         case TRankingColumn::NetPresentValue: return ordered(a.NetPresentValue, b.NetPresentValue);
         case TRankingColumn::RateOfReturn: return optional(a.RateOfReturn, b.RateOfReturn);
         case TRankingColumn::Co2Avoided: return ordered(a.Co2Avoided, b.Co2Avoided);
+        case TRankingColumn::LevelisedCost: return optional(a.LevelisedCost, b.LevelisedCost);
+        case TRankingColumn::Co2Cost: return optional(a.Co2Cost, b.Co2Cost);
         }
         return false;
     });
 }
 
 TTextTable RankingTable(const std::vector<TRankingRow>& rows, const QString& currency, const TWexNumberFormat& format,
-                        bool plain)
+                        bool plain, const TRankingUnits& units)
 {
     const QString money = currency.trimmed();
+    const double ton = TonWeight(units.MetricUnits);
     TTextTable t;
-    t.Header = {QStringLiteral("System"), QStringLiteral("Discounted payback (years)"),
-                QStringLiteral("Yearly savings (%1)").arg(money), QStringLiteral("NPV (%1)").arg(money),
-                QStringLiteral("IRR (%)"), QStringLiteral("CO2 avoided (lbs/yr)")};
+    t.Header = {QStringLiteral("System"),
+                QStringLiteral("Discounted payback (years)"),
+                QStringLiteral("Yearly savings (%1)").arg(money),
+                QStringLiteral("NPV (%1)").arg(money),
+                QStringLiteral("IRR (%)"),
+                QStringLiteral("CO2 avoided (%1/yr)").arg(units.Co2.Unit.trimmed()),
+                QStringLiteral("Saved energy cost (%1/kWh)").arg(money),
+                QStringLiteral("CO2 avoided cost (%1/%2)")
+                    .arg(money, units.MetricUnits ? QStringLiteral("tonne") : QStringLiteral("ton"))};
     const QString none = QStringLiteral("none");
+    const auto optional = [&](const std::optional<double>& v, double scale, int decimals) {
+        return v ? Text(*v * scale, decimals, format, plain) : none;
+    };
     for (const TRankingRow& r : rows)
-        t.Rows.append({r.System, r.Payback ? Text(*r.Payback, 2, format, plain) : none,
-                       Text(r.YearlySavings, 2, format, plain), Text(r.NetPresentValue, 2, format, plain),
-                       r.RateOfReturn ? Text(*r.RateOfReturn * 100, 2, format, plain) : none,
-                       Text(r.Co2Avoided, 0, format, plain)});
+        t.Rows.append({r.System, optional(r.Payback, 1, 2), Text(r.YearlySavings, 2, format, plain),
+                       Text(r.NetPresentValue, 2, format, plain), optional(r.RateOfReturn, 100, 2),
+                       Text(r.Co2Avoided / units.Co2.Divisor, 2, format, plain), optional(r.LevelisedCost, 1, 4),
+                       optional(r.Co2Cost, ton, 2)});
     return t;
 }
 
@@ -182,6 +196,14 @@ TProjectEconomicsModel::TProjectEconomicsModel(TVarG5Globals& g, IOptionsStore& 
                                                std::function<std::vector<int32_t>()> systemOrder)
     : m_g(g), m_store(store), m_systemOrder(std::move(systemOrder))
 {
+    m_g.ProjectAnalysis.AddResetEventHandler(
+        TWexEnergyProjectAnalysisResetEvent::Bind<&TProjectEconomicsModel::ProjectReset>(this));
+}
+
+TProjectEconomicsModel::~TProjectEconomicsModel()
+{
+    m_g.ProjectAnalysis.RemoveResetEventHandler(
+        TWexEnergyProjectAnalysisResetEvent::Bind<&TProjectEconomicsModel::ProjectReset>(this));
 }
 
 TWexEconomicInputs TProjectEconomicsModel::Inputs() const
@@ -217,7 +239,15 @@ TWexProjectEconomics TProjectEconomicsModel::Economics()
 
 TWexProjectSensitivities TProjectEconomicsModel::Sensitivities()
 {
-    return CalculateSensitivities(m_g.ProjectAnalysis, Systems(), Inputs());
+    const TWexEconomicInputs inputs = Inputs();
+    std::vector<int32_t> systems = Systems();
+    if (!m_sensitivities || m_sensitivities->Inputs != inputs || m_sensitivities->Systems != systems) {
+        // The calculation fills the project's totals, so any later change
+        // empties them and drops what is kept here.
+        TWexProjectSensitivities s = CalculateSensitivities(m_g.ProjectAnalysis, systems, inputs);
+        m_sensitivities = TKeptSensitivities{inputs, std::move(systems), std::move(s)};
+    }
+    return m_sensitivities->Sensitivities;
 }
 
 void TProjectEconomicsModel::Refresh()
@@ -233,9 +263,17 @@ void TProjectEconomicsModel::Sort(TRankingColumn column, bool ascending)
     SortRanking(m_ranking, column, ascending);
 }
 
+TRankingUnits TProjectEconomicsModel::Units() const
+{
+    // As Step 4 shows the project's CO2: decided once from the present method's.
+    const bool metric = m_g.Options.MetricUnits;
+    return {metric,
+            WeightUnitState(m_g.ProjectAnalysis.GetFlowControl_Co2WeightPerYearTotal(EconomicsCase), metric)};
+}
+
 TTextTable TProjectEconomicsModel::RankingTexts(bool plain) const
 {
-    return RankingTable(m_ranking, m_g.CurrencySymbol, m_g.NumberFormat, plain);
+    return RankingTable(m_ranking, m_g.CurrencySymbol, m_g.NumberFormat, plain, Units());
 }
 
 QByteArray TProjectEconomicsModel::RankingCsv() const

@@ -8,6 +8,7 @@
 
 #include "FileDialogs.h"
 #include "OptionsStore.h"
+#include "ResultCells.h"
 #include "VarG5Globals.h"
 #include "WexEnergyProjectEconomics.h"
 
@@ -41,8 +42,10 @@ QByteArray TableCsv(const TTextTable& table, char separator);
 // The separator of CSV in a number format: ";" where the decimal mark is a comma.
 char CsvSeparator(const TWexNumberFormat& format);
 
-enum class TRankingColumn { System, Payback, YearlySavings, NetPresentValue, RateOfReturn, Co2Avoided };
-inline constexpr int RankingColumnCount = 6;
+enum class TRankingColumn {
+    System, Payback, YearlySavings, NetPresentValue, RateOfReturn, Co2Avoided, LevelisedCost, Co2Cost
+};
+inline constexpr int RankingColumnCount = 8;
 
 struct TRankingRow {
     int32_t Slot = 0;
@@ -51,7 +54,16 @@ struct TRankingRow {
     double YearlySavings = 0;      // the first year's energy and demand savings
     double NetPresentValue = 0;
     std::optional<double> RateOfReturn; // none where the flows give no single rate
-    double Co2Avoided = 0;              // a year
+    double Co2Avoided = 0;              // a year, in the project's weight unit (lbs or kg)
+    std::optional<double> LevelisedCost; // of the energy saved, per kWh
+    std::optional<double> Co2Cost;       // of the CO2 avoided, per lb or kg; below 0 it earns
+};
+
+// How the ranking shows weights: CO2 a year in the unit the project's totals
+// on Step 4 show it in, its cost per ton (2000 lbs) or metric tonne.
+struct TRankingUnits {
+    bool MetricUnits = false;
+    TResultUnitState Co2{QStringLiteral(" lbs"), 1};
 };
 
 std::vector<TRankingRow> RankingRows(const TWexProjectEconomics& economics);
@@ -62,7 +74,7 @@ void SortRanking(std::vector<TRankingRow>& rows, TRankingColumn column, bool asc
 // The rows as texts: numbers in the given format without grouping when
 // plain (files), with it on screen; "none" where a figure does not exist.
 TTextTable RankingTable(const std::vector<TRankingRow>& rows, const QString& currency, const TWexNumberFormat& format,
-                        bool plain);
+                        bool plain, const TRankingUnits& units);
 
 // One factor of the tornado chart: how far the net present value moves with
 // the factor low and high.
@@ -80,6 +92,9 @@ class TProjectEconomicsModel {
 public:
     // systemOrder gives the slots in the order the project shows them.
     TProjectEconomicsModel(TVarG5Globals& g, IOptionsStore& store, std::function<std::vector<int32_t>()> systemOrder);
+    ~TProjectEconomicsModel();
+    TProjectEconomicsModel(const TProjectEconomicsModel&) = delete;
+    TProjectEconomicsModel& operator=(const TProjectEconomicsModel&) = delete;
 
     // The project's own inputs when it has them, else the program's.
     TWexEconomicInputs Inputs() const;
@@ -93,6 +108,8 @@ public:
 
     std::vector<int32_t> Systems() const;
     TWexProjectEconomics Economics();
+    // Kept until the project's figures, the inputs or the systems change:
+    // the sensitivities cost many times what the figures they move cost.
     TWexProjectSensitivities Sensitivities();
 
     // The ranking as sorted on screen: its rows, kept with their sort.
@@ -102,6 +119,7 @@ public:
     TRankingColumn SortColumn() const { return m_sortColumn; }
     bool SortAscending() const { return m_ascending; }
     TTextTable RankingTexts(bool plain) const;
+    TRankingUnits Units() const;
     // The ranking as CSV to a file the save dialog asks for, written whole
     // or not at all. No file chosen: false without a reason. A failed
     // write: false with the system's reason.
@@ -109,10 +127,18 @@ public:
     QByteArray RankingCsv() const;
 
 private:
+    struct TKeptSensitivities {
+        TWexEconomicInputs Inputs;
+        std::vector<int32_t> Systems;
+        TWexProjectSensitivities Sensitivities;
+    };
+    void ProjectReset(TWexEnergyProjectAnalysis&) { m_sensitivities.reset(); }
+
     TVarG5Globals& m_g;
     IOptionsStore& m_store;
     std::function<std::vector<int32_t>()> m_systemOrder;
     std::vector<TRankingRow> m_ranking;
     TRankingColumn m_sortColumn = TRankingColumn::NetPresentValue;
     bool m_ascending = false;
+    std::optional<TKeptSensitivities> m_sensitivities;
 };

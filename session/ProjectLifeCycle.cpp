@@ -214,12 +214,12 @@ void TProjectLifeCycle::CopyLoadedProjectToFields()
     m_fields.RebateOneTime.Checked = c.Utility_MotorPowerRebateInterval != 0;
     m_fields.RebateYearly.Checked = !m_fields.RebateOneTime.Checked;
     m_fields.RebateUnit.SelectId(c.Utility_MotorPowerRebatePer);
-    m_g.Prm.SetPrmValue(5, true, c.Alternate_Rate);
-    m_g.Prm.SetPrmValue(6, true, c.Demand_Charge);
-    m_g.Prm.SetPrmValue(13, true, c.Demand_Rebate);
-    m_g.Prm.SetPrmValue(7, true, c.Utility_Rebate);
-    m_g.Prm.SetPrmValue(92, true, c.Utility_MotorPowerRebate);
-    m_g.Prm.SetPrmValue(4, true, c.Utility_Rate);
+    m_g.Prm.SetPrmValue(+TParameter::AlternateRate, true, c.Alternate_Rate);
+    m_g.Prm.SetPrmValue(+TParameter::DemandCharge, true, c.Demand_Charge);
+    m_g.Prm.SetPrmValue(+TParameter::DemandRebate, true, c.Demand_Rebate);
+    m_g.Prm.SetPrmValue(+TParameter::UtilityRebate, true, c.Utility_Rebate);
+    m_g.Prm.SetPrmValue(+TParameter::MotorPowerRebate, true, c.Utility_MotorPowerRebate);
+    m_g.Prm.SetPrmValue(+TParameter::UtilityRate, true, c.Utility_Rate);
 }
 
 bool TProjectLifeCycle::OpenProjectFile(const QString& fileName, bool addToRecent)

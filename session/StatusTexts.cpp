@@ -61,9 +61,18 @@ TProjectInformation ProjectInformation(const CustomerInfo_Rec& step1, int32_t pr
         return info;
     }
     // Result cells of the single system's totals and of the project's.
-    struct TCellsOfView { int usage[3]; int co2[3]; int payback; };
-    static constexpr TCellsOfView single{{16, 18, 31}, {10, 12, 23}, 20};
-    static constexpr TCellsOfView project{{17, 19, 32}, {11, 13, 24}, 21};
+    using enum TResultCellId;
+    struct TCellsOfView {
+        TResultCellId usage[3];
+        TResultCellId co2[3];
+        TResultCellId payback;
+    };
+    static constexpr TCellsOfView single{{PresentEnergyTotal, DriveEnergyTotal, SavedEnergyTotal},
+                                         {PresentCo2Total, DriveCo2Total, SavedCo2Total},
+                                         PaybackTime};
+    static constexpr TCellsOfView project{{ProjectPresentEnergy, ProjectDriveEnergy, ProjectSavedEnergy},
+                                          {ProjectPresentCo2, ProjectDriveCo2, ProjectSavedCo2},
+                                          ProjectPaybackTime};
     const TCellsOfView& v = projectType == 1 ? project : single;
     info.PresentUsage = cells.Text(v.usage[0]);
     info.DriveUsage = cells.Text(v.usage[1]);
@@ -74,7 +83,7 @@ TProjectInformation ProjectInformation(const CustomerInfo_Rec& step1, int32_t pr
     info.Payback = cells.Text(v.payback);
     info.PresentColumnTitle = QStringLiteral("Present System");
     info.DriveColumnTitle = QStringLiteral("Drive System");
-    info.CarbonNote = cells.Text(TResultCellId::Co2Statement);
+    info.CarbonNote = cells.Text(Co2Statement);
     info.WeightNote = weightNote;
     return info;
 }

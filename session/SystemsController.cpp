@@ -36,7 +36,7 @@ void TSystemsController::AddSystemClick()
 bool TSystemsController::RequireSystemsOrAdd()
 {
     bool addSystem = false;
-    if (m_tree.RequireSystems(2, &addSystem))
+    if (m_tree.RequireSystems(TNoSystemsReply::OfferToAdd, &addSystem))
         return true;
     // The user agreed to add a system first.
     if (addSystem)
@@ -106,7 +106,7 @@ void TSystemsController::OverviewGoBack()
 
 bool TSystemsController::RemoveSelectedSystem()
 {
-    if (!m_tree.RequireSystems(1) || !m_tree.RequireSelectedSystem(true))
+    if (!m_tree.RequireSystems(TNoSystemsReply::Tell) || !m_tree.RequireSelectedSystem(true))
         return false;
     if (m_dialogs.MessageBox(DeleteSystemText, TSessionMessageKind::Confirmation,
                              {TSessionButton::Yes, TSessionButton::No}) != TSessionButton::Yes)

@@ -125,16 +125,16 @@ bool TSystemsTree::MultiSystemProject() const
     return m_g.CustomerInfo.Project_Type == 1;
 }
 
-bool TSystemsTree::RequireSystems(int32_t mode, bool* addSystem)
+bool TSystemsTree::RequireSystems(TNoSystemsReply reply, bool* addSystem)
 {
     if (addSystem)
         *addSystem = false;
     if (!MultiSystemProject() || SystemCount() > 0)
         return true;
-    if (mode == 1) {
+    if (reply == TNoSystemsReply::Tell) {
         m_dialogs.MessageBox(QStringLiteral("No systems have been defined."), TSessionMessageKind::Plain,
                              {TSessionButton::Ok});
-    } else if (mode == 2) {
+    } else if (reply == TNoSystemsReply::OfferToAdd) {
         const TSessionButton answer = m_dialogs.MessageBox(
             QStringLiteral("This project does not contain any systems, would you like to add a system to the "
                            "active project?"),
@@ -159,7 +159,7 @@ bool TSystemsTree::CreateSystemsTree()
 {
     m_tree.Clear();
     TWexTreeViewSettings settings;
-    if (RequireSystems(0))
+    if (RequireSystems(TNoSystemsReply::Silent))
         InitializeSystemsUi_Systems(settings);
     else
         InitializeSystemsUi_NoSystems(settings);
@@ -353,7 +353,7 @@ bool TSystemsTree::DefinedSystemChosen(int32_t itemIndex)
 const std::vector<int32_t>& TSystemsTree::BuildReportOrder()
 {
     m_reportSystemOrder.clear();
-    if (!RequireSystems(0))
+    if (!RequireSystems(TNoSystemsReply::Silent))
         return m_reportSystemOrder;
     if (!MultiSystemProject()) {
         m_reportSystemOrder.push_back(1);

@@ -62,6 +62,10 @@ struct TDefinedSystems {
 inline constexpr int32_t SystemImageIndex = 4;
 inline constexpr int32_t ApplicationTypeCount = 3;
 
+// What RequireSystems does when a multi-system project has no system yet
+// (the numbers are the modes the project's commands were written with).
+enum class TNoSystemsReply : int32_t { Silent = 0, Tell = 1, OfferToAdd = 2 };
+
 class TSystemsTree {
 public:
     // The feature query says which switches are off (empty: the program's).
@@ -95,11 +99,11 @@ public:
     // it is none of them.
     int32_t FindSystemIndex(const void* data) const;
 
-    // True for a single-system project or one with systems. Otherwise mode 1
-    // says so, mode 2 asks whether to add a system (addSystem tells whether
-    // the user said Yes, for the caller to open the system editor); mode 0 is
-    // silent.
-    bool RequireSystems(int32_t mode, bool* addSystem = nullptr);
+    // True for a single-system project or one with systems. Otherwise Tell
+    // says so, OfferToAdd asks whether to add a system (addSystem tells
+    // whether the user said Yes, for the caller to open the system editor);
+    // Silent says nothing.
+    bool RequireSystems(TNoSystemsReply reply, bool* addSystem = nullptr);
     // True when a system is selected; otherwise the message when asked for.
     bool RequireSelectedSystem(bool showMessage);
 

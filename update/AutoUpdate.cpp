@@ -296,17 +296,13 @@ void TAutoUpdate::OnCheckEnded()
 
 void TAutoUpdate::OpenDialog()
 {
-    m_dialogOpen = true;
     emit Changed();
-    if (m_showDialog) {
+    if (m_showDialog)
         m_showDialog();
-        m_dialogOpen = false;
-    }
 }
 
 void TAutoUpdate::CloseDialog()
 {
-    m_dialogOpen = false;
     m_cancelEnabled = true;
     emit Changed();
     emit CloseRequested();
@@ -544,9 +540,9 @@ void TAutoUpdate::Status(int code, const QString& detail)
 // ---------------------------------------------------------------------------
 // The notice
 
-TUpdateNotice::TUpdateNotice(QObject* parent) : QObject(parent)
+TUpdateNotice::TUpdateNotice(QObject* parent, std::chrono::milliseconds interval) : QObject(parent)
 {
-    m_timer.setInterval(IntervalMs);
+    m_timer.setInterval(interval);
     connect(&m_timer, &QTimer::timeout, this, &TUpdateNotice::Tick);
 }
 

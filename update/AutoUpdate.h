@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -136,7 +137,6 @@ public:
 
     // ---- the dialog's state ----
     TPage Page() const { return m_page; }
-    bool DialogOpen() const { return m_dialogOpen; }
     QString Caption() const { return m_caption; }
     QString StatusLine() const { return m_statusLine; }
     bool FirstStartYes() const { return m_notificationChoice; }
@@ -215,7 +215,6 @@ private:
     std::optional<TCheckKind> m_check;
 
     TPage m_page = pgCheck;
-    bool m_dialogOpen = false;
     QString m_caption = QStringLiteral("Automatic Update");
     QString m_statusLine = QStringLiteral("An update might be available for this program.");
     bool m_cancelEnabled = true;
@@ -233,7 +232,9 @@ class TUpdateNotice : public QObject {
 public:
     static constexpr int IntervalMs = 750;
 
-    explicit TUpdateNotice(QObject* parent = nullptr);
+    // The blinking's pace is the program's unless a test asks for a quicker one.
+    explicit TUpdateNotice(QObject* parent = nullptr,
+                           std::chrono::milliseconds interval = std::chrono::milliseconds(IntervalMs));
     // Shows the notice and starts its blinking.
     void Start();
     // The notice was clicked (or the update dialog opened): no more blinking.

@@ -418,6 +418,8 @@ void TRefitter::Restart(const std::vector<std::string>& args)
     const bool started = QProcess::startDetached(QString::fromStdString(args[2]), arguments,
                                                  QString::fromStdString(CurrentFolder()));
     Note(started ? "Update has EXE restarted" : "Update restart failed");
+    if (started && m_settings.Restarted)
+        m_settings.Restarted(args[2]);
 }
 
 void TRefitter::DoExpand(const std::string& F, const std::string& D, const std::string& T)

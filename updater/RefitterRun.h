@@ -47,6 +47,8 @@ struct TRefitterSettings {
     // Called with a download's path right after its signature was checked;
     // tests swap the file there to show that only the checked bytes are used.
     std::function<void(const std::string& path)> AfterCheck;
+    // Called with the program once it has been started again.
+    std::function<void(const std::string& program)> Restarted;
 };
 
 class TRefitter {

@@ -6,7 +6,9 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 using TPublicKey = std::array<unsigned char, 32>;
 
@@ -19,6 +21,10 @@ std::optional<TPublicKey> MakerPublicKey();
 std::optional<TPublicKey> RefitterPublicKey();
 // The pauses of this build's runs (see TRefitterSettings::Pause).
 std::chrono::milliseconds RefitterPause();
+// At the end of a test build's run: the programs it started again, one a
+// line, into the file named by REFITTER_TEST_RESTART_RECORD (see
+// RefitterKey.cpp). The release build records nothing.
+void RecordRestarts(const std::vector<std::string>& programs);
 
 // 64 hex digits to a key; nothing for any other text.
 std::optional<TPublicKey> PublicKeyFromHex(std::string_view hex);

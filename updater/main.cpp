@@ -27,10 +27,13 @@ int main(int argc, char* argv[])
     settings.Key = RefitterPublicKey();
     settings.Pause = RefitterPause();
     settings.OwnFolder = QCoreApplication::applicationDirPath().toStdString();
+    std::vector<std::string> restarted;
+    settings.Restarted = [&restarted](const std::string& program) { restarted.push_back(program); };
 
     TMainForm1 form(std::move(args), settings);
     form.show();
     app.exec();
+    RecordRestarts(restarted);
     if (!form.RunError().empty()) {
         std::fprintf(stderr, "refitter: %s\n", form.RunError().c_str());
         return 1;

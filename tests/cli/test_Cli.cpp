@@ -1308,17 +1308,23 @@ TEST_F(CliTest, EconomicsGoBesideTheResultsAndRankTheSystems)
     ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
     const QList<QByteArray> lines = csv.out.split('\n');
     ASSERT_EQ(lines.size(), 4) << csv.out.toStdString(); // header, two systems, the end
-    EXPECT_EQ(lines[0], "System,Discounted payback (years),Yearly savings ($),NPV ($),IRR (%),CO2 avoided (lbs/yr)\r");
+    // The CO2 in tons as Step 4 shows the project's (above a ton); its cost per ton of 2000 lbs.
+    EXPECT_EQ(lines[0], "System,Discounted payback (years),Yearly savings ($),NPV ($),IRR (%),CO2 avoided (Ton(s)/yr),"
+                        "Saved energy cost ($/kWh),CO2 avoided cost ($/ton)\r");
     const int best = saved[0] - cost[0] > saved[1] - cost[1] ? 0 : 1;
     for (int row = 0; row < 2; ++row) {
         const int i = row == 0 ? best : 1 - best;
         const QList<QByteArray> f = lines[row + 1].trimmed().split(',');
-        ASSERT_EQ(f.size(), 6) << lines[row + 1].toStdString();
+        ASSERT_EQ(f.size(), 8) << lines[row + 1].toStdString();
         EXPECT_EQ(f[0], i == 0 ? "Big fan" : "Small fan");
         EXPECT_NEAR(f[2].toDouble(), saved[i], 0.006);
         EXPECT_NEAR(f[3].toDouble(), saved[i] - 1000 - cost[i], 0.006);
         EXPECT_NEAR(f[4].toDouble(), ((saved[i] - 1000) / cost[i] - 1) * 100, 0.006);
-        EXPECT_NEAR(f[5].toDouble(), systems[i]["firstYear"]["co2Avoided"].toDouble(), 0.5);
+        const double co2 = systems[i]["firstYear"]["co2Avoided"].toDouble();
+        EXPECT_NEAR(f[5].toDouble(), co2 / 2000, 0.006);
+        // One year undiscounted: what is paid over the kWh and the lbs saved.
+        EXPECT_NEAR(f[6].toDouble(), (cost[i] + 1000) / (saved[i] / rate), 0.00006);
+        EXPECT_NEAR(f[7].toDouble(), (cost[i] + 1000 - saved[i]) / co2 * 2000, 0.006);
     }
 }
 

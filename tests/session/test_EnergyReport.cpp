@@ -751,6 +751,9 @@ TEST_F(EnergyReportTest, TheEconomicsPageComesAfterTheSystemsWhenChosen)
     TProjectEconomicsModel& economics = model->Economics();
     const TTextTable ranking = economics.RankingTexts(false);
     ASSERT_EQ(ranking.Rows.size(), 3);
+    for (int c = 0; c < RankingColumnCount; ++c)
+        EXPECT_EQ(Text(page, QStringLiteral("Econ_Head_Col%1").arg(c + 1)), ranking.Header[c]);
+    EXPECT_EQ(ranking.Header[7], QStringLiteral("CO2 avoided cost ($/ton)")); // the levelised costs are there
     for (qsizetype r = 0; r < ranking.Rows.size(); ++r)
         for (int c = 0; c < RankingColumnCount; ++c)
             EXPECT_EQ(Text(page, QStringLiteral("Econ_Row%1_Col%2").arg(r + 1).arg(c + 1)), ranking.Rows[r][c]);

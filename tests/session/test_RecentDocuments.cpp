@@ -2,6 +2,7 @@
 #include "RecentDocumentsController.h"
 
 #include "DiskFaults.h"
+#include "ExampleFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,7 @@ protected:
     TRecentDocumentsController controller{documents, currentFolder, paths};
     QTemporaryDir dir;
 
-    static QStringList Hints(const TBackstageGalleryModel& model)
-    {
-        QStringList hints;
-        for (const auto& item : model.Items())
-            hints << item.Hint;
-        return hints;
-    }
+    static QStringList Hints(const TBackstageGalleryModel& model) { return GalleryPaths(model); }
     QString IniPath() const { return TRecentDocumentsController::RecentFileName(dir.path()); }
     void PutIni(const QByteArray& text) const
     {

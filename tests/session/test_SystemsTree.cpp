@@ -273,7 +273,7 @@ TEST_F(SystemsTreeTest, SingleSystemProjectOrderIsSystemOne)
     ASSERT_TRUE(tree->RebuildSystemsTree());
     EXPECT_EQ(Shape(), QStringList({"Plant A", "  Fan Systems", "  Pump Systems", "  Cooling Tower Systems"}));
     EXPECT_EQ(tree->BuildReportOrder(), std::vector<int32_t>{1});
-    EXPECT_TRUE(tree->RequireSystems(1));
+    EXPECT_TRUE(tree->RequireSystems(TNoSystemsReply::Tell));
     EXPECT_TRUE(dialogs.Shown.empty());
 }
 
@@ -459,17 +459,17 @@ TEST_F(SystemsTreeTest, MessagesOfTheChecks)
         {B::Yes, B::No, B::Abort}};
     const struct {
         const char* name;
-        int32_t mode;
+        TNoSystemsReply mode;
         B answer;
         std::vector<TAnsweringDialogs::TShown> shown;
         bool addSystem;
     } cases[] = {
-        {"silent", 0, B::None, {}, false},
-        {"mode 1", 1, B::Ok, {noSystems}, false},
-        {"mode 2, Yes", 2, B::Yes, {askToAdd}, true},
-        {"mode 2, No", 2, B::No, {askToAdd}, false},
-        {"mode 2, Abort", 2, B::Abort, {askToAdd}, false},
-        {"mode 2, closed", 2, B::None, {askToAdd}, false},
+        {"silent", TNoSystemsReply::Silent, B::None, {}, false},
+        {"told", TNoSystemsReply::Tell, B::Ok, {noSystems}, false},
+        {"offered, Yes", TNoSystemsReply::OfferToAdd, B::Yes, {askToAdd}, true},
+        {"offered, No", TNoSystemsReply::OfferToAdd, B::No, {askToAdd}, false},
+        {"offered, Abort", TNoSystemsReply::OfferToAdd, B::Abort, {askToAdd}, false},
+        {"offered, closed", TNoSystemsReply::OfferToAdd, B::None, {askToAdd}, false},
     };
     g->SetSystemCount(0);
     for (const auto& c : cases) {
@@ -484,7 +484,7 @@ TEST_F(SystemsTreeTest, MessagesOfTheChecks)
     // With systems: true at once, no message.
     g->SetSystemCount(2);
     dialogs.Shown.clear();
-    EXPECT_TRUE(tree->RequireSystems(2));
+    EXPECT_TRUE(tree->RequireSystems(TNoSystemsReply::OfferToAdd));
     EXPECT_TRUE(dialogs.Shown.empty());
 
     const TAnsweringDialogs::TShown selectOne{"Please select a system by clicking on the \"System Name\".",

@@ -132,7 +132,8 @@ TEST_F(AutoUpdateTest, FirstStartAnsweredNoIsStoredAndNeverAskedAgain)
     EXPECT_EQ(pagesShown, std::vector<int>{TAutoUpdate::pgFirstStart});
     EXPECT_EQ(Stored(UpdateNotificationSection, "UpdateNotification"), u"0"_qs);
     EXPECT_EQ(Stored(UpdateNotificationSection, "FirstTimeStartID"), u"DORLIX5KZ_01"_qs);
-    QTest::qWait(200);
+    // No check is running, so none can finish later.
+    EXPECT_TRUE(update->CheckNowEnabled());
     EXPECT_EQ(finished.size(), 0);
 
     // The next start: no first-start page, notification still off.
@@ -367,14 +368,15 @@ TEST_F(AutoUpdateTest, CancelOnTheFilesPageDownloadsNothing)
     EXPECT_EQ(closed.size(), 1);
     EXPECT_TRUE(update->Aborted());
     EXPECT_EQ(update->UpdateStatus(), TAutoUpdate::usCancel);
-    QTest::qWait(100);
+    // The cancelled download ends on the event loop and takes its folder along.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return update->CheckNowEnabled(); }, 30000));
     EXPECT_FALSE(QDir(m_download.path() + u"/update"_qs).exists());
     EXPECT_TRUE(messages.Shown.empty());
 }
 
 TEST_F(AutoUpdateTest, NoticeBlinksUntilClicked)
 {
-    TUpdateNotice notice;
+    TUpdateNotice notice(nullptr, std::chrono::milliseconds(10));
     EXPECT_FALSE(notice.Visible());
     notice.Start();
     EXPECT_TRUE(notice.Visible());

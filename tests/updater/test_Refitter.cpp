@@ -56,7 +56,8 @@ protected:
                "QT_QPA_PLATFORM=offscreen",
                "REFITTER_TEST_PUBLIC_KEY=" + signer.PublicKeyHex(),
                // Runs without the release program's half-second pauses.
-               "REFITTER_TEST_PAUSE_MS=20"};
+               "REFITTER_TEST_PAUSE_MS=20",
+               "REFITTER_TEST_RESTART_RECORD=" + (root / "restart-record").string()};
     }
 
     void HandOver(const std::string& logName)
@@ -156,6 +157,15 @@ protected:
         if (!fs::exists(root / "restarted"))
             return std::nullopt;
         return Lines(root / "restarted");
+    }
+
+    // The programs the updater says it started again, written as it ended;
+    // nothing when it did not reach its end.
+    std::optional<std::vector<std::string>> RestartRecord()
+    {
+        if (!fs::exists(root / "restart-record"))
+            return std::nullopt;
+        return Lines(root / "restart-record");
     }
 
     static std::vector<std::string> Lines(const fs::path& file)
@@ -328,6 +338,7 @@ TEST_F(RefitterRun, WithoutAProcessIdNothingHappens)
         fs::remove(app / "a.txt");
         fs::remove(docs / "UPDATE.LOG");
         fs::remove(root / "restarted");
+        fs::remove(root / "restart-record");
         HandOver("UPDATE.LOG");
         Download("a.txt", "a");
         const pid_t refitter = StartRefitter(args, app);
@@ -335,7 +346,10 @@ TEST_F(RefitterRun, WithoutAProcessIdNothingHappens)
         EXPECT_TRUE(fs::exists(docs / "WUPDATE.INI")) << "the hand-over file stays";
         EXPECT_FALSE(fs::exists(docs / "UPDATE.LOG"));
         EXPECT_FALSE(fs::exists(app / "a.txt"));
-        EXPECT_FALSE(Restarted(std::chrono::milliseconds(300)));
+        // The updater's own record, complete once it has ended, says whether
+        // it started the program, so no time has to pass to show it did not.
+        EXPECT_EQ(RestartRecord(), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(root / "restarted"));
     }
 }
 
@@ -348,6 +362,7 @@ TEST_F(RefitterRun, FiveArgumentsInstallNothingButRestart)
     ASSERT_EQ(messages.size(), 5u);
     EXPECT_EQ(messages[3], "Update restart " + restartProgram.string() + "  ");
     EXPECT_EQ(messages[4], "Update has EXE restarted");
+    EXPECT_EQ(RestartRecord(), std::vector<std::string>{restartProgram.string()});
     const auto restarted = Restarted();
     ASSERT_TRUE(restarted);
     EXPECT_EQ(*restarted, (std::vector<std::string>{app.string(), "0"})) << "a blank parameter is no parameter";
@@ -436,7 +451,8 @@ TEST_F(RefitterRun, NullMeansNoRestart)
     const auto messages = LogMessages(docs / "UPDATE.LOG");
     ASSERT_EQ(messages.size(), 5u);
     EXPECT_EQ(messages.back(), "Refitter lzexpand dest. filename a.txt");
-    EXPECT_FALSE(Restarted(std::chrono::milliseconds(500)));
+    EXPECT_EQ(RestartRecord(), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(root / "restarted"));
 }
 
 TEST_F(RefitterRun, LoggingOffWritesNoLogButStillTakesTheHandOver)

@@ -16,35 +16,41 @@ TSystemOverview::TSystemOverview(TProgramModel& model, QWidget* systemData, QWid
     : TResultLabelsView(model, systemData)
 {
     setObjectName(QStringLiteral("pnlStp3_ProjMgmt_SystValu"));
-    const auto title = [&model](int n) { return model.Globals().Prm.PrmTitle(n) + QStringLiteral(":"); };
+    const auto title = [&model](TParameter n) { return model.Globals().Prm.PrmTitle(+n) + QStringLiteral(":"); };
+    using enum TResultCellId;
     m_captionWidth = Columns(QStringLiteral("Demand Charge Rebate:"), {}).Caption;
 
-    QWidget* system = Group(QStringLiteral("System Data"), QStringLiteral("grpStp3_ProjMgmt_SystData"),
-                            {Row(QStringLiteral("Name:"), 91), m_typeRow = Row(QStringLiteral("Type:"), 92),
-                             m_flowControlRow = Row(QStringLiteral("Flow Control:"), 36),
-                             m_minimumHeadRow = Row(QStringLiteral("Minimum Head:"), 7),
-                             m_systemsRow = Row(QStringLiteral("# Systems:"), 45)});
+    QWidget* system
+        = Group(QStringLiteral("System Data"), QStringLiteral("grpStp3_ProjMgmt_SystData"),
+                {Row(QStringLiteral("Name:"), SystemName), m_typeRow = Row(QStringLiteral("Type:"), SystemType),
+                 m_flowControlRow = Row(QStringLiteral("Flow Control:"), FlowControl),
+                 m_minimumHeadRow = Row(QStringLiteral("Minimum Head:"), MinimumHead),
+                 m_systemsRow = Row(QStringLiteral("# Systems:"), NumberOfSystems)});
     QWidget* hours = Group(QStringLiteral("Hours of Operation"), QStringLiteral("grpStp3_ProjMgmt_HorsOfOper"),
-                           {Row(CellLabel(49), 50), m_daysRow = Row(QStringLiteral("Days per Week:"), 48),
-                            m_weeksRow = Row(QStringLiteral("Weeks per Year:"), 51)});
-    QWidget* motor = Group(QStringLiteral("Motor Data"), QStringLiteral("grpStp3_ProjMgmt_MotrData"),
-                           {m_driveMotorEfficiencyRow = Row(title(93), 5), Row(QStringLiteral("Power:"), 41),
-                            Row(title(10), 37), m_voltageRow = Row(QStringLiteral("Voltage:"), 44),
-                            m_flaRow = Row(QStringLiteral("FLA:"), 39),
-                            m_timesRewoundRow = Row(QStringLiteral("Times Rewound:"), 40),
-                            m_rpmRow = Row(QStringLiteral("RPM:"), 43),
-                            m_efficiencyLostRow = Row(QStringLiteral("Eff. Lost/Rewind:"), 38),
-                            m_motorPriceRow = Row(title(95), 42)});
+                           {Row(CellLabel(HoursCaption), HoursPerDayOrYear),
+                            m_daysRow = Row(QStringLiteral("Days per Week:"), DaysPerWeek),
+                            m_weeksRow = Row(QStringLiteral("Weeks per Year:"), WeeksPerYear)});
+    QWidget* motor = Group(
+        QStringLiteral("Motor Data"), QStringLiteral("grpStp3_ProjMgmt_MotrData"),
+        {m_driveMotorEfficiencyRow = Row(title(TParameter::DriveMotorEfficiency), DriveMotorEfficiency),
+         Row(QStringLiteral("Power:"), MotorPower), Row(title(TParameter::MotorEfficiency), MotorEfficiency),
+         m_voltageRow = Row(QStringLiteral("Voltage:"), MotorVoltage), m_flaRow = Row(QStringLiteral("FLA:"), MotorFla),
+         m_timesRewoundRow = Row(QStringLiteral("Times Rewound:"), TimesRewound),
+         m_rpmRow = Row(QStringLiteral("RPM:"), MotorRpm),
+         m_efficiencyLostRow = Row(QStringLiteral("Eff. Lost/Rewind:"), EfficiencyLostPerRewind),
+         m_motorPriceRow = Row(title(TParameter::MotorPrice), MotorPrice)});
     m_driveSelection = Group(QStringLiteral("Drive Selection"), QStringLiteral("grpStp3_ProjMgmt_DrivSele"),
-                             {Row(QStringLiteral("Catalog #:"), 2)});
-    QWidget* drive = Group(QStringLiteral("Drive and Installation Data"), QStringLiteral("grpStp3_ProjMgmt_DrivData"),
-                           {Row(title(12), 6), Row(QStringLiteral("Install Cost:"), 4)});
+                             {Row(QStringLiteral("Catalog #:"), CatalogNumber)});
+    QWidget* drive = Group(
+        QStringLiteral("Drive and Installation Data"), QStringLiteral("grpStp3_ProjMgmt_DrivData"),
+        {Row(title(TParameter::DrivePrice), DrivePrice), Row(QStringLiteral("Install Cost:"), InstallationCost)});
     QWidget* utility = Group(QStringLiteral("Utility Information"), QStringLiteral("grpStp3_ProjMgmt_Util"),
-                             {Row(title(4), 98), m_alternateRateRow = Row(QStringLiteral("Alternate Rate:"), 93),
-                              m_demandChargeRow = Row(QStringLiteral("Demand Charge:"), 94),
-                              m_demandRebateRow = Row(title(13), 95),
-                              m_utilityRebateRow = Row(QStringLiteral("Utility Rebate:"), 96),
-                              m_motorRebateRow = Row(title(92), 97)});
+                             {Row(title(TParameter::UtilityRate), UtilityRate),
+                              m_alternateRateRow = Row(QStringLiteral("Alternate Rate:"), AlternateRate),
+                              m_demandChargeRow = Row(QStringLiteral("Demand Charge:"), DemandCharge),
+                              m_demandRebateRow = Row(title(TParameter::DemandRebate), DemandRebate),
+                              m_utilityRebateRow = Row(QStringLiteral("Utility Rebate:"), UtilityIncentive),
+                              m_motorRebateRow = Row(title(TParameter::MotorPowerRebate), MotorPowerRebate)});
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +69,7 @@ TSystemOverview::TSystemOverview(TProgramModel& model, QWidget* systemData, QWid
     Refresh();
 }
 
-QWidget* TSystemOverview::Row(QLabel* caption, int cell)
+QWidget* TSystemOverview::Row(QLabel* caption, TResultCellId cell)
 {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -71,7 +77,7 @@ QWidget* TSystemOverview::Row(QLabel* caption, int cell)
     caption->setFixedWidth(m_captionWidth);
     layout->addWidget(caption);
     // The overview's own label where the cell also has one on Step 4.
-    const QStringList names = ResultCellLabels(cell);
+    const QStringList names = ResultCellLabels(+cell);
     const auto own = std::find_if(names.begin(), names.end(),
                                   [](const QString& name) { return name.startsWith(QStringLiteral("lblStp3_ProjMgmt")); });
     QLabel* value = CellLabel(cell, own == names.end() ? 0 : static_cast<int>(own - names.begin()));
@@ -79,7 +85,7 @@ QWidget* TSystemOverview::Row(QLabel* caption, int cell)
     return row;
 }
 
-QWidget* TSystemOverview::Row(const QString& caption, int cell)
+QWidget* TSystemOverview::Row(const QString& caption, TResultCellId cell)
 {
     return Row(new QLabel(caption), cell);
 }

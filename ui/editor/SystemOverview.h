@@ -22,8 +22,8 @@ protected:
 
 private:
     // A caption and a cell's label; the caption may itself be a cell's label.
-    QWidget* Row(QLabel* caption, int cell);
-    QWidget* Row(const QString& caption, int cell);
+    QWidget* Row(QLabel* caption, TResultCellId cell);
+    QWidget* Row(const QString& caption, TResultCellId cell);
     QWidget* Group(const QString& title, const QString& objectName, std::initializer_list<QWidget*> rows);
 
     int m_captionWidth = 0;

@@ -66,12 +66,13 @@ TUtilityPage::TUtilityPage(TProgramModel& model, QWidget* container) : QWidget(c
         AddParameterRow(n, caption, description);
         layout->addWidget(m_rows.at(n));
     };
-    addParameter(4, m_model.Globals().Prm.PrmTitle(4) + QStringLiteral(":"), RateDescription);
-    addParameter(5, QStringLiteral("Alternate Rate:"), AlternateRateDescription);
-    addParameter(7, QStringLiteral("Utility Rebate:"), {});
+    const int rate = +TParameter::UtilityRate;
+    addParameter(rate, m_model.Globals().Prm.PrmTitle(rate) + QStringLiteral(":"), RateDescription);
+    addParameter(+TParameter::AlternateRate, QStringLiteral("Alternate Rate:"), AlternateRateDescription);
+    addParameter(+TParameter::UtilityRebate, QStringLiteral("Utility Rebate:"), {});
     // The rebate's interval and its note sit under the rebate's edit.
     layout->addWidget(BuildRebateInterval());
-    addParameter(6, QStringLiteral("Demand Charge:"), DemandChargeDescription);
+    addParameter(+TParameter::DemandCharge, QStringLiteral("Demand Charge:"), DemandChargeDescription);
 
     m_kvaKw = new QComboBox(this);
     m_kvaKw->setObjectName(QStringLiteral("KvaKw"));

@@ -191,10 +191,13 @@ void TEconomicsView::HeadingClicked(int column)
     TProjectEconomicsModel& e = m_model.Economics();
     const auto chosen = static_cast<TRankingColumn>(column);
     // A second click turns the order round; a first click starts with the
-    // best: the shortest payback and the name from A, the largest figure.
+    // best: the name from A, the shortest payback, the cheapest saving, the
+    // largest figure.
     const bool ascending = chosen == e.SortColumn() ? !e.SortAscending()
                                                     : chosen == TRankingColumn::System ||
-                                                          chosen == TRankingColumn::Payback;
+                                                          chosen == TRankingColumn::Payback ||
+                                                          chosen == TRankingColumn::LevelisedCost ||
+                                                          chosen == TRankingColumn::Co2Cost;
     e.Sort(chosen, ascending);
     FillRanking();
 }

@@ -1,6 +1,7 @@
 // The economics of the project on Step 4: the economic inputs (the
 // program's, or the project's own), the ranking of every system by payback,
-// yearly savings, NPV, IRR and CO2 avoided (sorted by a click on a column
+// yearly savings, NPV, IRR, CO2 avoided, the levelised cost of the saved
+// energy and the cost of the CO2 avoided (sorted by a click on a column
 // heading), copied as tab-separated text and exported as CSV, and a tornado
 // chart of how far each system's (or the project's) NPV moves with the
 // utility rate, the operating hours, the drive's cost and the duty cycle.

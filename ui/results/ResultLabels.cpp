@@ -48,8 +48,9 @@ TResultLabelsView::TResultLabelsView(TProgramModel& model, QWidget* container) :
         container->layout()->addWidget(this);
 }
 
-QLabel* TResultLabelsView::CellLabel(int cell, int which)
+QLabel* TResultLabelsView::CellLabel(TResultCellId id, int which)
 {
+    const int cell = +id;
     auto* label = new QLabel;
     label->setObjectName(ResultCellLabels(cell).value(which));
     // A system without a description is "<No Name>: 001", which rich text

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ProjectEconomics.h"
+#include "ResultCells.h"
 
 #include <QString>
 #include <QWidget>
@@ -34,7 +35,7 @@ protected:
     TResultLabelsView(TProgramModel& model, QWidget* container);
 
     // The label of a cell, named by the cell's first or second label name.
-    QLabel* CellLabel(int cell, int which = 0);
+    QLabel* CellLabel(TResultCellId id, int which = 0);
 
     // A row of a results table: a caption, then one column per value (an
     // empty place where a value is nullptr). The rows of one table share their

@@ -32,40 +32,50 @@ TStep4Results::TStep4Results(TProgramModel& model, QWidget* container) : TResult
 
 QWidget* TStep4Results::BuildEnergy()
 {
+    using enum TResultCellId;
     QWidget* group = ResultGroup(QStringLiteral("Estimated Energy Savings"), QStringLiteral("grpStp4_Over_Enrg"));
     const QString saved = QStringLiteral("Energy Saved:");
     const TColumns columns = Columns(TotalProject, {QStringLiteral("999,999,999 MWh"), PresentSystemCaption, DriveSystemCaption, saved});
     group->layout()->addWidget(TableHeading(columns, {PresentSystemCaption, DriveSystemCaption, saved}));
-    group->layout()->addWidget(TableRow(columns, TotalProject, {CellLabel(17), CellLabel(19), CellLabel(32)}));
+    group->layout()->addWidget(
+        TableRow(columns, TotalProject,
+                 {CellLabel(ProjectPresentEnergy), CellLabel(ProjectDriveEnergy), CellLabel(ProjectSavedEnergy)}));
     return group;
 }
 
 QWidget* TStep4Results::BuildCarbon()
 {
+    using enum TResultCellId;
     QWidget* group = ResultGroup(QStringLiteral("Carbon Dioxide Emissions"), QStringLiteral("grpStp4_Over_Co2"));
     const QString saved = QStringLiteral("CO2 Savings:");
     const TColumns columns = Columns(TotalProject, {QStringLiteral("99,999,999.99 Ton(s)"), PresentSystemCaption, DriveSystemCaption, saved});
     group->layout()->addWidget(TableHeading(columns, {PresentSystemCaption, DriveSystemCaption, saved}));
-    group->layout()->addWidget(TableRow(columns, TotalProject, {CellLabel(11), CellLabel(13), CellLabel(24)}));
+    group->layout()->addWidget(TableRow(
+        columns, TotalProject, {CellLabel(ProjectPresentCo2), CellLabel(ProjectDriveCo2), CellLabel(ProjectSavedCo2)}));
     // The basis of the figures above: the CO2 source and the weight units.
-    QLabel* statement = CellLabel(3);
+    QLabel* statement = CellLabel(Co2Statement);
     statement->setWordWrap(true);
     group->layout()->addWidget(statement);
-    group->layout()->addWidget(CellLabel(99));
+    group->layout()->addWidget(CellLabel(WeightUnits));
     return group;
 }
 
 QWidget* TStep4Results::BuildCost()
 {
+    using enum TResultCellId;
     QWidget* group =
         ResultGroup(QStringLiteral("Project Cost and Rebates"), QStringLiteral("pnlStp4_Over_ProjCostAndRebt"));
     const TColumns columns = Columns(QStringLiteral("Demand Savings (5 Years):"), {QStringLiteral("$ 999,999,999")});
     auto* layout = group->layout();
-    layout->addWidget(TableRow(columns, QStringLiteral("Equipment Cost:"), {CellLabel(54)}));
-    layout->addWidget(TableRow(columns, QStringLiteral("Installation Cost:"), {CellLabel(61)}));
-    layout->addWidget(TableRow(columns, QStringLiteral("Total Project Cost:"), {CellLabel(59)}, true));
-    layout->addWidget(TableRow(columns, QStringLiteral("Demand Savings (5 Years):"), {CellLabel(77)}));
-    layout->addWidget(TableRow(columns, QStringLiteral("Total Project Rebates:"), {CellLabel(85)}, true));
+    layout->addWidget(TableRow(columns, QStringLiteral("Equipment Cost:"), {CellLabel(ProjectEquipmentCost5Years)}));
+    layout->addWidget(
+        TableRow(columns, QStringLiteral("Installation Cost:"), {CellLabel(ProjectInstallationCost5Years)}));
+    layout->addWidget(
+        TableRow(columns, QStringLiteral("Total Project Cost:"), {CellLabel(ProjectExpenses5Years)}, true));
+    layout->addWidget(
+        TableRow(columns, QStringLiteral("Demand Savings (5 Years):"), {CellLabel(ProjectSavedDemandCharge5Years)}));
+    layout->addWidget(
+        TableRow(columns, QStringLiteral("Total Project Rebates:"), {CellLabel(ProjectUtilityRebate5Years)}, true));
     auto* note = new QLabel(QStringLiteral("Note: Does not include total project utility incentive."));
     note->setObjectName(QStringLiteral("lblStp4_Over_ProjCostAndRebt_Note"));
     note->setWordWrap(true);
@@ -76,15 +86,19 @@ QWidget* TStep4Results::BuildCost()
 
 QWidget* TStep4Results::BuildSavings()
 {
+    using enum TResultCellId;
     QWidget* group = ResultGroup(QStringLiteral("Predicted Savings"), QStringLiteral("grpStp4_Over_PredSavn"));
     const TColumns columns = Columns(QStringLiteral("Simple Project Payback/ROI:"), {QStringLiteral("$ 999,999,999")});
     auto* layout = group->layout();
-    layout->addWidget(TableRow(columns, QStringLiteral("Energy Saved/Year:"), {CellLabel(71)}));
-    layout->addWidget(TableRow(columns, QStringLiteral("Demand Savings/Year:"), {CellLabel(79)}));
-    layout->addWidget(TableRow(columns, QStringLiteral("Yearly Savings:"), {CellLabel(27)}, true));
-    layout->addWidget(TableRow(columns, QStringLiteral("Simple Project Payback/ROI:"), {CellLabel(21)}, true));
+    layout->addWidget(
+        TableRow(columns, QStringLiteral("Energy Saved/Year:"), {CellLabel(ProjectSavedEnergyCostYear1)}));
+    layout->addWidget(
+        TableRow(columns, QStringLiteral("Demand Savings/Year:"), {CellLabel(ProjectSavedDemandChargeYear1)}));
+    layout->addWidget(TableRow(columns, QStringLiteral("Yearly Savings:"), {CellLabel(ProjectSavedCost)}, true));
+    layout->addWidget(
+        TableRow(columns, QStringLiteral("Simple Project Payback/ROI:"), {CellLabel(ProjectPaybackTime)}, true));
     // How the payback is counted: cumulative or per year.
-    QLabel* counting = CellLabel(52, 0);
+    QLabel* counting = CellLabel(PaybackMode, 0);
     counting->setWordWrap(true);
     layout->addWidget(counting);
     return group;

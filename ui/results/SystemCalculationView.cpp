@@ -47,13 +47,15 @@ TSystemCalculationView::TSystemCalculationView(TProgramModel& model, QWidget* co
 
 QWidget* TSystemCalculationView::BuildIdentification()
 {
+    using enum TResultCellId;
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("pnlStp4_SystCalc_Iden"));
     auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Pair(QStringLiteral("System Identification:"), Bolded(CellLabel(91, 0))));
+    layout->addWidget(Pair(QStringLiteral("System Identification:"), Bolded(CellLabel(SystemName, 0))));
     layout->addSpacing(24);
-    m_applicationType = Pair(QStringLiteral("Type:"), CellLabel(92, 0), QStringLiteral("pnlStp4_SystCalc_ApplType"));
+    m_applicationType
+        = Pair(QStringLiteral("Type:"), CellLabel(SystemType, 0), QStringLiteral("pnlStp4_SystCalc_ApplType"));
     layout->addWidget(m_applicationType);
     layout->addSpacing(24);
     // The caption is a cell of its own: empty when the system has no flow control.
@@ -61,8 +63,8 @@ QWidget* TSystemCalculationView::BuildIdentification()
     flowControl->setObjectName(QStringLiteral("pnlStp4_SystCalc_FlowCtrl"));
     auto* flowLayout = new QHBoxLayout(flowControl);
     flowLayout->setContentsMargins(0, 0, 0, 0);
-    flowLayout->addWidget(CellLabel(35));
-    flowLayout->addWidget(CellLabel(36, 0));
+    flowLayout->addWidget(CellLabel(FlowControlCaption));
+    flowLayout->addWidget(CellLabel(FlowControl, 0));
     layout->addWidget(flowControl);
     layout->addStretch();
     layout->addWidget(TraceButton());
@@ -71,6 +73,7 @@ QWidget* TSystemCalculationView::BuildIdentification()
 
 QWidget* TSystemCalculationView::BuildEnergy()
 {
+    using enum TResultCellId;
     QWidget* group = ResultGroup(QStringLiteral("Estimated Energy Savings"), QStringLiteral("grpStp4_SystCalc_Enrg"));
     const QString hours = QStringLiteral("Operating Hours:");
     const QString saved = QStringLiteral("Energy Saved:");
@@ -78,26 +81,34 @@ QWidget* TSystemCalculationView::BuildEnergy()
         Columns(Single, {QStringLiteral("99,999,999 MWh"), hours, PresentSystemCaption, DriveSystemCaption, saved});
     auto* layout = group->layout();
     layout->addWidget(TableHeading(columns, {hours, PresentSystemCaption, DriveSystemCaption, saved}));
-    layout->addWidget(TableRow(columns, Single, {CellLabel(46), CellLabel(14), CellLabel(15), CellLabel(30)}));
-    layout->addWidget(TableRow(columns, Total, {CellLabel(47), CellLabel(16), CellLabel(18), CellLabel(31)}, true));
+    layout->addWidget(TableRow(
+        columns, Single,
+        {CellLabel(OperatingHours), CellLabel(PresentEnergy), CellLabel(DriveEnergy), CellLabel(SavedEnergy)}));
+    layout->addWidget(TableRow(columns, Total,
+                               {CellLabel(OperatingHoursTotal), CellLabel(PresentEnergyTotal),
+                                CellLabel(DriveEnergyTotal), CellLabel(SavedEnergyTotal)},
+                               true));
     return group;
 }
 
 QWidget* TSystemCalculationView::BuildCarbon()
 {
+    using enum TResultCellId;
     QWidget* group = ResultGroup(QStringLiteral("Carbon Dioxide Emissions"), QStringLiteral("grpStp4_SystCalc_Co2"));
     const QString saved = QStringLiteral("Savings:");
     const TColumns columns = Columns(
         Single, {QStringLiteral("9,999,999.99 Ton(s)"), PresentSystemCaption, DriveSystemCaption, saved});
     auto* layout = group->layout();
     layout->addWidget(TableHeading(columns, {PresentSystemCaption, DriveSystemCaption, saved}));
-    layout->addWidget(TableRow(columns, Single, {CellLabel(8), CellLabel(9), CellLabel(22)}));
-    layout->addWidget(TableRow(columns, Total, {CellLabel(10), CellLabel(12), CellLabel(23)}, true));
+    layout->addWidget(TableRow(columns, Single, {CellLabel(PresentCo2), CellLabel(DriveCo2), CellLabel(SavedCo2)}));
+    layout->addWidget(TableRow(columns, Total,
+                               {CellLabel(PresentCo2Total), CellLabel(DriveCo2Total), CellLabel(SavedCo2Total)}, true));
     return group;
 }
 
 QWidget* TSystemCalculationView::BuildSavings()
 {
+    using enum TResultCellId;
     QWidget* group = ResultGroup(QStringLiteral("Predicted Savings"), QStringLiteral("grpStp4_SystCalc_PredSavn"));
     const QString energy = QStringLiteral("Energy Saved/Year:");
     const QString demand = QStringLiteral("Demand Savings/Year:");
@@ -105,14 +116,18 @@ QWidget* TSystemCalculationView::BuildSavings()
     const TColumns columns = Columns(Single, {QStringLiteral("$ 999,999,999"), energy, demand, yearly});
     auto* layout = group->layout();
     layout->addWidget(TableHeading(columns, {energy, demand, yearly}));
-    layout->addWidget(TableRow(columns, Single, {CellLabel(28), CellLabel(33), CellLabel(25)}));
-    layout->addWidget(TableRow(columns, Total, {CellLabel(29), CellLabel(34), CellLabel(26)}, true));
-    layout->addWidget(Pair(QStringLiteral("Simple Payback Time:"), Bolded(CellLabel(20))));
+    layout->addWidget(
+        TableRow(columns, Single, {CellLabel(SavedEnergyCost), CellLabel(SavedDemandCharge), CellLabel(SavedCost)}));
+    layout->addWidget(TableRow(
+        columns, Total, {CellLabel(SavedEnergyCostTotal), CellLabel(SavedDemandChargeTotal), CellLabel(SavedCostTotal)},
+        true));
+    layout->addWidget(Pair(QStringLiteral("Simple Payback Time:"), Bolded(CellLabel(PaybackTime))));
     return group;
 }
 
 QWidget* TSystemCalculationView::BuildPayback()
 {
+    using enum TResultCellId;
     QWidget* group = ResultGroup(QStringLiteral("Payback Estimation for Selected %1").arg(QStringLiteral("Drive System")),
                                  QStringLiteral("pnlStp4_SystCalc_PaybAnly"));
     const QStringList years = {QStringLiteral("Year 1"), QStringLiteral("Year 2"), QStringLiteral("Year 3"),
@@ -121,27 +136,37 @@ QWidget* TSystemCalculationView::BuildPayback()
     auto* layout = group->layout();
     layout->addWidget(TableHeading(columns, years));
     // Equipment and installation are paid in year 1 only.
-    layout->addWidget(TableRow(columns, QStringLiteral("Equipment Cost:"),
-                               {CellLabel(55), nullptr, nullptr, nullptr, nullptr, CellLabel(53)}));
-    layout->addWidget(TableRow(columns, QStringLiteral("Installation Cost:"),
-                               {CellLabel(62), nullptr, nullptr, nullptr, nullptr, CellLabel(60)}));
     layout->addWidget(
-        TableRow(columns, QStringLiteral("Expenses per System:"), {CellLabel(56), nullptr, nullptr, nullptr, nullptr, nullptr}));
-    layout->addWidget(TableRow(columns, QStringLiteral("Expenses:"),
-                               {CellLabel(58), nullptr, nullptr, nullptr, nullptr, CellLabel(57)}));
-    m_utilityRebate = TableRow(columns, QStringLiteral("Utility Rebate:"),
-                               {CellLabel(86), CellLabel(87), CellLabel(88), CellLabel(89), CellLabel(90), CellLabel(84)},
-                               false, QStringLiteral("pnlStp4_SystCalc_UtilRebt"));
+        TableRow(columns, QStringLiteral("Equipment Cost:"),
+                 {CellLabel(EquipmentCostYear1), nullptr, nullptr, nullptr, nullptr, CellLabel(EquipmentCost5Years)}));
+    layout->addWidget(TableRow(
+        columns, QStringLiteral("Installation Cost:"),
+        {CellLabel(InstallationCostYear1), nullptr, nullptr, nullptr, nullptr, CellLabel(InstallationCost5Years)}));
+    layout->addWidget(TableRow(columns, QStringLiteral("Expenses per System:"),
+                               {CellLabel(ExpensesYear1), nullptr, nullptr, nullptr, nullptr, nullptr}));
+    layout->addWidget(
+        TableRow(columns, QStringLiteral("Expenses:"),
+                 {CellLabel(ExpensesTotalYear1), nullptr, nullptr, nullptr, nullptr, CellLabel(ExpensesTotal5Years)}));
+    m_utilityRebate
+        = TableRow(columns, QStringLiteral("Utility Rebate:"),
+                   {CellLabel(UtilityRebateYear1), CellLabel(UtilityRebateYear2), CellLabel(UtilityRebateYear3),
+                    CellLabel(UtilityRebateYear4), CellLabel(UtilityRebateYear5), CellLabel(UtilityRebate5Years)},
+                   false, QStringLiteral("pnlStp4_SystCalc_UtilRebt"));
     layout->addWidget(m_utilityRebate);
     layout->addWidget(TableRow(columns, QStringLiteral("Demand Savings:"),
-                               {CellLabel(78), CellLabel(80), CellLabel(81), CellLabel(82), CellLabel(83), CellLabel(76)}));
-    layout->addWidget(TableRow(columns, QStringLiteral("Energy Saved:"),
-                               {CellLabel(70), CellLabel(72), CellLabel(73), CellLabel(74), CellLabel(75), CellLabel(69)}));
+                               {CellLabel(SavedDemandChargeYear1), CellLabel(SavedDemandChargeYear2),
+                                CellLabel(SavedDemandChargeYear3), CellLabel(SavedDemandChargeYear4),
+                                CellLabel(SavedDemandChargeYear5), CellLabel(SavedDemandCharge5Years)}));
+    layout->addWidget(
+        TableRow(columns, QStringLiteral("Energy Saved:"),
+                 {CellLabel(SavedEnergyCostYear1), CellLabel(SavedEnergyCostYear2), CellLabel(SavedEnergyCostYear3),
+                  CellLabel(SavedEnergyCostYear4), CellLabel(SavedEnergyCostYear5), CellLabel(SavedEnergyCost5Years)}));
     layout->addWidget(TableRow(columns, QStringLiteral("Total:"),
-                               {CellLabel(64), CellLabel(65), CellLabel(66), CellLabel(67), CellLabel(68), CellLabel(63)},
+                               {CellLabel(PaybackYear1), CellLabel(PaybackYear2), CellLabel(PaybackYear3),
+                                CellLabel(PaybackYear4), CellLabel(PaybackYear5), CellLabel(Payback5Years)},
                                true));
     // How the totals are counted: cumulative or per year.
-    QLabel* counting = CellLabel(52, 1);
+    QLabel* counting = CellLabel(PaybackMode, 1);
     counting->setWordWrap(true);
     layout->addWidget(counting);
     return group;

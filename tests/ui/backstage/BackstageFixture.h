@@ -4,13 +4,10 @@
 // and the example projects copied into a temporary folder.
 #pragma once
 
+#include "../../session/ExampleFolder.h"
 #include "ProgramModel.h"
 #include "QtSessionDialogs.h"
 #include "SnapshotOptionsStore.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 // The application-select dialog as a user answers it for a new fan project.
 class TNewFanProject : public IAppSelectDialog {
@@ -22,8 +19,7 @@ public:
     }
 };
 
-struct TBackstageProgram {
-    QTemporaryDir dir;
+struct TBackstageProgram : TExampleFolder {
     TSnapshotOptionsStore store{false};
     TQtSessionDialogs dialogs;
     TQtFileDialogs files;
@@ -33,30 +29,4 @@ struct TBackstageProgram {
     TBackstageProgram() { program.Session().LifeCycle().FirstDisplay({}); }
 
     TProjectSession& Session() { return program.Session(); }
-
-    // An example project copied into folder (made when missing) under the
-    // temporary folder; its full path.
-    QString Example(const QString& name, const QString& folder = {})
-    {
-        const QString to = Folder(folder) + u'/' + name;
-        QFile::remove(to);
-        if (!QFile::copy(QStringLiteral(DORLIX_DATA_DIR "/examples/") + name, to))
-            return {};
-        QFile(to).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return to;
-    }
-    QString Folder(const QString& name) const
-    {
-        const QString path = name.isEmpty() ? dir.path() : dir.filePath(name);
-        QDir().mkpath(path);
-        return path;
-    }
-    // The full paths of a gallery, top first.
-    static QStringList Paths(const TBackstageGalleryModel& gallery)
-    {
-        QStringList paths;
-        for (const TBackstageGalleryItem& item : gallery.Items())
-            paths << item.Hint;
-        return paths;
-    }
 };

@@ -71,7 +71,7 @@ private slots:
         QVERIFY(p.Session().ProjectStatus().ProjectActive());
         QCOMPARE(p.Session().ProjectStatus().ProjectFileName(), fan);
         QCOMPARE(p.Session().ProjectStatus().Caption(), QStringLiteral("Torveld Enervisor - Medium Voltage: single-fan.DRLX5KProj"));
-        QCOMPARE(TBackstageProgram::Paths(p.program.RecentDocuments()), (QStringList{plant, fan}));
+        QCOMPARE(GalleryPaths(p.program.RecentDocuments()), (QStringList{plant, fan}));
         QCOMPARE(closed.count(), 1);
         QVERIFY(!view.Model().Visible());
         QVERIFY(changed.count() >= 1);
@@ -110,7 +110,7 @@ private slots:
         QVERIFY(QFileInfo::exists(copy));
         QCOMPARE(p.Session().ProjectStatus().ProjectFileName(), copy);
         QCOMPARE(p.dialogs.Shown().back().Text, ProjectSavedText);
-        QCOMPARE(TBackstageProgram::Paths(p.program.RecentDocuments()).value(0), copy);
+        QCOMPARE(GalleryPaths(p.program.RecentDocuments()).value(0), copy);
         QCOMPARE(p.Session().LifeCycle().SaveFolder(), saveFolder);
         QVERIFY(!view.Model().Visible());
     }

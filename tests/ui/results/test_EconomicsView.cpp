@@ -91,7 +91,8 @@ void TestEconomicsView::TheRankingSortsByTheColumnClicked()
     QVERIFY(sorted(3, false));
     for (int c = 0; c < RankingColumnCount; ++c) {
         p.ClickHeading(c);
-        const bool ascending = c <= 1; // name and payback start from the best: A, the shortest
+        // Name, payback and the costs start from the best: A, the shortest, the cheapest.
+        const bool ascending = c <= 1 || c >= 6;
         QVERIFY2(sorted(c, ascending), qPrintable(p.Column(c).join(u' ')));
         QCOMPARE(p.view->Ranking()->horizontalHeader()->sortIndicatorSection(), c);
         p.ClickHeading(c);
@@ -116,8 +117,11 @@ void TestEconomicsView::CopyPastesAsColumnsAndExportWritesTheCsv()
     p.Click(QStringLiteral("btnStp4_Econ_Copy"));
     const QStringList lines = QGuiApplication::clipboard()->text().split(u'\n');
     QCOMPARE(lines.size(), p.view->Ranking()->rowCount() + 2); // header, rows, the end
-    QCOMPARE(lines[0].split(u'\t'), (QStringList{"System", "Discounted payback (years)", "Yearly savings ($)",
-                                                  "NPV ($)", "IRR (%)", "CO2 avoided (lbs/yr)"}));
+    // The CO2 in the unit the overview shows the project's in.
+    QVERIFY2(p.Cells().Text(24).endsWith(QStringLiteral(" Ton(s)")), qPrintable(p.Cells().Text(24)));
+    QCOMPARE(lines[0].split(u'\t'),
+             (QStringList{"System", "Discounted payback (years)", "Yearly savings ($)", "NPV ($)", "IRR (%)",
+                          "CO2 avoided (Ton(s)/yr)", "Saved energy cost ($/kWh)", "CO2 avoided cost ($/ton)"}));
     for (int r = 0; r < p.view->Ranking()->rowCount(); ++r) {
         const QStringList cells = lines[r + 1].split(u'\t');
         QCOMPARE(cells.size(), RankingColumnCount);

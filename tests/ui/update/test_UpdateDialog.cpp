@@ -126,8 +126,8 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(w.Stored(UpdateNotificationSection, "UpdateNotification"), u"0"_qs);
         QCOMPARE(w.Stored(UpdateNotificationSection, "FirstTimeStartID"), u"DORLIX5KZ_01"_qs);
-        // Notification off: no check, so no notice.
-        QTest::qWait(500);
+        // Notification off: no check runs, so no notice can come.
+        QVERIFY(w.Form().AutoUpdate().CheckNowEnabled());
         QVERIFY(!w.Form().UpdateNotice().Visible());
         QVERIFY(!Get(w.Form(), "AutoUpdate_Label").isVisible());
     }

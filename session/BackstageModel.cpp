@@ -1,11 +1,12 @@
 // The backstage view's state and commands over the open project.
 #include "BackstageModel.h"
 
-TBackstageModel::TBackstageModel(TProjectSession& session, QObject* parent)
+TBackstageModel::TBackstageModel(TProjectSession& session, QObject* parent,
+                                 std::chrono::milliseconds documentationGuard)
     : QObject(parent), m_session(session)
 {
     m_documentationGuard.setSingleShot(true);
-    m_documentationGuard.setInterval(DocumentationGuardMs);
+    m_documentationGuard.setInterval(documentationGuard);
 }
 
 TBackstageLocation TBackstageModel::CheckedLocation() const

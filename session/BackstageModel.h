@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 enum class TBackstageTab { Open, Save, SaveAs, Help, About };
@@ -24,7 +25,10 @@ public:
     // that follows within this time.
     static constexpr int DocumentationGuardMs = 250;
 
-    explicit TBackstageModel(TProjectSession& session, QObject* parent = nullptr);
+    // A test may give the guard a shorter time.
+    explicit TBackstageModel(TProjectSession& session, QObject* parent = nullptr,
+                             std::chrono::milliseconds documentationGuard
+                             = std::chrono::milliseconds(DocumentationGuardMs));
 
     bool Visible() const { return m_visible; }
     // "Open" when the program starts; "Save" never stays active.
@@ -36,7 +40,7 @@ public:
     // "Computer" whenever "Recent Projects" is not offered or the user last
     // checked "Computer"; otherwise "Recent Projects".
     TBackstageLocation CheckedLocation() const;
-    // The "Documentation" command ran less than DocumentationGuardMs ago.
+    // The "Documentation" command ran less than the guard's time ago.
     bool DocumentationGuardActive() const { return m_documentationGuard.isActive(); }
 
     // The "FILE" button.
