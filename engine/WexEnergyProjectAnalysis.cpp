@@ -2,6 +2,8 @@
 #include "WexEnergyProjectAnalysis.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -17,6 +19,7 @@ bool TWexEnergyProjectAnalysis::Create()
     m_bcsClassState = Initializing;
     m_bsaSystemAnalysis = std::make_unique<TWexEnergySystemAnalysis[]>(SystemSlotCount);
     m_slotRows = std::make_unique<SlotRow[]>(SystemSlotCount);
+    m_checkpoints = std::make_unique<SlotRow[]>(SystemSlotCount / CheckpointSlots);
     for (int i = 0; i < SystemSlotCount; ++i) {
         TWexEnergySystemAnalysis& slot = m_bsaSystemAnalysis[static_cast<std::size_t>(i)];
         slot.SetUnitSettings(&m_unitSettings);
@@ -147,6 +150,7 @@ bool TWexEnergyProjectAnalysis::RemoveResetEventHandler(const TWexEnergyProjectA
 void TWexEnergyProjectAnalysis::ClearTotals()
 {
     m_slotRowCurrent.reset();
+    m_rowSumCurrent = false;
     m_pavCalculatedValues.reset();
     TotalsEmptied();
 }
@@ -286,22 +290,24 @@ void TWexEnergyProjectAnalysis::SetUtility_IncentiveRebateInterval(uint16_t v)
 
 namespace {
 
-// sum[k] += values[k] x n over one family's contiguous block of cases (and
-// columns). Built for AVX2 as well where the processor has it: the project
-// totals are this loop, run a few hundred thousand times per recalculation.
-__attribute__((target_clones("avx2", "default"))) void AddScaledBlock(double* __restrict sum,
-                                                                      const double* __restrict values, double n,
-                                                                      int count)
+// sum[k] += rows[r][k] over `rows` rows `stride` apart, the first `width`
+// values of each. Built for AVX2 as well where the processor has it: the
+// project totals are this loop.
+__attribute__((target_clones("avx2", "default"))) void AddRows(double* __restrict sum,
+                                                               const double* __restrict rows, std::size_t stride,
+                                                               int count, int width)
 {
-    for (int k = 0; k < count; ++k)
-        sum[k] += values[k] * n;
+    for (int r = 0; r < count; ++r, rows += stride)
+        for (int k = 0; k < width; ++k)
+            sum[k] += rows[k];
 }
+
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 } // namespace
 
 void TWexEnergyProjectAnalysis::AddSlots(Totals& t)
 {
-
     using S = TWexEnergySystemAnalysis::Parameters;
     struct CaseFamily { TWexEnergySystemAnalysisValue value; SlotCaseValues slot; CaseValues Totals::*total; };
     struct YearFamily { TWexEnergySystemAnalysisValue value; SlotYearValues slot; CaseYearValues Totals::*total; };
@@ -336,28 +342,90 @@ void TWexEnergyProjectAnalysis::AddSlots(Totals& t)
         return b;
     }();
     static_assert(std::size(caseFamilies) * Cases + std::size(yearFamilies) * Cases * Years == RowWidth);
-    SlotRow sum{};
-    for (int i = 0; i < m_intSystemCount; ++i) {
+
+    const auto isCurrent = [&](int i) {
+        return m_slotRowCurrent.test(static_cast<std::size_t>(i)) &&
+               (m_bsaSystemAnalysis[static_cast<std::size_t>(i)].m_savCalculatedValues & needed) == needed;
+    };
+    // Computes the slot and reads it into its row; marks in `changed` the
+    // values that differ from the row it replaces.
+    const auto readRow = [&](int i, RowMask* changed) {
         TWexEnergySystemAnalysis& slot = m_bsaSystemAnalysis[static_cast<std::size_t>(i)];
-        if (slot.AnalysisState() != Initialized)
-            continue;
         SlotRow& row = m_slotRows[static_cast<std::size_t>(i)];
-        // A changed slot computes and is read into its row again.
-        if (!m_slotRowCurrent.test(static_cast<std::size_t>(i)) || (slot.m_savCalculatedValues & needed) != needed) {
+        SlotRow before;
+        if (changed)
+            before = row;
+        if (slot.AnalysisState() == Initialized) {
             for (const auto& f : caseFamilies)
                 slot.Ensure(f.value);
             for (const auto& f : yearFamilies)
                 slot.Ensure(f.value);
+            const double n = slot.Multiplicity();
             double* at = row.data();
             for (const auto& f : caseFamilies)
-                at = std::copy_n((slot.m_bepParameters.*f.slot).data(), Cases, at);
+                at = std::transform((slot.m_bepParameters.*f.slot).begin(), (slot.m_bepParameters.*f.slot).end(),
+                                    at, [n](double v) { return v * n; });
             for (const auto& f : yearFamilies)
-                at = std::copy_n((slot.m_bepParameters.*f.slot)[0].data(), Cases * Years, at);
-            m_slotRowCurrent.set(static_cast<std::size_t>(i));
+                for (const auto& years : slot.m_bepParameters.*f.slot)
+                    at = std::transform(years.begin(), years.end(), at, [n](double v) { return v * n; });
+        } else {
+            row.fill(0.0); // a slot not initialised adds nothing
         }
-        AddScaledBlock(sum.data(), row.data(), slot.Multiplicity(), RowWidth);
+        if (changed)
+            for (std::size_t k = 0; k < RowWidth; ++k)
+                (*changed)[k] = (*changed)[k] || !SameBits(before[k], row[k]);
+        m_slotRowCurrent.set(static_cast<std::size_t>(i));
+    };
+
+    const int count = m_intSystemCount;
+    const bool afresh = !m_rowSumCurrent;
+    RowMask changed{};
+    int first = 0;
+    if (afresh) {
+        changed.fill(true);
+    } else {
+        first = count;
+        for (int i = 0; i < count; ++i)
+            if (!isCurrent(i)) {
+                readRow(i, &changed);
+                first = std::min(first, i);
+            }
     }
-    const double* at = sum.data();
+    // Each run of changed values is summed again from the checkpoint before
+    // the first changed slot; a short gap of unchanged values is summed with
+    // them (the same additions give the same bits) to keep the runs long.
+    constexpr int Gap = 8;
+    const int from = first / CheckpointSlots * CheckpointSlots;
+    for (int begin = 0; begin < RowWidth;) {
+        if (!changed[static_cast<std::size_t>(begin)]) {
+            ++begin;
+            continue;
+        }
+        int end = begin + 1;
+        for (int k = end; k < RowWidth && k - end < Gap; ++k)
+            if (changed[static_cast<std::size_t>(k)])
+                end = k + 1;
+        const int width = end - begin;
+        double* sum = m_rowSum.data() + begin;
+        if (from == 0)
+            std::fill_n(sum, width, 0.0);
+        else
+            std::copy_n(m_checkpoints[static_cast<std::size_t>(from / CheckpointSlots - 1)].data() + begin, width, sum);
+        for (int i = from; i < count; i += CheckpointSlots) {
+            const int rows = std::min(CheckpointSlots, count - i);
+            if (afresh)
+                for (int r = i; r < i + rows; ++r)
+                    if (!isCurrent(r))
+                        readRow(r, nullptr);
+            AddRows(sum, m_slotRows[static_cast<std::size_t>(i)].data() + begin, RowWidth, rows, width);
+            if (rows == CheckpointSlots)
+                std::copy_n(sum, width, m_checkpoints[static_cast<std::size_t>(i / CheckpointSlots)].data() + begin);
+        }
+        begin = end;
+    }
+    m_rowSumCurrent = true;
+
+    const double* at = m_rowSum.data();
     for (const auto& f : caseFamilies) {
         std::copy_n(at, Cases, (t.*f.total).data());
         at += Cases;

@@ -124,6 +124,9 @@ public:
 
 private:
     static constexpr int Cases = FlowControlHigh;
+    static constexpr int RowWidth = 6 * Cases + 9 * Cases * PaybackYearHigh; // see m_slotRows
+    using SlotRow = std::array<double, RowWidth>;
+    using RowMask = std::array<bool, RowWidth>;
     using CaseValues = TWexEnergySystemAnalysis::CaseValues;
     using CaseYearValues = TWexEnergySystemAnalysis::CaseYearValues;
     using SlotCaseValues = TWexEnergySystemAnalysis::CaseValues TWexEnergySystemAnalysis::Parameters::*;
@@ -169,14 +172,19 @@ private:
     int32_t m_intSystemCount = 0;
     TWexEnergyUnitSettings m_unitSettings{false, bcmOstrand}; // power unit and calculation mode
 
-    // What each slot adds to the totals, its summed families side by side in
-    // one row, kept until the slot changes: after a change in one system the
-    // totals read that slot alone again and add up rows that lie in one
-    // block (the slots' own values lie far apart), in the same order as ever.
-    static constexpr int RowWidth = 6 * Cases + 9 * Cases * PaybackYearHigh;
-    using SlotRow = std::array<double, RowWidth>;
+    // What each slot adds to the totals (its summed families side by side in
+    // one row, each value x the slot's number of systems), kept until the slot
+    // changes. The totals are the running sum of these rows in slot order;
+    // the running sum is kept after every CheckpointSlots slots. After a
+    // change in one slot only the values of its row that differ are summed
+    // again, and only from the checkpoint before it: the same additions in
+    // the same order as a sum from the first slot, so the same bits.
+    static constexpr int CheckpointSlots = 8;
     std::unique_ptr<SlotRow[]> m_slotRows;
     std::bitset<SystemSlotCount> m_slotRowCurrent;
+    std::unique_ptr<SlotRow[]> m_checkpoints; // [j]: the sum of slots 1 .. (j + 1) x CheckpointSlots
+    SlotRow m_rowSum{};                        // the sum of the rows of every slot in use
+    bool m_rowSumCurrent = false;
 };
 
 // The values the program gives the project analysis at start-up: coal, custom

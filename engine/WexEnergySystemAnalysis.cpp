@@ -5,6 +5,8 @@
 #include "WexEnergyFeatures.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -87,8 +89,13 @@ bool TWexEnergySystemAnalysis::Initialize(const TWexEnergySystemAnalysisSettings
     m_bepParameters.Settings = settings;
     for (int c = FlowControlLow; c <= FlowControlHigh; ++c) {
         const bool acrossTheLine = FlowControl_IsAcrossTheLine(c);
+        TWexEfficiencyCurve& e = m_bepParameters.Settings.Efficiency[c];
         for (int p = FlowPercentLow; p <= FlowPercentHigh; ++p)
-            m_bepParameters.Settings.Efficiency[c][p] = acrossTheLine ? 1.0 : settings.Efficiency[c][p];
+            e[p] = acrossTheLine ? 1.0 : settings.Efficiency[c][p];
+        for (int p = FlowPercentLow + 1; p <= FlowPercentHigh; ++p)
+            m_baaEfficiencySlope[c][p] = (e[p - 1] - e[p]) / 10;
+        m_bitsZeroCurve[static_cast<std::size_t>(c)] =
+            std::all_of(e.Items.begin(), e.Items.end(), [](double v) { return std::bit_cast<std::uint64_t>(v) == 0; });
     }
     m_bcsClassState = Initialized;
     return true;
@@ -121,9 +128,10 @@ void TWexEnergySystemAnalysis::DoReset()
 
 // ---------------------------------------------------------------------------
 // Efficiency factor at a flow, read from the case's stored curve
-// (entry 1 at 100 % flow ... entry 10 at 10 %).
+// (entry 1 at 100 % flow ... entry 10 at 10 %). Read at every point of every
+// case; left out of line, the call costs more than the reading.
 
-double TWexEnergySystemAnalysis::Efficiency(int c, double flow) const
+[[gnu::always_inline]] inline double TWexEnergySystemAnalysis::Efficiency(int c, double flow) const
 {
     const TWexEfficiencyCurve& e = m_bepParameters.Settings.Efficiency[c];
     if (m_bepParameters.Settings.CompatibilityMode == bcmOstrand) {
@@ -137,23 +145,16 @@ double TWexEnergySystemAnalysis::Efficiency(int c, double flow) const
     }
     if (flow <= 0) // only used with zero flow, where the shaft power is 0 anyway
         return e[10];
+    const TWexEfficiencyCurve& slope = m_baaEfficiencySlope[c];
     if (flow < 10)
-        return e[10] - (e[9] - e[10]) / 10 * flow;
-    const int k = static_cast<int>(std::trunc(flow / 10));
+        return e[10] - slope[10] * flow;
+    const int k = static_cast<int>(flow / 10); // the conversion truncates, as the tens digit needs
     const int i = std::abs(k - 10) + 1;
-    return e[i] + (e[i - 1] - e[i]) / 10 * (flow - 10 * k);
+    return e[i] + slope[i] * (flow - 10 * k);
 }
 
 // ---------------------------------------------------------------------------
 // Cache access.
-
-void TWexEnergySystemAnalysis::Ensure(TWexEnergySystemAnalysisValue value)
-{
-    if (!m_savCalculatedValues.test(value)) {
-        Calculate(value);
-        MarkCalculated(value);
-    }
-}
 
 void TWexEnergySystemAnalysis::Calculate(TWexEnergySystemAnalysisValue value)
 {
@@ -265,9 +266,12 @@ void TWexEnergySystemAnalysis::CalcOperatingTimePerYear()
 
 void TWexEnergySystemAnalysis::CalcFlowTime()
 {
+    std::array<double, Points> time{};
+    for (int p = 1; p <= Points; ++p)
+        time[p - 1] = GetFlow_Time(p);
     for (int c = 1; c <= Cases; ++c)
         for (int p = 1; p <= Points; ++p)
-            m_bepParameters.FlowTime[c - 1][p - 1] = c == 2 ? (p == 1 ? 100.0 : 0.0) : GetFlow_Time(p);
+            m_bepParameters.FlowTime[c - 1][p - 1] = c == 2 ? (p == 1 ? 100.0 : 0.0) : time[p - 1];
 }
 
 void TWexEnergySystemAnalysis::CalcOperatingTimePerYearAtPoint()
@@ -275,17 +279,27 @@ void TWexEnergySystemAnalysis::CalcOperatingTimePerYearAtPoint()
     Ensure(savFlowPercent_FlowTime);
     Ensure(savOperatingTimePerYear);
     auto& P = m_bepParameters;
-    for (int c = 0; c < Cases; ++c)
+    // Most cases share one duty cycle (whole hours from the inputs): those
+    // take the first case's figures instead of dividing again.
+    for (int c = 0; c < Cases; ++c) {
+        if (c > 0 && P.FlowTime[c] == P.FlowTime[0]) {
+            P.OperatingTimePerYearAtPoint[c] = P.OperatingTimePerYearAtPoint[0];
+            continue;
+        }
         for (int p = 0; p < Points; ++p)
             P.OperatingTimePerYearAtPoint[c][p] = P.FlowTime[c][p] / 100 * P.OperatingTimePerYear;
+    }
 }
 
 void TWexEnergySystemAnalysis::CalcFlowPercent()
 {
+    std::array<double, Points> flow{};
+    for (int p = 1; p <= Points; ++p)
+        flow[p - 1] = GetFlow_Percent(p);
     for (int c = 1; c <= Cases; ++c) {
         const bool acrossTheLine = FlowControl_IsAcrossTheLine(c);
         for (int p = 1; p <= Points; ++p)
-            m_bepParameters.FlowPercent[c - 1][p - 1] = acrossTheLine ? 100.0 : GetFlow_Percent(p);
+            m_bepParameters.FlowPercent[c - 1][p - 1] = acrossTheLine ? 100.0 : flow[p - 1];
     }
 }
 
@@ -296,6 +310,13 @@ void TWexEnergySystemAnalysis::CalcShaftPower()
     const double power = GetMtr_Hp(); // always hp, whatever unit the project shows
     const bool ostrand = P.Settings.CompatibilityMode == bcmOstrand;
     for (int c = 1; c <= Cases; ++c) {
+        // A curve of +0.0 throughout (a spare case) reads +0.0 at every flow:
+        // its shaft power is 0 x the motor's at every point that has flow.
+        if (c != 1 && m_bitsZeroCurve.test(static_cast<std::size_t>(c))) {
+            for (int p = 0; p < Points; ++p)
+                P.ShaftPower[c - 1][p] = !ostrand && P.FlowPercent[c - 1][p] != 0 ? 0 * power : 0;
+            continue;
+        }
         for (int p = 1; p <= Points; ++p) {
             const double flow = P.FlowPercent[c - 1][p - 1];
             double shaft = 0;
@@ -319,15 +340,19 @@ void TWexEnergySystemAnalysis::CalcOperatingPowerRequired()
     double motor = static_cast<double>(GetMtr_Eff()) / 100;
     if (GetMotor_NumberOfTimesRewound() > 0)
         motor -= static_cast<double>(GetMotor_EfficiencyLostPerRewind()) / 100 * GetMotor_NumberOfTimesRewound();
+    const double kwPerHp = HpToKw(1, mode);
+    const double driveMotor =
+        GetDrive_MotorEfficiency() != 0 ? static_cast<double>(GetDrive_MotorEfficiency()) / 100 : motor;
+    const auto required = [kwPerHp](double shaft, double m) { return m == 0 ? 0 : shaft * kwPerHp / m; };
     for (int c = 1; c <= Cases; ++c) {
-        for (int p = 1; p <= Points; ++p) {
-            double m = motor;
-            if (mode == bcmOstrand && c == 1) {
-                if (GetDrive_MotorEfficiency() != 0)
-                    m = static_cast<double>(GetDrive_MotorEfficiency()) / 100;
-                m = m * Efficiency(1, P.FlowPercent[0][p - 1]) / 100;
-            }
-            P.OperatingPowerRequired[c - 1][p - 1] = m == 0 ? 0 : HpToKw(P.ShaftPower[c - 1][p - 1], mode) / m;
+        auto& row = P.OperatingPowerRequired[c - 1];
+        const auto& shaft = P.ShaftPower[c - 1];
+        if (mode == bcmOstrand && c == 1) {
+            for (int p = 0; p < Points; ++p)
+                row[p] = required(shaft[p], driveMotor * Efficiency(1, P.FlowPercent[0][p]) / 100);
+        } else {
+            for (int p = 0; p < Points; ++p) // one motor efficiency for the whole case
+                row[p] = required(shaft[p], motor);
         }
     }
 }
@@ -337,6 +362,11 @@ void TWexEnergySystemAnalysis::CalcOperatingCostPerHour()
     Ensure(savFlowPercent_OperatingPowerRequired);
     auto& P = m_bepParameters;
     // Across the line, the flag of the first 100 % point bills every point.
+    const double baseRate = GetUtility_Rate();
+    const double peakRate = GetAlternate_Rate();
+    std::array<double, Points> rateAt{};
+    for (int p = 1; p <= Points; ++p)
+        rateAt[p - 1] = GetPeak_Select(p) ? peakRate : baseRate;
     bool firstFullFlowPeak = false;
     for (int p = 1; p <= Points; ++p) {
         if (GetFlow_Percent(p) == 100) {
@@ -344,14 +374,12 @@ void TWexEnergySystemAnalysis::CalcOperatingCostPerHour()
             break;
         }
     }
-    const double baseRate = GetUtility_Rate();
-    const double peakRate = GetAlternate_Rate();
+    std::array<double, Points> peakEverywhere{};
+    peakEverywhere.fill(peakRate);
     for (int c = 1; c <= Cases; ++c) {
-        const bool acrossTheLine = FlowControl_IsAcrossTheLine(c);
-        for (int p = 1; p <= Points; ++p) {
-            const bool peak = GetPeak_Select(p) || (acrossTheLine && firstFullFlowPeak);
-            P.OperatingCostPerHour[c - 1][p - 1] = (peak ? peakRate : baseRate) * P.OperatingPowerRequired[c - 1][p - 1];
-        }
+        const auto& rate = FlowControl_IsAcrossTheLine(c) && firstFullFlowPeak ? peakEverywhere : rateAt;
+        for (int p = 0; p < Points; ++p)
+            P.OperatingCostPerHour[c - 1][p] = rate[p] * P.OperatingPowerRequired[c - 1][p];
     }
 }
 

@@ -182,7 +182,15 @@ private:
     void DoReset();
     bool SettingsDiffer(const TWexEnergySystemAnalysisSettings& settings) const;
     void MarkCalculated(TWexEnergySystemAnalysisValue value) { m_savCalculatedValues.set(value); }
-    void Ensure(TWexEnergySystemAnalysisValue value);
+    // In the header: a family asks for the families it uses, which are
+    // mostly there already, and the test costs less than a call.
+    void Ensure(TWexEnergySystemAnalysisValue value)
+    {
+        if (!m_savCalculatedValues.test(value)) {
+            Calculate(value);
+            MarkCalculated(value);
+        }
+    }
     void Calculate(TWexEnergySystemAnalysisValue value);
     double Efficiency(int c, double flow) const;
     double Multiplicity() const { return GetSystems(); }
@@ -232,5 +240,9 @@ private:
     std::bitset<savValueCount> m_savCalculatedValues;
     TWexClassState m_bcsClassState = Uninitialized;
     Parameters m_bepParameters;
+    // [case][entry]: (curve[entry - 1] - curve[entry]) / 10, the change per 1 %
+    // of flow between two entries, worked out once when the curves are set.
+    TWexCaseEfficiencies m_baaEfficiencySlope{};
+    std::bitset<FlowControlHigh + 1> m_bitsZeroCurve; // [case]: every entry of its curve is +0.0
     TWexEnergySystemAnalysisResetEvent m_evtReset;
 };

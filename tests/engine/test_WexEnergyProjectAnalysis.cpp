@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -308,10 +310,11 @@ void ReadSlot(TWexEnergySystemAnalysis& s)
     s.GetPaybackPerYear_CumulativePayback(3, 7);
 }
 
-std::unique_ptr<TWexEnergyProjectAnalysis> SixSystems()
+// `systems` different systems: motor sizes and flow controls vary by slot.
+std::unique_ptr<TWexEnergyProjectAnalysis> Plant(int systems)
 {
-    auto p = MakeProject(6);
-    for (int i = 1; i <= 6; ++i) {
+    auto p = MakeProject(systems);
+    for (int i = 1; i <= systems; ++i) {
         MakeReferenceSystem(*p->Items(i));
         p->Items(i)->SetMtr_Hp(static_cast<float>(100 * i + 37));
         p->Items(i)->SetFlow_Control(static_cast<uint16_t>(i % 4));
@@ -319,23 +322,63 @@ std::unique_ptr<TWexEnergyProjectAnalysis> SixSystems()
     return p;
 }
 
+// The bits of each value: a total that differs in its last bit differs here.
+std::vector<std::uint64_t> Bits(const std::vector<double>& values)
+{
+    std::vector<std::uint64_t> bits;
+    for (double v : values)
+        bits.push_back(std::bit_cast<std::uint64_t>(v));
+    return bits;
+}
+
+using Change = void (*)(TWexEnergyProjectAnalysis&);
+
+// Applies the changes to one project one after another, reading its totals
+// (and every other time its slots first) after each; after every change they
+// are the totals of a project given the same inputs afresh, to the last bit.
+void ExpectTotalsAsAfreshAfterEach(int systems, const std::vector<Change>& changes)
+{
+    auto kept = Plant(systems);
+    EveryTotal(*kept);
+    for (std::size_t step = 0; step < changes.size(); ++step) {
+        changes[step](*kept);
+        if (step % 2 == 0)
+            for (int i = 1; i <= kept->GetSystemCount(); ++i)
+                ReadSlot(*kept->Items(i));
+        auto fresh = Plant(systems);
+        for (std::size_t k = 0; k <= step; ++k)
+            changes[k](*fresh);
+        EXPECT_EQ(Bits(EveryTotal(*kept)), Bits(EveryTotal(*fresh))) << "after change " << step + 1;
+    }
+}
+
 } // namespace
 
-// The totals keep what each slot adds until that slot changes. After every
-// change, with the changed slot read before the totals or not, they are the
-// totals of a project given the same inputs afresh, to the last bit.
-TEST(Project, TotalsAfterEachChangeAreThoseOfTheSameInputsAfresh)
+// The totals keep what each slot adds until that slot changes.
+TEST(Project, TotalsAfterEachChangeAreThoseOfTheSameInputsAfresh) { ExpectTotalsAsAfreshAfterEach(6, Changes); }
+
+// In a larger project a change sums again only from a kept running sum a few
+// slots before the changed one, and only the values it changed: changes in
+// the first and last slots, on both sides of where running sums are kept, in
+// two slots at once, one that changes a single family, one that changes
+// nothing, and fewer and more slots in use.
+TEST(Project, TotalsAfterChangesAcrossALargeProjectAreThoseAfresh)
 {
-    auto kept = SixSystems();
-    EveryTotal(*kept);
-    for (std::size_t step = 0; step < Changes.size(); ++step) {
-        Changes[step](*kept);
-        if (step % 2 == 0)
-            for (int i = 1; i <= 6; ++i)
-                ReadSlot(*kept->Items(i));
-        auto fresh = SixSystems();
-        for (std::size_t k = 0; k <= step; ++k)
-            Changes[k](*fresh);
-        EXPECT_EQ(EveryTotal(*kept), EveryTotal(*fresh)) << "after change " << step + 1;
-    }
+    ExpectTotalsAsAfreshAfterEach(
+        40, {
+                [](TWexEnergyProjectAnalysis& p) { p.Items(40)->SetUtility_Rate(0.13f); },
+                [](TWexEnergyProjectAnalysis& p) { p.Items(1)->SetMtr_Hp(420); },
+                [](TWexEnergyProjectAnalysis& p) { p.Items(8)->SetSystems(2); },
+                [](TWexEnergyProjectAnalysis& p) { p.Items(9)->SetDrive_Sell_Price(99000); },
+                [](TWexEnergyProjectAnalysis& p) {
+                    p.Items(33)->SetUtility_Rate(0.07f);
+                    p.Items(17)->SetFlow_Control(3);
+                },
+                [](TWexEnergyProjectAnalysis& p) { p.Items(16)->SetUtility_Rate(p.Items(16)->GetUtility_Rate()); },
+                [](TWexEnergyProjectAnalysis& p) { p.Items(24)->SetInstallation_Cost(31000); },
+                [](TWexEnergyProjectAnalysis& p) { p.SetSystemCount(21); },
+                [](TWexEnergyProjectAnalysis& p) { p.Items(21)->SetMtr_Hp(5000); },
+                [](TWexEnergyProjectAnalysis& p) { p.SetSystemCount(40); },
+                [](TWexEnergyProjectAnalysis& p) { p.Items(39)->SetFlow_IsAcrossTheLine(true); },
+            });
 }

@@ -437,3 +437,22 @@ TEST(Analysis, CarbonFactorSelection)
         EXPECT_DOUBLE_EQ(project->Items(1)->GetCo2WeightPerPower(), factor) << selection;
     }
 }
+
+// A spare case with no curve (all 0) takes no shaft power; given a curve it
+// reads it, and back without one it takes none again.
+TEST_F(AnalysisTest, ASpareCaseReadsTheCurveItIsGiven)
+{
+    MakeReferenceSystem(s); // 100 hp, half the time at 60 % and half at 50 %
+    TWexEnergySystemAnalysisSettings settings = s.Settings();
+    const auto shaftAt50 = [&] { return s.GetFlowPercent_ShaftPower(5, 6); };
+    ASSERT_EQ(s.GetFlowPercent_FlowPercent(5, 6), 50);
+    EXPECT_EQ(shaftAt50(), 0);
+    for (int p = 1; p <= 10; ++p)
+        settings.Efficiency[5][p] = 0.25;
+    ASSERT_TRUE(s.Initialize(settings));
+    EXPECT_DOUBLE_EQ(shaftAt50(), 25);
+    for (int p = 1; p <= 10; ++p)
+        settings.Efficiency[5][p] = 0;
+    ASSERT_TRUE(s.Initialize(settings));
+    EXPECT_EQ(shaftAt50(), 0);
+}
