@@ -2,9 +2,11 @@
 #include "EconomicsView.h"
 
 #include "ProjectEconomicsSection.h"
+#include "ResultCells.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -22,7 +24,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -255,14 +256,18 @@ void TEconomicsView::FillTornado()
     categories->append(captions);
     m_chart->addAxis(categories, Qt::AlignLeft);
     series->attachAxis(categories);
-    auto* values = new QValueAxis;
+    // A value axis prints its labels through printf, without the program's
+    // grouping of thousands: the five marks are labelled as every figure is.
+    auto* values = new QCategoryAxis;
+    values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     values->setRange(-extent * 1.1, extent * 1.1);
+    for (int mark = -2; mark <= 2; ++mark)
+        values->append(NumberText(0, extent * mark / 2), extent * mark / 2);
     values->setTitleText(QStringLiteral("Change of the NPV (%1)").arg(m_model.Globals().CurrencySymbol.trimmed()));
-    values->setLabelFormat(QStringLiteral("%.0f"));
     m_chart->addAxis(values, Qt::AlignBottom);
     series->attachAxis(values);
     m_chart->setTitle(QStringLiteral("%1: NPV %2").arg(m_tornadoSystem->currentText(),
-                                                       QLocale().toString(s->Base.NetPresentValue, 'f', 0)));
+                                                       NumberText(0, s->Base.NetPresentValue)));
     m_chart->legend()->setAlignment(Qt::AlignBottom);
 }
 
