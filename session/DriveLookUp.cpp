@@ -104,7 +104,7 @@ bool TDriveLookUp::DriveDimInfoClick()
 
 double TDriveLookUp::MotorPowerHp() const
 {
-    const double power = EditNumber(8);
+    const double power = EditNumber(+TParameter::MotorPower);
     return m_g.ProjectAnalysis.GetPower_Kw_Selected() ? KwToHp(power, m_g.ProjectAnalysis.GetCompatibilityMode())
                                                        : power;
 }

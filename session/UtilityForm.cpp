@@ -39,10 +39,10 @@ void TUtilityForm::RestoreUtility()
 void TUtilityForm::UtilityPageToProject()
 {
     CustomerInfo_Rec& c = m_g.CustomerInfo;
-    c.Utility_Rate = static_cast<float>(EditNumber(4));
-    c.Alternate_Rate = static_cast<float>(EditNumber(5));
-    c.Demand_Charge = static_cast<float>(EditNumber(6));
-    c.Utility_Rebate = static_cast<float>(EditNumber(7));
+    c.Utility_Rate = static_cast<float>(EditNumber(+TParameter::UtilityRate));
+    c.Alternate_Rate = static_cast<float>(EditNumber(+TParameter::AlternateRate));
+    c.Demand_Charge = static_cast<float>(EditNumber(+TParameter::DemandCharge));
+    c.Utility_Rebate = static_cast<float>(EditNumber(+TParameter::UtilityRebate));
     c.Utility_IncentiveRebateInterval = m_f.Incentive02.Checked ? 0 : 1;
     c.Utility_Name = m_f.UtilityName.Text;
     c.Kw_Kva = std::max(m_f.KvaKw.ItemIndex(), 0);
