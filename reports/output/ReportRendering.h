@@ -94,6 +94,9 @@ bool InPageOrder(int count, TMake make, TTake take, int inFlight = 0)
     }
     for (QFuture<TOutput>& f : made)
         f.waitForFinished();
+    // The workers end with the export: each keeps the fonts it drew with in
+    // caches of its own thread, which only a thread's end frees.
+    pool.waitForDone();
     return going;
 }
 
